@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+
+// The client area of the board. It draws the background picture and holds every control at
+// its place from the layout. When the window is larger than the board, the whole board is
+// scaled uniformly to the largest size that fits, centred, the margin filled with the panel
+// colour: places, fonts and the picture all scale together, and text is drawn anew at the
+// new size. At the designed size it is exactly the fixed layout.
+class BoardCanvas : public QWidget {
+    Q_OBJECT
+  public:
+    explicit BoardCanvas(QWidget* parent = nullptr);
+
+    // Puts a control under the canvas's care at its place and font size at 96 dpi.
+    void place(QWidget* control, QRect rect, int fontPixels, bool autoSize);
+    // A label that sizes itself to its text has a new caption.
+    void captionChanged(QLabel* label);
+
+    double scale() const { return scale_; }
+    QPoint origin() const { return origin_; }
+    // A rectangle of the fixed layout as drawn now.
+    QRect mapRect(QRect designed) const;
+
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    struct Placed {
+        QWidget* control;
+        QRect designed;
+        int fontPixels;
+        bool autoSize;
+    };
+    void relayout();
+    void applyPlace(Placed& placed);
+    QRect fittedRect(const Placed& placed) const;
+
+    std::vector<Placed> placed_;
+    QPixmap picture_;
+    QPixmap scaledPicture_;
+    double scale_ = 1.0;
+    QPoint origin_;
+};

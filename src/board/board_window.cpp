@@ -1,0 +1,167 @@
+#include "board_window.h"
+
+#include "board_canvas.h"
+#include "fitting_label.h"
+#include "layout.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+QFont fontFor(const layout::Look& look)
+{
+    QFont font(QString::fromUtf8(look.family));
+    font.setPixelSize(look.pixels);
+    font.setWeight(QFont::Weight(look.weight));
+    font.setItalic(look.italic);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+void applyLook(QWidget* control, const layout::Look& look)
+{
+    control->setFont(fontFor(look));
+    QPalette palette = control->palette();
+    // Only the enabled look gets the colour: a disabled button keeps its greyed text.
+    if (!look.text.system) {
+        const QColor text(look.text.red, look.text.green, look.text.blue);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::WindowText, text);
+            palette.setColor(group, QPalette::ButtonText, text);
+        }
+    }
+    switch (look.background) {
+    case layout::Background::Pink:
+        palette.setColor(QPalette::Button, QColor(layout::kPink.red, layout::kPink.green,
+                                                  layout::kPink.blue));
+        break;
+    case layout::Background::ButtonFace:
+        palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+        control->setAutoFillBackground(true);
+        break;
+    case layout::Background::Transparent:
+        control->setAutoFillBackground(false);
+        break;
+    }
+    control->setPalette(palette);
+    if (auto* label = qobject_cast<QLabel*>(control))
+        label->setAlignment(look.alignment);
+}
+
+QLabel* makeLabel(const layout::Place& place, QWidget* parent)
+{
+    // The question and answer strips fit long texts; the rest are plain labels.
+    const bool strip = qstrcmp(place.name, "Label5") == 0 || qstrcmp(place.name, "Label6") == 0;
+    QLabel* label = strip ? new FittingLabel(parent) : new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->setText(QString::fromUtf8(place.caption));
+    return label;
+}
+
+QPushButton* makeButton(const layout::Place& place, QWidget* parent)
+{
+    auto* button = new QPushButton(QString::fromUtf8(place.caption), parent);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+} // namespace
+
+BoardWindow::BoardWindow(QWidget* parent)
+    : QMainWindow(parent), canvas_(new BoardCanvas(this))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromUtf8(layout::kCaption));
+    setCentralWidget(canvas_);
+
+    // The exit command stands alone on the menu bar, with no menu under it. The menu bar is
+    // kept inside the window so that the board's client area is where the layout puts it.
+    menuBar()->setNativeMenuBar(false);
+    exit_ = menuBar()->addAction(QString::fromUtf8(layout::kExitCaption));
+    exit_->setObjectName(QString::fromUtf8(layout::kExitName));
+
+    buildControls();
+    stackAndOrder();
+
+    auto* fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    connect(fullScreen, &QShortcut::activated, this, &BoardWindow::toggleFullScreen);
+    auto* leave = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(leave, &QShortcut::activated, this, [this] {
+        if (isFullScreen())
+            toggleFullScreen();
+    });
+}
+
+void BoardWindow::buildControls()
+{
+    for (const layout::Place& place : layout::places()) {
+        QWidget* control;
+        if (place.kind == layout::Kind::Button) {
+            QPushButton* button = makeButton(place, canvas_);
+            buttons_[place.name] = button;
+            control = button;
+        } else {
+            QLabel* label = makeLabel(place, canvas_);
+            labels_[place.name] = label;
+            control = label;
+        }
+        control->setObjectName(QString::fromUtf8(place.name));
+        const layout::Look* look = layout::findLook(place.name);
+        Q_ASSERT(look);
+        applyLook(control, *look);
+        control->setEnabled(place.enabled);
+        control->setVisible(place.shown);
+        canvas_->place(control, place.rect, look->pixels, place.autoSize);
+    }
+}
+
+void BoardWindow::stackAndOrder()
+{
+    for (const char* name : layout::labelStacking())
+        labels_.at(name)->raise();
+    std::vector<const layout::Place*> buttons;
+    for (const layout::Place& place : layout::places())
+        if (place.kind == layout::Kind::Button)
+            buttons.push_back(&place);
+    for (const layout::Place* place : buttons)
+        buttons_.at(place->name)->raise();
+
+    // Keyboard focus walks the buttons in rising tab index.
+    std::stable_sort(buttons.begin(), buttons.end(),
+                     [](const layout::Place* a, const layout::Place* b) {
+                         return a->tabIndex < b->tabIndex;
+                     });
+    for (std::size_t n = 1; n < buttons.size(); ++n)
+        setTabOrder(buttons_.at(buttons[n - 1]->name), buttons_.at(buttons[n]->name));
+}
+
+QPushButton* BoardWindow::button(const char* name) const { return buttons_.at(name); }
+QLabel* BoardWindow::label(const char* name) const { return labels_.at(name); }
+
+void BoardWindow::placeAsDesigned()
+{
+    const int menuHeight = menuBar()->heightForWidth(layout::kClientSize.width());
+    const QSize client = layout::kClientSize;
+    setGeometry(layout::kClientOrigin.x(), layout::kClientOrigin.y() - menuHeight, client.width(),
+                client.height() + menuHeight);
+}
+
+void BoardWindow::toggleFullScreen()
+{
+    if (isFullScreen())
+        showNormal();
+    else
+        showFullScreen();
+}

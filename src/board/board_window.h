@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <map>
+#include <string>
+
+class BoardCanvas;
+class QAction;
+class QLabel;
+class QPushButton;
+
+// The one window of the program, built from the layout table: a menu bar with the exit
+// command over the board canvas with its buttons and labels. F11 switches full screen on a
+// projector, Escape leaves it.
+class BoardWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit BoardWindow(QWidget* parent = nullptr);
+
+    QPushButton* button(const char* name) const;
+    QLabel* label(const char* name) const;
+    QAction* exitAction() const { return exit_; }
+    BoardCanvas* canvas() const { return canvas_; }
+
+    // Size and place of a freshly opened board: the client area at its designed size and
+    // screen position, under the menu bar.
+    void placeAsDesigned();
+    void toggleFullScreen();
+
+  private:
+    void buildControls();
+    void stackAndOrder();
+
+    BoardCanvas* canvas_;
+    QAction* exit_;
+    std::map<std::string, QPushButton*> buttons_;
+    std::map<std::string, QLabel*> labels_;
+};

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class BoardCanvas;
+class BoardWindow;
+class QLabel;
+class QPushButton;
+class QTimer;
+class QWidget;
+
+// The few services the game asks of the window toolkit, and nothing more: captions,
+// showing and hiding, enabling and disabling, the one timer, showing the window and ending
+// the program. The game's handlers reach the board only through these.
+
+class CommandButton {
+  public:
+    CommandButton() = default;
+    explicit CommandButton(QPushButton* widget) : widget_(widget) {}
+    QString caption() const;
+    // A hidden button is not drawn and delivers no click.
+    void setVisible(bool visible);
+    // A disabled button is drawn greyed and delivers no click.
+    void setEnabled(bool enabled);
+
+  private:
+    QPushButton* widget_ = nullptr;
+};
+
+class Label {
+  public:
+    Label() = default;
+    Label(QLabel* widget, BoardCanvas* canvas) : widget_(widget), canvas_(canvas) {}
+    QString caption() const;
+    void setCaption(const QString& text);
+
+  private:
+    QLabel* widget_ = nullptr;
+    BoardCanvas* canvas_ = nullptr;
+};
+
+class Timer {
+  public:
+    explicit Timer(QTimer* timer = nullptr) : timer_(timer) {}
+    // The first tick comes one interval after enabling; after disabling none arrives.
+    void setEnabled(bool enabled);
+    bool enabled() const;
+
+  private:
+    QTimer* timer_ = nullptr;
+};
+
+// A control array whose only element is element 0.
+template <typename Control>
+class ControlArray {
+  public:
+    ControlArray() = default;
+    explicit ControlArray(Control element) : element0_(element) {}
+    Control& operator[](int index);
+
+  private:
+    Control element0_;
+};
+
+void failOnMissingElement(int index);
+
+template <typename Control>
+Control& ControlArray<Control>::operator[](int index)
+{
+    if (index != 0)
+        failOnMissingElement(index);
+    return element0_;
+}
+
+// The board window with its controls, events and timer, as the game sees it.
+class BoardControls {
+  public:
+    BoardControls();
+    ~BoardControls();
+    BoardControls(const BoardControls&) = delete;
+    BoardControls& operator=(const BoardControls&) = delete;
+
+    CommandButton button(const char* name) const;
+    Label label(const char* name) const;
+    Timer timer() const;
+
+    void onClick(const char* name, std::function<void()> handler);
+    void onExit(std::function<void()> handler);
+    void onTick(std::function<void()> handler);
+
+    // Shows the window modeless, at its designed place; returns at once.
+    void showWindow();
+    // Ends the program at once; no further event is handled.
+    void endProgram();
+
+    BoardWindow* window() const { return window_.get(); }
+
+  private:
+    std::unique_ptr<BoardWindow> window_;
+    QTimer* timer_;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <Qt>
+#include <QRect>
+#include <QSize>
+
+#include <cstddef>
+
+// The board as it stands before any handler runs: where every control sits, what it says,
+// how it looks and in which state it starts. Places are pixels at 96 dpi from the top-left
+// of the client area; the board window scales them all together on larger screens.
+namespace layout {
+
+inline constexpr const char* kCaption = "ТРИВИАДА";
+inline constexpr QSize kClientSize{934, 616};
+inline constexpr QPoint kClientOrigin{181, 85};
+inline constexpr QSize kPictureSize{800, 600};
+inline constexpr const char* kExitName = "EXIT";
+inline constexpr const char* kExitCaption = "ВЫХОД";
+inline constexpr int kTimerIntervalMs = 1000;
+
+enum class Kind { Button, Label };
+
+struct Place {
+    const char* name;
+    Kind kind;
+    const char* caption;
+    QRect rect;
+    bool shown;
+    bool enabled;
+    int tabIndex;
+    bool autoSize = false; // widens and heightens to fit its text, top-left fixed
+};
+
+struct Colour {
+    int red, green, blue;
+    bool system = false; // the desktop's button text colour
+};
+inline constexpr Colour kButtonText{0, 0, 0, true};
+inline constexpr Colour kRed{255, 0, 0};
+inline constexpr Colour kGreen{0, 192, 0};
+inline constexpr Colour kDarkPurple{64, 0, 64};
+
+enum class Background {
+    ButtonFace,  // opaque, the desktop's button face colour
+    Pink,        // a button face filled with (255, 192, 192)
+    Transparent, // only the text is drawn; what lies beneath shows around it
+};
+inline constexpr Colour kPink{255, 192, 192};
+
+enum Weight { Regular = 400, Bold = 700, Heavy = 900 };
+
+struct Look {
+    const char* names; // the controls of this row, separated by spaces
+    const char* family;
+    int pixels; // character height at 96 dpi
+    int weight;
+    bool italic;
+    Colour text;
+    Background background;
+    Qt::Alignment alignment;
+};
+
+// A read-only run of table rows.
+template <typename T>
+struct Rows {
+    const T* first;
+    std::size_t count;
+    const T* begin() const { return first; }
+    const T* end() const { return first + count; }
+    std::size_t size() const { return count; }
+};
+
+Rows<Place> places();
+Rows<Look> looks();
+// Labels from the bottom of the stack to the top; every button lies above every label.
+Rows<const char*> labelStacking();
+
+const Place* findPlace(const char* name);
+const Look* findLook(const char* name);
+
+} // namespace layout

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Plays a named sound without waiting for it. A new request stops the sound still playing
+// and plays the new one. Nothing is reported back: a sound that cannot be played is silence
+// or a stand-in, and the game goes on as if it had played.
+class SoundService {
+  public:
+    virtual ~SoundService() = default;
+    virtual void play(const QString& name) = 0;
+};

@@ -1,0 +1,38 @@
+#include "fatal_error.h"
+
+#include "startup/application_setup.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+
+namespace {
+
+// A message box needs a screen that a person looks at; the offscreen and minimal platforms
+// have none, and without a display server there is nothing to connect to.
+bool displayAvailable()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.startsWith("offscreen") || platform.startsWith("minimal"))
+        return false;
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int reportFatalStartupError(const QString& message, int argc, char** argv)
+{
+    const QByteArray text = QStringLiteral("ТРИВИАДА: %1\n").arg(message).toUtf8();
+    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    std::fflush(stderr);
+    if (displayAvailable()) {
+        QApplication app(argc, argv);
+        setUpApplication(app);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("ТРИВИАДА: ошибка"), message,
+                        QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+    return 1;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <variant>
+
+class QIODevice;
+
+// The question bank: question n of the file in Vopros[n], its answer in Otvet[n], n from 1
+// to kol. Slot 0 is never filled; every slot that is not filled holds the empty text.
+inline constexpr int kSlots = 101;
+inline constexpr int kMaxPairs = 100;
+inline constexpr int kMaxLines = 2 * kMaxPairs;
+
+struct QuestionBank {
+    std::int16_t kol = 0;
+    std::array<QString, kSlots> Vopros;
+    std::array<QString, kSlots> Otvet;
+};
+
+enum class LoadError {
+    NotFound,       // no file of that name
+    NotRegularFile, // a folder, a pipe, a device
+    NotReadable,    // exists but cannot be opened
+    ReadFailed,     // opened, then a read failed
+    TooManyLines,   // goes on after line 200
+    OddLineCount,   // the last question has no answer line
+};
+
+struct LoadFailure {
+    LoadError error;
+    // TooManyLines: the first line too many (201); OddLineCount: the number of lines;
+    // ReadFailed: the number of lines read before the failure; otherwise 0.
+    int line = 0;
+    // The system's reason for NotReadable and ReadFailed, may be empty.
+    QString reason;
+};
+
+// Either a whole bank or the reason there is none; never both.
+using LoadOutcome = std::variant<QuestionBank, LoadFailure>;
+
+// Reads a question file from an open device, up to the end of its data.
+LoadOutcome readQuestionBank(QIODevice& in);
+// Opens the file at `path` (without blocking on pipes or devices) and reads it.
+LoadOutcome readQuestionFile(const QString& path);
+// The message the host sees, in Russian, naming the full path of the file.
+QString describeFailure(const LoadFailure& failure, const QString& absolutePath);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The question file comes either from an old Windows editor (Windows-1251) or from a modern
+// one (UTF-8). Real Windows-1251 Russian text is never valid UTF-8, so a file that is valid
+// UTF-8 and uses bytes above 127 is taken as UTF-8, and every other file as Windows-1251.
+namespace text {
+
+// Running verdict over the bytes of a file, fed one piece (a line) at a time. A multi-byte
+// UTF-8 sequence never contains a line break byte, so checking line by line is the same as
+// checking the whole file.
+class EncodingSniffer {
+  public:
+    void feed(const char* data, qsizetype size);
+    bool sawNonAscii() const { return nonAscii_; }
+    bool validUtf8() const { return valid_; }
+    bool isUtf8() const { return nonAscii_ && valid_; }
+
+  private:
+    bool nonAscii_ = false;
+    bool valid_ = true;
+};
+
+bool isValidUtf8(const char* data, qsizetype size);
+QString fromWindows1251(const QByteArray& bytes);
+
+} // namespace text

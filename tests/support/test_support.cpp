@@ -1,0 +1,34 @@
+#include "test_support.h"
+
+#include "board/board_window.h"
+#include "startup/application_setup.h"
+
+#include <QFile>
+
+void loadBank(const std::vector<std::pair<QString, QString>>& pairs)
+{
+    Модуль1::Vopros = {};
+    Модуль1::Otvet = {};
+    Модуль1::kol = std::int16_t(pairs.size());
+    for (std::size_t n = 0; n < pairs.size(); ++n) {
+        Модуль1::Vopros[n + 1] = pairs[n].first;
+        Модуль1::Otvet[n + 1] = pairs[n].second;
+    }
+    Модуль1::sek = 0;
+}
+
+void loadNumberedBank(int n)
+{
+    std::vector<std::pair<QString, QString>> pairs;
+    for (int k = 1; k <= n; ++k)
+        pairs.emplace_back(QStringLiteral("Q%1").arg(k), QStringLiteral("A%1").arg(k));
+    loadBank(pairs);
+}
+
+void prepareApplication() { setUpApplication(*qApp); }
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "board/board_window.h"
+#include "board/form1.h"
+#include "board/sound.h"
+#include "startup/module1.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <utility>
+#include <vector>
+
+// A sound service that only remembers what was asked of it.
+class RecordingSound : public SoundService {
+  public:
+    void play(const QString& name) override { played.append(name); }
+    QStringList played;
+};
+
+// Puts a question bank in place as start-up would: pairs 1..n from the list, every other
+// slot empty.
+void loadBank(const std::vector<std::pair<QString, QString>>& pairs);
+// A bank of n numbered questions "Q1".."Qn" with answers "A1".."An".
+void loadNumberedBank(int n);
+
+// Prepares the application the way the program does (style, fonts, icon).
+void prepareApplication();
+
+// Writes bytes to a file.
+bool writeFile(const QString& path, const QByteArray& bytes);
+
+template <typename T>
+T* boardChild(Form1& form, const char* name)
+{
+    return form.controls().window()->template findChild<T*>(QString::fromUtf8(name));
+}
