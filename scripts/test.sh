@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds the board and passes every test: the unit tests, the
+# end-to-end tests in a real X server and sound server, the unit tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzzing run of the loader.
+set -euo pipefail
+top="$(dirname "$(readlink -f "$0")")/.."
+cd "$top"
+bash scripts/install-deps.sh packages-run.txt packages-test.txt
+jobs="$(nproc)"
+
+echo "== build and test"
+cmake --preset default -DTRIVIADA_TESTS=ON >/dev/null
+cmake --build --preset default -j "$jobs"
+ctest --preset default -j "$(( jobs < 4 ? jobs : 4 ))"
+
+echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -L unit -j "$(( jobs < 4 ? jobs : 4 ))"
+
+if [ -x fuzz/run.sh ]; then
+    echo "== fuzzing the question loader"
+    bash fuzz/run.sh
+fi
