@@ -1,4 +1,294 @@
+// Whole games through the board's handlers: the countdown and its sounds, the answer and the
+// judgment, rounds of seven, the end of the game and the result line.
+#include "game_driver.h"
+
 #include <QtTest>
-class GameTest : public QObject { Q_OBJECT private slots: void placeholder() { QVERIFY(true); } };
+
+namespace {
+
+const QString kSlogan =
+    QStringLiteral("Правила движения каждый должен знать, и без промедления их нужно выполнять!");
+
+int visibleNumbers(GameDriver& game)
+{
+    int count = 0;
+    for (int n = 1; n <= 7; ++n)
+        count += game.shown(GameDriver::numberButton(n));
+    return count;
+}
+
+bool anyNumberEnabled(GameDriver& game)
+{
+    for (int n = 1; n <= 7; ++n)
+        if (game.enabled(GameDriver::numberButton(n)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class GameTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { prepareApplication(); }
+    void aNumberOpensItsQuestionAndCountsDown();
+    void theAnswerUnlocksTheJudgesOnce();
+    void gamesEndOnceEveryLoadedQuestionIsJudged_data();
+    void gamesEndOnceEveryLoadedQuestionIsJudged();
+    void wrongAnswersCountTowardTheSeven();
+    void laterRoundsOpenLaterQuestions_data();
+    void laterRoundsOpenLaterQuestions();
+    void theResultLineNamesTheWinner_data();
+    void theResultLineNamesTheWinner();
+    void roundFifteenReadsPastTheTablesAsEmpty_data();
+    void roundFifteenReadsPastTheTablesAsEmpty();
+    void exitStopsARunningCountdown();
+};
+
+void GameTest::aNumberOpensItsQuestionAndCountsDown()
+{
+    GameDriver game(10);
+    game.open(4);
+    QCOMPARE(game.text("Label5"), QStringLiteral("Q4"));
+    QCOMPARE(game.text("Label10"), QStringLiteral("1"));
+    QVERIFY(game.text("Label6").isEmpty());
+    QVERIFY(game.text("Label7").isEmpty()); // the first figure comes with the first tick
+    QVERIFY(!game.shown("Command4"));
+    QCOMPARE(visibleNumbers(game), 6);
+    QVERIFY(!anyNumberEnabled(game));
+    QVERIFY(game.timerRunning());
+    QVERIFY(game.played().isEmpty());
+
+    const QStringList figures = {"4", "3", "2", "1", "0"};
+    for (int tick = 0; tick < 5; ++tick) {
+        game.form().Timer1_Timer();
+        QCOMPARE(game.text("Label7"), figures[tick]);
+        QCOMPARE(game.played().size(), tick + 1);
+        QCOMPARE(game.played().last(), QStringLiteral("tik"));
+        QVERIFY(!game.shown("Vyvod"));
+        QVERIFY(game.timerRunning());
+    }
+    game.form().Timer1_Timer();
+    QCOMPARE(game.played(), (QStringList{"tik", "tik", "tik", "tik", "tik", "gong"}));
+    QVERIFY(game.text("Label7").isEmpty());
+    QVERIFY(game.shown("Vyvod"));
+    QVERIFY(!game.timerRunning());
+    QCOMPARE(game.text("Label5"), QStringLiteral("Q4")); // the question stays up
+}
+
+void GameTest::theAnswerUnlocksTheJudgesOnce()
+{
+    GameDriver game(10);
+    game.open(2);
+    game.countDown();
+    for (const char* judge : {"Command7", "Command8", "Command12"})
+        QVERIFY(!game.enabled(judge));
+    game.reveal();
+    QCOMPARE(game.text("Label6"), QStringLiteral("A2"));
+    QCOMPARE(game.text("Label5"), QStringLiteral("Q2"));
+    QVERIFY(!game.shown("Vyvod"));
+    for (const char* judge : {"Command7", "Command8", "Command12"})
+        QVERIFY(game.enabled(judge));
+    QVERIFY(!anyNumberEnabled(game));
+
+    game.judge('2');
+    QCOMPARE(game.text("Label4"), QStringLiteral("1"));
+    QCOMPARE(game.text("Label3"), QStringLiteral("0"));
+    for (const char* judge : {"Command7", "Command8", "Command12"})
+        QVERIFY(!game.enabled(judge));
+    // Every number is enabled again, but the one opened stays hidden for the round.
+    QVERIFY(game.enabled("Command2") && !game.shown("Command2"));
+    QVERIFY(game.enabled("Command1") && game.shown("Command1"));
+    QVERIFY(!game.enabled("Command9"));
+    // The next question clears the previous answer.
+    game.open(1);
+    QVERIFY(game.text("Label6").isEmpty());
+}
+
+void GameTest::gamesEndOnceEveryLoadedQuestionIsJudged_data()
+{
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QList<int>>("roundCompleteAfter"); // judgments that enable the next round
+    QTest::addColumn<int>("judgments");                 // judgments until the game is over
+    QTest::addColumn<int>("numbersLeft");               // number buttons still on the board
+
+    QTest::newRow("no questions: the first judgment ends it") << 0 << QList<int>{} << 1 << 6;
+    QTest::newRow("7: one round, no next round") << 7 << QList<int>{} << 7 << 0;
+    QTest::newRow("10: round 2 ends after its third") << 10 << QList<int>{7} << 10 << 4;
+    QTest::newRow("14: two full rounds") << 14 << QList<int>{7} << 14 << 0;
+    QTest::newRow("15: a third round of one") << 15 << QList<int>{7, 14} << 15 << 6;
+}
+
+void GameTest::gamesEndOnceEveryLoadedQuestionIsJudged()
+{
+    QFETCH(int, questions);
+    QFETCH(QList<int>, roundCompleteAfter);
+    QFETCH(int, judgments);
+    QFETCH(int, numbersLeft);
+
+    GameDriver game(questions);
+    for (int judged = 1; judged <= judgments; ++judged) {
+        QVERIFY2(!game.shown("Command10"), "the totals button waits for the last judgment");
+        game.play((judged - 1) % 7 + 1, "12x"[judged % 3]);
+        const bool roundComplete = roundCompleteAfter.contains(judged);
+        QCOMPARE(game.enabled("Command9"), roundComplete);
+        if (roundComplete) {
+            QCOMPARE(visibleNumbers(game), 0);
+            QVERIFY(anyNumberEnabled(game));
+            game.nextRound();
+            QCOMPARE(visibleNumbers(game), 7);
+            QVERIFY(!game.enabled("Command9"));
+        }
+    }
+    QVERIFY(game.shown("Command10"));
+    QVERIFY(!game.enabled("Command9"));
+    QVERIFY(!anyNumberEnabled(game));
+    QCOMPARE(visibleNumbers(game), numbersLeft);
+    QVERIFY(game.text("Label5").isEmpty() && game.text("Label6").isEmpty());
+    QCOMPARE(game.text("Label10"), QString::number(judgments));
+}
+
+void GameTest::wrongAnswersCountTowardTheSeven()
+{
+    GameDriver game(20);
+    const char verdicts[] = "1x21x21"; // 3 for team 1, 2 for team 2, 2 wrong
+    for (int n = 1; n <= 7; ++n) {
+        QVERIFY(!game.enabled("Command9"));
+        game.play(n, verdicts[n - 1]);
+    }
+    QVERIFY(game.enabled("Command9"));
+    QCOMPARE(game.text("Label3"), QStringLiteral("3"));
+    QCOMPARE(game.text("Label4"), QStringLiteral("2"));
+    QCOMPARE(game.text("Label8"), QStringLiteral("2"));
+    game.nextRound();
+    // Scores carry over; the strips are cleared for the new round.
+    QCOMPARE(game.text("Label2"), QStringLiteral("2"));
+    QCOMPARE(game.text("Label3"), QStringLiteral("3"));
+    QVERIFY(game.text("Label5").isEmpty() && game.text("Label6").isEmpty());
+    game.play(1, '1');
+    QCOMPARE(game.text("Label3"), QStringLiteral("4"));
+}
+
+void GameTest::laterRoundsOpenLaterQuestions_data()
+{
+    QTest::addColumn<int>("round");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("question");
+
+    QTest::newRow("round 2, \"1\"") << 2 << 1 << "Q8";
+    QTest::newRow("round 2, \"3\"") << 2 << 3 << "Q10";
+    QTest::newRow("round 3, \"1\"") << 3 << 1 << "Q15";
+    QTest::newRow("round 3, \"7\"") << 3 << 7 << "Q21";
+}
+
+void GameTest::laterRoundsOpenLaterQuestions()
+{
+    QFETCH(int, round);
+    QFETCH(int, number);
+    QFETCH(QString, question);
+
+    GameDriver game(30);
+    for (int r = 1; r < round; ++r) {
+        for (int n = 1; n <= 7; ++n)
+            game.play(n, 'x');
+        game.nextRound();
+    }
+    QCOMPARE(game.text("Label2"), QString::number(round));
+    game.open(number);
+    QCOMPARE(game.text("Label5"), question);
+    // The count of opened questions runs over the whole game.
+    QCOMPARE(game.text("Label10"), QString::number(7 * (round - 1) + 1));
+    game.countDown();
+    game.reveal();
+    QCOMPARE(game.text("Label6"), QString(question).replace('Q', 'A'));
+}
+
+void GameTest::theResultLineNamesTheWinner_data()
+{
+    QTest::addColumn<int>("team1");
+    QTest::addColumn<int>("team2");
+    QTest::addColumn<int>("wrong");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("5:3") << 5 << 3 << 2 << "Результат- 5 : 3. Победила команда №1";
+    QTest::newRow("3:5") << 3 << 5 << 0 << "Результат:  5 : 3. Победила команда №2";
+    QTest::newRow("12:0") << 12 << 0 << 0 << "Результат- 12 : 0. Победила команда №1";
+    QTest::newRow("0:0, all wrong") << 0 << 0 << 4 << "Боевая ничья! Все молодцы!";
+    QTest::newRow("4:4") << 4 << 4 << 1 << "Боевая ничья! Все молодцы!";
+}
+
+void GameTest::theResultLineNamesTheWinner()
+{
+    QFETCH(int, team1);
+    QFETCH(int, team2);
+    QFETCH(int, wrong);
+    QFETCH(QString, result);
+
+    const int questions = team1 + team2 + wrong;
+    GameDriver game(questions);
+    const QString verdicts = QString(team1, '1') + QString(team2, '2') + QString(wrong, 'x');
+    for (int judged = 0; judged < questions; ++judged) {
+        if (judged > 0 && judged % 7 == 0)
+            game.nextRound();
+        game.play(judged % 7 + 1, verdicts[judged].toLatin1());
+    }
+    QVERIFY(game.shown("Command10"));
+    game.totals();
+    QCOMPARE(game.text("Label5"), result);
+    QCOMPARE(game.text("Label6"), kSlogan);
+    QCOMPARE(game.text("Label12"), QStringLiteral("ПОЗДРАВЛЯЕМ!"));
+    QVERIFY(!game.shown("Command10"));
+    QCOMPARE(game.text("Label8"), QString::number(wrong));
+}
+
+void GameTest::roundFifteenReadsPastTheTablesAsEmpty_data()
+{
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QList<int>>("numbers"); // pressed in round 15 until the game is over
+    QTest::addColumn<QStringList>("shownQuestions");
+
+    QTest::newRow("99 questions") << 99 << QList<int>{3} << QStringList{""};
+    QTest::newRow("100 questions") << 100 << QList<int>{7, 2} << QStringList{"", "Q100"};
+}
+
+void GameTest::roundFifteenReadsPastTheTablesAsEmpty()
+{
+    QFETCH(int, questions);
+    QFETCH(QList<int>, numbers);
+    QFETCH(QStringList, shownQuestions);
+
+    GameDriver game(questions);
+    for (int round = 1; round < 15; ++round) {
+        for (int n = 1; n <= 7; ++n)
+            game.play(n, 'x');
+        QVERIFY(game.enabled("Command9"));
+        game.nextRound();
+    }
+    QCOMPARE(game.text("Label2"), QStringLiteral("15"));
+    QCOMPARE(visibleNumbers(game), 7);
+    for (int k = 0; k < numbers.size(); ++k) {
+        game.open(numbers[k]);
+        QCOMPARE(game.text("Label5"), shownQuestions[k]);
+        game.countDown();
+        QVERIFY(game.shown("Vyvod"));
+        game.reveal();
+        QCOMPARE(game.text("Label6"), QString(shownQuestions[k]).replace('Q', 'A'));
+        game.judge('1');
+    }
+    QVERIFY(game.shown("Command10"));
+    QCOMPARE(game.text("Label10"), QString::number(questions));
+}
+
+void GameTest::exitStopsARunningCountdown()
+{
+    GameDriver game(3);
+    game.open(1);
+    game.form().Timer1_Timer();
+    QVERIFY(game.timerRunning());
+    game.form().EXIT_Click();
+    QVERIFY(!game.timerRunning());
+    QVERIFY(!game.form().controls().window()->isVisible());
+}
+
 QTEST_MAIN(GameTest)
 #include "test_game.moc"

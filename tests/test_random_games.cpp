@@ -1,4 +1,211 @@
+// Thousands of random clicks and ticks, checked after every one against a small model of the
+// board written from the rules of play alone. Clicks go through the window at the place
+// where the control is drawn, so a hidden or disabled button must swallow them.
+#include "game_driver.h"
+
+#include <QRandomGenerator>
 #include <QtTest>
-class GameTest : public QObject { Q_OBJECT private slots: void placeholder() { QVERIFY(true); } };
-QTEST_MAIN(GameTest)
+
+#include <array>
+
+namespace {
+
+enum Control {
+    Number1, Number2, Number3, Number4, Number5, Number6, Number7,
+    Answer, Team1, Team2, Wrong, NextRound, Totals, kControls
+};
+
+struct ControlInfo {
+    const char* name;
+    QRect rect; // where it is drawn on the board, in pixels
+};
+
+// clang-format off
+constexpr std::array<ControlInfo, kControls> kInfo = {{
+    {"Command1",  { 24, 344, 97, 97}}, {"Command2", {128, 344, 97, 97}},
+    {"Command3",  {232, 344, 97, 97}}, {"Command4", {336, 344, 97, 97}},
+    {"Command5",  {440, 344, 97, 97}}, {"Command6", {544, 344, 97, 97}},
+    {"Command11", {648, 344, 97, 97}},
+    {"Vyvod",     {776, 408, 161, 33}},
+    {"Command7",  {776,  96, 161, 41}}, {"Command8",  {776, 200, 161, 41}},
+    {"Command12", {776, 304, 161, 41}},
+    {"Command9",  {776,   0, 161, 33}},
+    {"Command10", {416, 504, 113, 41}},
+}};
+// clang-format on
+
+const char* const kLabels[] = {"Label2", "Label3", "Label4",  "Label5",  "Label6",
+                               "Label7", "Label8", "Label10", "Label11", "Label12"};
+
+// The board as the rules describe it.
+struct Model {
+    explicit Model(int questions) : kol(questions)
+    {
+        shown.fill(true);
+        shown[Answer] = false;
+        shown[Totals] = false;
+        enabled.fill(false);
+        for (int n = Number1; n <= Number7; ++n)
+            enabled[n] = true;
+        enabled[Answer] = true;
+        enabled[Totals] = true;
+        text["Label2"] = "1";
+        text["Label3"] = text["Label4"] = text["Label8"] = "0";
+        text["Label11"] = QString::number(kol);
+    }
+
+    QString question(int slot) const { return slot <= kol ? QStringLiteral("Q%1").arg(slot) : ""; }
+    QString answer(int slot) const { return slot <= kol ? QStringLiteral("A%1").arg(slot) : ""; }
+    void setNumbersEnabled(bool on)
+    {
+        for (int n = Number1; n <= Number7; ++n)
+            enabled[n] = on;
+    }
+
+    void click(Control c)
+    {
+        if (!shown[c] || !enabled[c])
+            return;
+        if (c <= Number7) {
+            ++opened;
+            slot = round * 7 - 7 + (c - Number1 + 1);
+            text["Label10"] = QString::number(opened);
+            text["Label5"] = question(slot);
+            text["Label6"] = "";
+            shown[c] = false;
+            setNumbersEnabled(false);
+            seconds = 5;
+            timer = true;
+        } else if (c == Answer) {
+            text["Label6"] = answer(slot);
+            shown[Answer] = false;
+            enabled[Team1] = enabled[Team2] = enabled[Wrong] = true;
+        } else if (c == Team1 || c == Team2 || c == Wrong) {
+            int& counter = c == Team1 ? team1 : c == Team2 ? team2 : wrong;
+            ++counter;
+            text[c == Team1 ? "Label3" : c == Team2 ? "Label4" : "Label8"] = QString::number(counter);
+            enabled[Team1] = enabled[Team2] = enabled[Wrong] = false;
+            setNumbersEnabled(true);
+            if (opened < kol) {
+                if ((team1 + team2 + wrong) % 7 == 0)
+                    enabled[NextRound] = true;
+            } else {
+                enabled[NextRound] = false;
+                setNumbersEnabled(false);
+                text["Label5"] = text["Label6"] = "";
+                shown[Totals] = true;
+            }
+        } else if (c == NextRound) {
+            for (int n = Number1; n <= Number7; ++n)
+                shown[n] = true;
+            ++round;
+            text["Label2"] = QString::number(round);
+            text["Label5"] = text["Label6"] = "";
+            enabled[NextRound] = false;
+        } else if (c == Totals) {
+            shown[Totals] = false;
+            text["Label12"] = "ПОЗДРАВЛЯЕМ!";
+            text["Label6"] =
+                "Правила движения каждый должен знать, и без промедления их нужно выполнять!";
+            if (team1 == team2)
+                text["Label5"] = "Боевая ничья! Все молодцы!";
+            else if (team1 > team2)
+                text["Label5"] = QStringLiteral("Результат- %1 : %2. Победила команда №1").arg(team1).arg(team2);
+            else
+                text["Label5"] = QStringLiteral("Результат:  %1 : %2. Победила команда №2").arg(team2).arg(team1);
+        }
+    }
+
+    void tick()
+    {
+        if (!timer)
+            return;
+        --seconds;
+        if (seconds >= 0) {
+            text["Label7"] = QString::number(seconds);
+            sounds << "tik";
+        } else {
+            text["Label7"] = "";
+            sounds << "gong";
+            shown[Answer] = true;
+            timer = false;
+        }
+    }
+
+    int kol;
+    int round = 1, opened = 0, slot = 0, team1 = 0, team2 = 0, wrong = 0, seconds = 0;
+    bool timer = false;
+    std::array<bool, kControls> shown{};
+    std::array<bool, kControls> enabled{};
+    QMap<QString, QString> text;
+    QStringList sounds;
+};
+
+} // namespace
+
+class RandomGamesTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { prepareApplication(); }
+    void boardFollowsTheRulesWhateverIsClicked_data();
+    void boardFollowsTheRulesWhateverIsClicked();
+};
+
+void RandomGamesTest::boardFollowsTheRulesWhateverIsClicked_data()
+{
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<quint32>("seed");
+    for (const int questions : {0, 1, 6, 7, 8, 10, 14, 15, 22, 100})
+        for (const quint32 seed : {1u, 2u, 3u})
+            QTest::addRow("%d questions, seed %u", questions, seed) << questions << seed;
+}
+
+void RandomGamesTest::boardFollowsTheRulesWhateverIsClicked()
+{
+    QFETCH(int, questions);
+    QFETCH(quint32, seed);
+
+    GameDriver game(questions);
+    Model model(questions);
+    // Ticks are delivered by the test, never by the clock.
+    game.timer()->setInterval(24 * 3600 * 1000);
+    QWindow* window = game.form().controls().window()->windowHandle();
+    QWidget* board = game.form().controls().window()->centralWidget();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    QRandomGenerator random(seed + 1000u * quint32(questions));
+    const int events = questions >= 100 ? 5000 : 1200;
+    for (int event = 0; event < events; ++event) {
+        QString what;
+        if (random.bounded(10) < 3) {
+            what = "tick";
+            // Qt delivers ticks only while the timer runs.
+            if (game.timerRunning())
+                game.form().Timer1_Timer();
+            model.tick();
+        } else {
+            const auto c = Control(random.bounded(int(kControls)));
+            what = QStringLiteral("click on %1").arg(kInfo[c].name);
+            const QPoint centre = board->mapTo(board->window(), kInfo[c].rect.center());
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
+            model.click(c);
+        }
+        const QByteArray where = QStringLiteral("after event %1 (%2)").arg(event).arg(what).toUtf8();
+        for (int c = 0; c < kControls; ++c) {
+            QVERIFY2(game.shown(kInfo[c].name) == model.shown[c],
+                     (where + " shown: " + kInfo[c].name).constData());
+            QVERIFY2(game.enabled(kInfo[c].name) == model.enabled[c],
+                     (where + " enabled: " + kInfo[c].name).constData());
+        }
+        for (const char* label : kLabels)
+            QVERIFY2(game.text(label) == model.text.value(label),
+                     (where + " " + label + ": " + game.text(label).toUtf8() + " vs " +
+                      model.text.value(label).toUtf8())
+                         .constData());
+        QVERIFY2(game.timerRunning() == model.timer, (where + " timer").constData());
+        QVERIFY2(game.played() == model.sounds, (where + " sounds").constData());
+    }
+}
+
+QTEST_MAIN(RandomGamesTest)
 #include "test_random_games.moc"

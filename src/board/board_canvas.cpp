@@ -9,38 +9,40 @@
 #include <cmath>
 
 BoardCanvas::BoardCanvas(QWidget* parent)
-    : QWidget(parent), picture_(QStringLiteral(":/background.jpg"))
-{
+    : QWidget(parent), picture_(QStringLiteral(":/background.jpg")) {
     setObjectName(QStringLiteral("Board"));
     setMinimumSize(layout::kClientSize / 2);
 }
 
-QSize BoardCanvas::sizeHint() const { return layout::kClientSize; }
-
-QRect BoardCanvas::mapRect(QRect designed) const
-{
-    const int left = int(std::lround(designed.x() * scale_));
-    const int top = int(std::lround(designed.y() * scale_));
-    const int right = int(std::lround((designed.x() + designed.width()) * scale_));
-    const int bottom = int(std::lround((designed.y() + designed.height()) * scale_));
-    return QRect(left, top, right - left, bottom - top).translated(origin_);
+QSize BoardCanvas::sizeHint() const {
+    return layout::kClientSize;
 }
 
-void BoardCanvas::place(QWidget* control, QRect rect, int fontPixels, bool autoSize)
-{
+QRect BoardCanvas::mapRect(QRect designed) const {
+    // Each edge is rounded once, margin included, so no edge is more than half a pixel from
+    // where the exact scale puts it and neighbouring controls keep their spacing.
+    const auto edge = [this](int designedEdge, double margin) {
+        return int(std::lround(margin + designedEdge * scale_));
+    };
+    const int left = edge(designed.x(), origin_.x());
+    const int top = edge(designed.y(), origin_.y());
+    const int right = edge(designed.x() + designed.width(), origin_.x());
+    const int bottom = edge(designed.y() + designed.height(), origin_.y());
+    return QRect(left, top, right - left, bottom - top);
+}
+
+void BoardCanvas::place(QWidget* control, QRect rect, int fontPixels, bool autoSize) {
     placed_.push_back({control, rect, fontPixels, autoSize});
     applyPlace(placed_.back());
 }
 
-void BoardCanvas::captionChanged(QLabel* label)
-{
+void BoardCanvas::captionChanged(QLabel* label) {
     for (Placed& placed : placed_)
         if (placed.control == label && placed.autoSize)
             applyPlace(placed);
 }
 
-QRect BoardCanvas::fittedRect(const Placed& placed) const
-{
+QRect BoardCanvas::fittedRect(const Placed& placed) const {
     QRect rect = mapRect(placed.designed);
     const auto* label = qobject_cast<const QLabel*>(placed.control);
     if (placed.autoSize && label && !label->text().isEmpty()) {
@@ -51,30 +53,28 @@ QRect BoardCanvas::fittedRect(const Placed& placed) const
     return rect;
 }
 
-void BoardCanvas::applyPlace(Placed& placed)
-{
+void BoardCanvas::applyPlace(Placed& placed) {
     QFont font = placed.control->font();
     font.setPixelSize(std::max(1, int(std::lround(placed.fontPixels * scale_))));
     placed.control->setFont(font);
     placed.control->setGeometry(fittedRect(placed));
 }
 
-void BoardCanvas::relayout()
-{
+void BoardCanvas::relayout() {
     const QSize designed = layout::kClientSize;
     scale_ = std::min(double(width()) / designed.width(), double(height()) / designed.height());
-    const QSize drawn(int(std::lround(designed.width() * scale_)),
-                      int(std::lround(designed.height() * scale_)));
-    origin_ = QPoint((width() - drawn.width()) / 2, (height() - drawn.height()) / 2);
+    origin_ = QPointF((width() - designed.width() * scale_) / 2,
+                      (height() - designed.height() * scale_) / 2);
     scaledPicture_ = QPixmap();
     for (Placed& placed : placed_)
         applyPlace(placed);
 }
 
-void BoardCanvas::resizeEvent(QResizeEvent*) { relayout(); }
+void BoardCanvas::resizeEvent(QResizeEvent*) {
+    relayout();
+}
 
-void BoardCanvas::paintEvent(QPaintEvent*)
-{
+void BoardCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Button));
     const QRect target = mapRect(QRect(QPoint(0, 0), layout::kPictureSize));
@@ -83,7 +83,7 @@ void BoardCanvas::paintEvent(QPaintEvent*)
         return;
     }
     if (scaledPicture_.size() != target.size())
-        scaledPicture_ = picture_.scaled(target.size(), Qt::IgnoreAspectRatio,
-                                         Qt::SmoothTransformation);
+        scaledPicture_ =
+            picture_.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     painter.drawPixmap(target.topLeft(), scaledPicture_);
 }

@@ -23,7 +23,8 @@ class BoardCanvas : public QWidget {
     void captionChanged(QLabel* label);
 
     double scale() const { return scale_; }
-    QPoint origin() const { return origin_; }
+    // The exact top-left corner of the scaled board; the margin is split evenly.
+    QPointF origin() const { return origin_; }
     // A rectangle of the fixed layout as drawn now.
     QRect mapRect(QRect designed) const;
 
@@ -48,5 +49,5 @@ class BoardCanvas : public QWidget {
     QPixmap picture_;
     QPixmap scaledPicture_;
     double scale_ = 1.0;
-    QPoint origin_;
+    QPointF origin_;
 };

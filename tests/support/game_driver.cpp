@@ -1,0 +1,58 @@
+#include "game_driver.h"
+
+GameDriver::GameDriver(int questions)
+{
+    loadNumberedBank(questions);
+    form_ = std::make_unique<Form1>(sound_);
+    form_->Show();
+}
+
+bool GameDriver::shown(const char* name)
+{
+    return button(name)->isVisibleTo(form_->controls().window());
+}
+
+const char* GameDriver::numberButton(int number)
+{
+    static const char* const names[] = {"Command1", "Command2", "Command3", "Command4",
+                                        "Command5", "Command6", "Command11"};
+    return names[number - 1];
+}
+
+void GameDriver::open(int number)
+{
+    switch (number) {
+    case 1: form_->Command1_Click(0); break;
+    case 2: form_->Command2_Click(); break;
+    case 3: form_->Command3_Click(); break;
+    case 4: form_->Command4_Click(); break;
+    case 5: form_->Command5_Click(); break;
+    case 6: form_->Command6_Click(0); break;
+    case 7: form_->Command11_Click(); break;
+    default: qFatal("no number button %d", number);
+    }
+}
+
+void GameDriver::countDown()
+{
+    for (int tick = 0; tick < 6; ++tick)
+        form_->Timer1_Timer();
+}
+
+void GameDriver::judge(char verdict)
+{
+    switch (verdict) {
+    case '1': form_->Command7_Click(); break;
+    case '2': form_->Command8_Click(); break;
+    case 'x': form_->Command12_Click(); break;
+    default: qFatal("no verdict '%c'", verdict);
+    }
+}
+
+void GameDriver::play(int number, char verdict)
+{
+    open(number);
+    countDown();
+    reveal();
+    judge(verdict);
+}

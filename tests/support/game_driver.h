@@ -1,0 +1,42 @@
+#pragma once
+
+#include "test_support.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <memory>
+
+// A started board with a numbered bank, driven through its handlers.
+class GameDriver {
+  public:
+    explicit GameDriver(int questions);
+
+    Form1& form() { return *form_; }
+    QStringList played() const { return sound_.played; }
+
+    QString text(const char* label) { return boardChild<QLabel>(*form_, label)->text(); }
+    QPushButton* button(const char* name) { return boardChild<QPushButton>(*form_, name); }
+    bool shown(const char* name);
+    bool enabled(const char* name) { return button(name)->isEnabled(); }
+    bool timerRunning() { return timer()->isActive(); }
+    QTimer* timer() { return form_->controls().window()->findChild<QTimer*>("Timer1"); }
+
+    // The number button with caption n (1 to 7), as its handler sees a click.
+    void open(int number);
+    void countDown(); // the six ticks of one countdown
+    void reveal() { form_->Vyvod_Click(); }
+    // '1' credits team 1, '2' team 2, 'x' records a wrong answer.
+    void judge(char verdict);
+    // One whole question: open, count down, reveal, judge.
+    void play(int number, char verdict);
+    void nextRound() { form_->Command9_Click(); }
+    void totals() { form_->Command10_Click(); }
+
+    static const char* numberButton(int number);
+
+  private:
+    RecordingSound sound_;
+    std::unique_ptr<Form1> form_;
+};
