@@ -106,6 +106,9 @@ void BoardStartTest::everyControlStartsAsLaidOut()
         QCOMPARE(button->text(), caption);
         QVERIFY(!button->isDefault() && !button->autoDefault());
         QCOMPARE(button->focusPolicy(), Qt::StrongFocus);
+        // A disabled button is drawn greyed, whatever colour its enabled text has.
+        QVERIFY(button->palette().color(QPalette::Disabled, QPalette::ButtonText) !=
+                button->palette().color(QPalette::Active, QPalette::ButtonText));
     } else {
         auto* label = qobject_cast<QLabel*>(control);
         QVERIFY(label);
@@ -168,9 +171,12 @@ void BoardStartTest::everyControlHasItsFontAndColours()
     QVERIFY(!resolved.underline() && !resolved.strikeOut());
 
     const QPalette& palette = control->palette();
-    const QColor expectedText = text.isValid() ? text : qApp->palette().color(QPalette::ButtonText);
+    const QColor expectedText =
+        text.isValid() ? text : qApp->palette().color(QPalette::Active, QPalette::ButtonText);
     const bool isButton = qobject_cast<QPushButton*>(control);
-    QCOMPARE(palette.color(isButton ? QPalette::ButtonText : QPalette::WindowText), expectedText);
+    QCOMPARE(
+        palette.color(QPalette::Active, isButton ? QPalette::ButtonText : QPalette::WindowText),
+        expectedText);
     const QColor face = qApp->palette().color(QPalette::Button);
     if (background == "pink")
         QCOMPARE(palette.color(QPalette::Button), QColor(255, 192, 192));
@@ -220,8 +226,8 @@ void BoardStartTest::focusWalksTheButtonsInTabOrder()
 {
     QCOMPARE(QApplication::focusWidget(), widget("Command1"));
     // Rising tab index; hidden and disabled buttons are in the chain but take no focus.
-    const QStringList expected = {"Command1", "Command2", "Command3", "Command4", "Command5",
-                                  "Command6", "Command7", "Command8", "Command9", "Command11",
+    const QStringList expected = {"Command1", "Command2",  "Command3", "Command4", "Command5",
+                                  "Command6", "Command7",  "Command8", "Command9", "Command11",
                                   "Vyvod",    "Command12", "Command10"};
     QStringList chain;
     QWidget* w = widget("Command1");
@@ -239,8 +245,8 @@ void BoardStartTest::buttonsStackAboveLabelsInTheirOrder()
     for (QObject* child : form_->controls().window()->canvas()->children())
         if (auto* control = qobject_cast<QWidget*>(child))
             stack << control->objectName();
-    const QStringList labels = {"Label9", "Label2",  "Label1",  "Label3",  "Label4", "Label5",
-                                "Label6", "Label7",  "Label8",  "Label10", "Label11", "Label12"};
+    const QStringList labels = {"Label9", "Label2", "Label1", "Label3",  "Label4",  "Label5",
+                                "Label6", "Label7", "Label8", "Label10", "Label11", "Label12"};
     QCOMPARE(stack.mid(0, labels.size()), labels);
     QCOMPARE(stack.size(), labels.size() + 13);
     for (const QString& name : stack.mid(labels.size()))

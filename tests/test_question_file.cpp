@@ -94,44 +94,43 @@ void QuestionFileTest::readsLinesAndDecodes_data()
     const QByteArray straddle = QByteArray((1 << 20) - 1, 'y') + "\r\nanswer";
 
     QTest::newRow("empty file: no questions") << QByteArray() << QStringList();
-    QTest::newRow("CR LF line ends") << QByteArray("q1\r\na1\r\nq2\r\na2\r\n")
-                                     << QStringList{"q1", "a1", "q2", "a2"};
+    QTest::newRow("CR LF line ends")
+        << QByteArray("q1\r\na1\r\nq2\r\na2\r\n") << QStringList{"q1", "a1", "q2", "a2"};
     QTest::newRow("LF line ends") << QByteArray("q1\na1\n") << QStringList{"q1", "a1"};
     QTest::newRow("lone CR line ends") << QByteArray("q1\ra1\r") << QStringList{"q1", "a1"};
-    QTest::newRow("mixed line ends") << QByteArray("q1\r\na1\nq2\ra2")
-                                     << QStringList{"q1", "a1", "q2", "a2"};
+    QTest::newRow("mixed line ends")
+        << QByteArray("q1\r\na1\nq2\ra2") << QStringList{"q1", "a1", "q2", "a2"};
     QTest::newRow("CR CR LF is two breaks") << QByteArray("q1\r\r\n") << QStringList{"q1", ""};
-    QTest::newRow("no break after the last line") << QByteArray("q1\r\na1")
-                                                  << QStringList{"q1", "a1"};
-    QTest::newRow("two empty lines make an empty pair") << QByteArray("\r\n\r\n")
-                                                        << QStringList{"", ""};
+    QTest::newRow("no break after the last line")
+        << QByteArray("q1\r\na1") << QStringList{"q1", "a1"};
+    QTest::newRow("two empty lines make an empty pair")
+        << QByteArray("\r\n\r\n") << QStringList{"", ""};
     QTest::newRow("empty lines keep their place")
         << QByteArray("question\r\n\r\nthird\r\nfourth\r\n")
         << QStringList{"question", "", "third", "fourth"};
     QTest::newRow("spaces, commas and quotes kept")
-        << QByteArray("  \"Quoted\", with commas ,  \r\n\ttab ") << QStringList{"  \"Quoted\", with commas ,  ", "\ttab "};
+        << QByteArray("  \"Quoted\", with commas ,  \r\n\ttab ")
+        << QStringList{"  \"Quoted\", with commas ,  ", "\ttab "};
     QTest::newRow("200 lines with a final break")
         << numberedLines(200, "\r\n", true) << numberedTexts(200);
     QTest::newRow("200 lines without a final break")
         << numberedLines(200, "\n", false) << numberedTexts(200);
-    QTest::newRow("a long line stays whole") << ("q\r\n" + longLine.toLatin1())
-                                             << QStringList{"q", longLine};
+    QTest::newRow("a long line stays whole")
+        << ("q\r\n" + longLine.toLatin1()) << QStringList{"q", longLine};
     QTest::newRow("CR LF across a chunk boundary")
         << straddle << QStringList{QString((1 << 20) - 1, QLatin1Char('y')), "answer"};
     QTest::newRow("Windows-1251 Russian")
         << cp1251("Что означает красный сигнал?\r\nСтоп, ждём. Ёлка №1\r\n")
         << QStringList{"Что означает красный сигнал?", "Стоп, ждём. Ёлка №1"};
-    QTest::newRow("UTF-8 Russian")
-        << QString("Где переходить улицу?\r\nПо зебре\r\n").toUtf8()
-        << QStringList{"Где переходить улицу?", "По зебре"};
+    QTest::newRow("UTF-8 Russian") << QString("Где переходить улицу?\r\nПо зебре\r\n").toUtf8()
+                                   << QStringList{"Где переходить улицу?", "По зебре"};
     QTest::newRow("UTF-8 with a byte-order mark")
-        << ("\xEF\xBB\xBF" + QString("Вопрос\nОтвет").toUtf8())
-        << QStringList{"Вопрос", "Ответ"};
+        << ("\xEF\xBB\xBF" + QString("Вопрос\nОтвет").toUtf8()) << QStringList{"Вопрос", "Ответ"};
     QTest::newRow("one invalid UTF-8 byte makes the file Windows-1251")
         << (QString("Вопрос\n").toUtf8() + "\xC0")
         << QStringList{QString::fromUtf8("Р’РѕРїСЂРѕСЃ"), "А"};
-    QTest::newRow("markup is ordinary text") << QByteArray("<b>x</b>\r\n&amp;")
-                                             << QStringList{"<b>x</b>", "&amp;"};
+    QTest::newRow("markup is ordinary text")
+        << QByteArray("<b>x</b>\r\n&amp;") << QStringList{"<b>x</b>", "&amp;"};
 }
 
 void QuestionFileTest::readsLinesAndDecodes()
@@ -160,18 +159,18 @@ void QuestionFileTest::rejectsFilesThatAreNotQuestionFiles_data()
     QTest::newRow("no file") << "missing" << QByteArray() << LoadError::NotFound << 0;
     QTest::newRow("a folder") << "folder" << QByteArray() << LoadError::NotRegularFile << 0;
     QTest::newRow("a pipe") << "fifo" << QByteArray() << LoadError::NotRegularFile << 0;
-    QTest::newRow("a link to /dev/zero") << "devzero" << QByteArray()
-                                         << LoadError::NotRegularFile << 0;
-    QTest::newRow("no read permission") << "unreadable" << QByteArray("q\na\n")
-                                        << LoadError::NotReadable << 0;
+    QTest::newRow("a link to /dev/zero")
+        << "devzero" << QByteArray() << LoadError::NotRegularFile << 0;
+    QTest::newRow("no read permission")
+        << "unreadable" << QByteArray("q\na\n") << LoadError::NotReadable << 0;
     QTest::newRow("200 lines and one empty line more")
         << "file" << (numberedLines(200, "\r\n", true) + "\r\n") << LoadError::TooManyLines << 201;
     QTest::newRow("201 lines") << "file" << numberedLines(201, "\n", false)
                                << LoadError::TooManyLines << 201;
     QTest::newRow("three lines") << "file" << QByteArray("q1\r\na1\r\nq2\r\n")
                                  << LoadError::OddLineCount << 3;
-    QTest::newRow("one line break alone") << "file" << QByteArray("\n")
-                                          << LoadError::OddLineCount << 1;
+    QTest::newRow("one line break alone")
+        << "file" << QByteArray("\n") << LoadError::OddLineCount << 1;
 }
 
 void QuestionFileTest::rejectsFilesThatAreNotQuestionFiles()
@@ -213,7 +212,8 @@ void QuestionFileTest::failureMessagesNameThePathAndTheLine_data()
     QTest::newRow("missing") << LoadFailure{LoadError::NotFound, 0, {}} << "Не найден файл";
     QTest::newRow("folder") << LoadFailure{LoadError::NotRegularFile, 0, {}} << "не обычный файл";
     QTest::newRow("too long") << LoadFailure{LoadError::TooManyLines, 201, {}} << "строка 201";
-    QTest::newRow("odd") << LoadFailure{LoadError::OddLineCount, 7, {}} << "нечётное число строк: 7";
+    QTest::newRow("odd") << LoadFailure{LoadError::OddLineCount, 7, {}}
+                         << "нечётное число строк: 7";
 }
 
 void QuestionFileTest::failureMessagesNameThePathAndTheLine()
@@ -230,7 +230,8 @@ void QuestionFileTest::failureMessagesNameThePathAndTheLine()
 void QuestionFileTest::loadQuestionsFillsTheBankFromTurInTheWorkingDirectory()
 {
     QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath("tur"), cp1251("Вопрос 1\r\nОтвет 1\r\nВопрос 2\r\nОтвет 2\r\n")));
+    QVERIFY(
+        writeFile(dir.filePath("tur"), cp1251("Вопрос 1\r\nОтвет 1\r\nВопрос 2\r\nОтвет 2\r\n")));
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
     const std::optional<LoadFailure> failure = Модуль1::LoadQuestions();

@@ -11,8 +11,20 @@
 namespace {
 
 enum Control {
-    Number1, Number2, Number3, Number4, Number5, Number6, Number7,
-    Answer, Team1, Team2, Wrong, NextRound, Totals, kControls
+    Number1,
+    Number2,
+    Number3,
+    Number4,
+    Number5,
+    Number6,
+    Number7,
+    Answer,
+    Team1,
+    Team2,
+    Wrong,
+    NextRound,
+    Totals,
+    kControls
 };
 
 struct ControlInfo {
@@ -83,7 +95,9 @@ struct Model {
         } else if (c == Team1 || c == Team2 || c == Wrong) {
             int& counter = c == Team1 ? team1 : c == Team2 ? team2 : wrong;
             ++counter;
-            text[c == Team1 ? "Label3" : c == Team2 ? "Label4" : "Label8"] = QString::number(counter);
+            text[c == Team1   ? "Label3"
+                 : c == Team2 ? "Label4"
+                              : "Label8"] = QString::number(counter);
             enabled[Team1] = enabled[Team2] = enabled[Wrong] = false;
             setNumbersEnabled(true);
             if (opened < kol) {
@@ -110,9 +124,12 @@ struct Model {
             if (team1 == team2)
                 text["Label5"] = "Боевая ничья! Все молодцы!";
             else if (team1 > team2)
-                text["Label5"] = QStringLiteral("Результат- %1 : %2. Победила команда №1").arg(team1).arg(team2);
+                text["Label5"] =
+                    QStringLiteral("Результат- %1 : %2. Победила команда №1").arg(team1).arg(team2);
             else
-                text["Label5"] = QStringLiteral("Результат:  %1 : %2. Победила команда №2").arg(team2).arg(team1);
+                text["Label5"] = QStringLiteral("Результат:  %1 : %2. Победила команда №2")
+                                     .arg(team2)
+                                     .arg(team1);
         }
     }
 
@@ -190,7 +207,8 @@ void RandomGamesTest::boardFollowsTheRulesWhateverIsClicked()
             QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
             model.click(c);
         }
-        const QByteArray where = QStringLiteral("after event %1 (%2)").arg(event).arg(what).toUtf8();
+        const QByteArray where =
+            QStringLiteral("after event %1 (%2)").arg(event).arg(what).toUtf8();
         for (int c = 0; c < kControls; ++c) {
             QVERIFY2(game.shown(kInfo[c].name) == model.shown[c],
                      (where + " shown: " + kInfo[c].name).constData());

@@ -9,18 +9,18 @@
 #include <cmath>
 
 BoardCanvas::BoardCanvas(QWidget* parent)
-    : QWidget(parent), picture_(QStringLiteral(":/background.jpg")) {
+    : QWidget(parent), picture_(QStringLiteral(":/background.jpg"))
+{
     setObjectName(QStringLiteral("Board"));
     setMinimumSize(layout::kClientSize / 2);
 }
 
-QSize BoardCanvas::sizeHint() const {
-    return layout::kClientSize;
-}
+QSize BoardCanvas::sizeHint() const { return layout::kClientSize; }
 
-QRect BoardCanvas::mapRect(QRect designed) const {
-    // Each edge is rounded once, margin included, so no edge is more than half a pixel from
-    // where the exact scale puts it and neighbouring controls keep their spacing.
+QRect BoardCanvas::mapRect(QRect designed) const
+{
+    // Each edge is rounded once, margin included, so that no edge lies more than half a
+    // pixel from where the exact scale puts it.
     const auto edge = [this](int designedEdge, double margin) {
         return int(std::lround(margin + designedEdge * scale_));
     };
@@ -31,18 +31,21 @@ QRect BoardCanvas::mapRect(QRect designed) const {
     return QRect(left, top, right - left, bottom - top);
 }
 
-void BoardCanvas::place(QWidget* control, QRect rect, int fontPixels, bool autoSize) {
+void BoardCanvas::place(QWidget* control, QRect rect, int fontPixels, bool autoSize)
+{
     placed_.push_back({control, rect, fontPixels, autoSize});
     applyPlace(placed_.back());
 }
 
-void BoardCanvas::captionChanged(QLabel* label) {
+void BoardCanvas::captionChanged(QLabel* label)
+{
     for (Placed& placed : placed_)
         if (placed.control == label && placed.autoSize)
             applyPlace(placed);
 }
 
-QRect BoardCanvas::fittedRect(const Placed& placed) const {
+QRect BoardCanvas::fittedRect(const Placed& placed) const
+{
     QRect rect = mapRect(placed.designed);
     const auto* label = qobject_cast<const QLabel*>(placed.control);
     if (placed.autoSize && label && !label->text().isEmpty()) {
@@ -53,14 +56,16 @@ QRect BoardCanvas::fittedRect(const Placed& placed) const {
     return rect;
 }
 
-void BoardCanvas::applyPlace(Placed& placed) {
+void BoardCanvas::applyPlace(Placed& placed)
+{
     QFont font = placed.control->font();
     font.setPixelSize(std::max(1, int(std::lround(placed.fontPixels * scale_))));
     placed.control->setFont(font);
     placed.control->setGeometry(fittedRect(placed));
 }
 
-void BoardCanvas::relayout() {
+void BoardCanvas::relayout()
+{
     const QSize designed = layout::kClientSize;
     scale_ = std::min(double(width()) / designed.width(), double(height()) / designed.height());
     origin_ = QPointF((width() - designed.width() * scale_) / 2,
@@ -70,11 +75,10 @@ void BoardCanvas::relayout() {
         applyPlace(placed);
 }
 
-void BoardCanvas::resizeEvent(QResizeEvent*) {
-    relayout();
-}
+void BoardCanvas::resizeEvent(QResizeEvent*) { relayout(); }
 
-void BoardCanvas::paintEvent(QPaintEvent*) {
+void BoardCanvas::paintEvent(QPaintEvent*)
+{
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Button));
     const QRect target = mapRect(QRect(QPoint(0, 0), layout::kPictureSize));

@@ -41,16 +41,14 @@ void applyLook(QWidget* control, const layout::Look& look)
     }
     switch (look.background) {
     case layout::Background::Pink:
-        palette.setColor(QPalette::Button, QColor(layout::kPink.red, layout::kPink.green,
-                                                  layout::kPink.blue));
+        palette.setColor(QPalette::Button,
+                         QColor(layout::kPink.red, layout::kPink.green, layout::kPink.blue));
         break;
     case layout::Background::ButtonFace:
         palette.setColor(QPalette::Window, palette.color(QPalette::Button));
         control->setAutoFillBackground(true);
         break;
-    case layout::Background::Transparent:
-        control->setAutoFillBackground(false);
-        break;
+    case layout::Background::Transparent: control->setAutoFillBackground(false); break;
     }
     control->setPalette(palette);
     if (auto* label = qobject_cast<QLabel*>(control))
@@ -79,8 +77,7 @@ QPushButton* makeButton(const layout::Place& place, QWidget* parent)
 
 } // namespace
 
-BoardWindow::BoardWindow(QWidget* parent)
-    : QMainWindow(parent), canvas_(new BoardCanvas(this))
+BoardWindow::BoardWindow(QWidget* parent) : QMainWindow(parent), canvas_(new BoardCanvas(this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(layout::kCaption));
@@ -139,10 +136,9 @@ void BoardWindow::stackAndOrder()
         buttons_.at(place->name)->raise();
 
     // Keyboard focus walks the buttons in rising tab index.
-    std::stable_sort(buttons.begin(), buttons.end(),
-                     [](const layout::Place* a, const layout::Place* b) {
-                         return a->tabIndex < b->tabIndex;
-                     });
+    std::stable_sort(
+        buttons.begin(), buttons.end(),
+        [](const layout::Place* a, const layout::Place* b) { return a->tabIndex < b->tabIndex; });
     for (std::size_t n = 1; n < buttons.size(); ++n)
         setTabOrder(buttons_.at(buttons[n - 1]->name), buttons_.at(buttons[n]->name));
 }

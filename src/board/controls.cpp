@@ -32,12 +32,10 @@ void Timer::setEnabled(bool enabled)
 
 bool Timer::enabled() const { return timer_->isActive(); }
 
-void failOnMissingElement(int index)
-{
-    qFatal("control array element %d does not exist", index);
-}
+void failOnMissingElement(int index) { qFatal("control array element %d does not exist", index); }
 
-BoardControls::BoardControls() : window_(std::make_unique<BoardWindow>()), timer_(new QTimer(window_.get()))
+BoardControls::BoardControls()
+    : window_(std::make_unique<BoardWindow>()), timer_(new QTimer(window_.get()))
 {
     timer_->setObjectName(QStringLiteral("Timer1"));
     timer_->setInterval(layout::kTimerIntervalMs);

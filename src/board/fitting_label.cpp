@@ -102,8 +102,8 @@ FittingLabel::Fit FittingLabel::computeFit() const
         if (result.elided && n + 1 == count) {
             // The last line that fits carries the rest of the text, cut with an ellipsis.
             const QFontMetrics metrics(trial);
-            lineText = metrics.elidedText(sample.mid(wrapped.starts[n]).simplified(), Qt::ElideRight,
-                                          box.width());
+            lineText = metrics.elidedText(sample.mid(wrapped.starts[n]).simplified(),
+                                          Qt::ElideRight, box.width());
         }
         result.lines.push_back({lineText, wrapped.tops[n], wrapped.heights[n]});
     }

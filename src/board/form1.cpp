@@ -13,20 +13,19 @@ const QString kGong = QStringLiteral("gong");
 } // namespace
 
 Form1::Form1(SoundService& sound)
-    : sound_(sound), Command1(controls_.button("Command1")),
-      Command2(controls_.button("Command2")), Command3(controls_.button("Command3")),
-      Command4(controls_.button("Command4")), Command5(controls_.button("Command5")),
-      Command6(controls_.button("Command6")), Command11(controls_.button("Command11")),
-      Command7(controls_.button("Command7")), Command8(controls_.button("Command8")),
-      Command12(controls_.button("Command12")), Command9(controls_.button("Command9")),
-      Command10(controls_.button("Command10")), Vyvod(controls_.button("Vyvod")),
-      Label1(controls_.label("Label1")), Label2(controls_.label("Label2")),
-      Label3(controls_.label("Label3")), Label4(controls_.label("Label4")),
-      Label5(controls_.label("Label5")), Label6(controls_.label("Label6")),
-      Label7(controls_.label("Label7")), Label8(controls_.label("Label8")),
-      Label9(controls_.label("Label9")), Label10(controls_.label("Label10")),
-      Label11(controls_.label("Label11")), Label12(controls_.label("Label12")),
-      Timer1(controls_.timer())
+    : sound_(sound), Command1(controls_.button("Command1")), Command2(controls_.button("Command2")),
+      Command3(controls_.button("Command3")), Command4(controls_.button("Command4")),
+      Command5(controls_.button("Command5")), Command6(controls_.button("Command6")),
+      Command11(controls_.button("Command11")), Command7(controls_.button("Command7")),
+      Command8(controls_.button("Command8")), Command12(controls_.button("Command12")),
+      Command9(controls_.button("Command9")), Command10(controls_.button("Command10")),
+      Vyvod(controls_.button("Vyvod")), Label1(controls_.label("Label1")),
+      Label2(controls_.label("Label2")), Label3(controls_.label("Label3")),
+      Label4(controls_.label("Label4")), Label5(controls_.label("Label5")),
+      Label6(controls_.label("Label6")), Label7(controls_.label("Label7")),
+      Label8(controls_.label("Label8")), Label9(controls_.label("Label9")),
+      Label10(controls_.label("Label10")), Label11(controls_.label("Label11")),
+      Label12(controls_.label("Label12")), Timer1(controls_.timer())
 {
     connectEvents();
 }

@@ -65,8 +65,8 @@ class Form1 {
     CommandButton Command2, Command3, Command4, Command5;
     ControlArray<CommandButton> Command6;
     CommandButton Command11, Command7, Command8, Command12, Command9, Command10, Vyvod;
-    Label Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10,
-        Label11, Label12;
+    Label Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10, Label11,
+        Label12;
     Timer Timer1;
 
     std::int16_t Tur = 0;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <Qt>
 #include <QRect>
 #include <QSize>
+#include <Qt>
 
 #include <cstddef>
 

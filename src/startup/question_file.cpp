@@ -113,7 +113,8 @@ LoadOutcome readQuestionFile(const QString& path)
 
 QString describeFailure(const LoadFailure& failure, const QString& absolutePath)
 {
-    const QString reason = failure.reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(failure.reason);
+    const QString reason =
+        failure.reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(failure.reason);
     switch (failure.error) {
     case LoadError::NotFound:
         return QStringLiteral("Не найден файл вопросов «%1». Положите файл «tur» с вопросами и "
