@@ -60,3 +60,13 @@ xdotool mousemove 205 75 click 1
 e2e_wait_exit "$pid" 5 || fail "ВЫХОД did not end the program"
 [ "$e2e_status" -eq 0 ] || fail "ВЫХОД: exit status $e2e_status, not 0"
 echo "ok: ВЫХОД during a countdown ends the program with status 0"
+
+# Closing the window ends the program the same way.
+(cd "$e2e_tmp/game" && exec "$program" 2>/dev/null) &
+pid=$!
+board="$(e2e_wait_window "ТРИВИАДА" 20)" || fail "the board did not open again"
+sleep 0.5
+/usr/bin/python3 "$(dirname "$0")/close_window.py" "$board" || fail "could not ask the window to close"
+e2e_wait_exit "$pid" 5 || fail "closing the window did not end the program"
+[ "$e2e_status" -eq 0 ] || fail "closing the window: exit status $e2e_status, not 0"
+echo "ok: closing the window ends the program with status 0"
