@@ -14,7 +14,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // Writes one sample in [-1, 1] at `out` in the format's sample type.
-void putSample(char* out, QAudioFormat::SampleFormat type, double value) {
+void putSample(char* out, QAudioFormat::SampleFormat type, double value)
+{
     switch (type) {
     case QAudioFormat::UInt8: {
         const auto v = std::uint8_t(std::lround(128.0 + value * 127.0));
@@ -36,13 +37,13 @@ void putSample(char* out, QAudioFormat::SampleFormat type, double value) {
         std::memcpy(out, &v, sizeof v);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 } // namespace
 
-std::optional<SoundClip> readWav(const QString& path) {
+std::optional<SoundClip> readWav(const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -64,7 +65,8 @@ std::optional<SoundClip> readWav(const QString& path) {
     return SoundClip{format, samples};
 }
 
-QAudioFormat toneFormat() {
+QAudioFormat toneFormat()
+{
     QAudioFormat format;
     format.setSampleRate(44100);
     format.setChannelCount(1);
@@ -72,7 +74,8 @@ QAudioFormat toneFormat() {
     return format;
 }
 
-SoundClip makeTone(const QAudioFormat& format) {
+SoundClip makeTone(const QAudioFormat& format)
+{
     if (!format.isValid() || format.sampleFormat() == QAudioFormat::Unknown)
         return SoundClip{format, QByteArray()};
     const int rate = format.sampleRate();

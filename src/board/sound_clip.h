@@ -18,8 +18,9 @@ namespace sound_clip {
 // A countdown sound is seconds long; a bigger file plays only its beginning.
 inline constexpr qsizetype kMaxBytes = 32 * 1024 * 1024;
 
-// Reads a WAV file whole (PCM, 8 or 16 bits, any rate and channel count, as Qt's decoder
-// takes them). Nothing for a file that cannot be opened, is no such WAV, or has no samples.
+// Reads a WAV file whole: PCM of 8, 16 or 24 bits (the last made 16), any rate and channel
+// count, as Qt's decoder takes them. Nothing for a file that cannot be opened, is no such WAV, or
+// has no samples.
 std::optional<SoundClip> readWav(const QString& path);
 
 // The board's built-in sound, played for any name that has no file: a short sine beep with

@@ -9,14 +9,16 @@ namespace sound_lookup {
 namespace {
 // The names the game asks for are words like "tik"; anything that could reach outside the
 // folders (a separator, "..", a leading dot) is never looked up.
-bool isPlainName(const QString& name) {
+bool isPlainName(const QString& name)
+{
     return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) &&
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
            !name.contains(QChar(0));
 }
 } // namespace
 
-QStringList soundFolders() {
+QStringList soundFolders()
+{
     QStringList folders;
     folders << QDir::currentPath();
 #ifdef TRIVIADA_DATA_DIR
@@ -29,7 +31,8 @@ QStringList soundFolders() {
     return folders;
 }
 
-QString findSoundFile(const QString& name, const QStringList& folders) {
+QString findSoundFile(const QString& name, const QStringList& folders)
+{
     if (!isPlainName(name))
         return QString();
     const QString fileName = name + QStringLiteral(".wav");
