@@ -63,7 +63,8 @@ constexpr Designed kControls[] = {
 };
 // clang-format on
 
-const Designed& designed(const char* name) {
+const Designed& designed(const char* name)
+{
     for (const Designed& control : kControls)
         if (qstrcmp(control.name, name) == 0)
             return control;
@@ -77,27 +78,32 @@ struct Fit {
     QPointF offset;
 };
 
-Fit fitFor(QSize client) {
+Fit fitFor(QSize client)
+{
     const double scale = std::min(double(client.width()) / kDesigned.width(),
                                   double(client.height()) / kDesigned.height());
     return {scale, QPointF((client.width() - kDesigned.width() * scale) / 2,
                            (client.height() - kDesigned.height() * scale) / 2)};
 }
 
-QRectF expectedRect(const Fit& fit, QRect rect) {
+QRectF expectedRect(const Fit& fit, QRect rect)
+{
     return QRectF(fit.offset.x() + rect.x() * fit.scale, fit.offset.y() + rect.y() * fit.scale,
                   rect.width() * fit.scale, rect.height() * fit.scale);
 }
 
-bool near(double actual, double expected, double tolerance) {
+bool near(double actual, double expected, double tolerance)
+{
     return std::abs(actual - expected) <= tolerance + 1e-9;
 }
 
-QString describe(const QRect& r) {
+QString describe(const QRect& r)
+{
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-QString describe(const QRectF& r) {
+QString describe(const QRectF& r)
+{
     return QStringLiteral("%1,%2 %3x%4")
         .arg(r.x(), 0, 'f', 1)
         .arg(r.y(), 0, 'f', 1)
@@ -129,12 +135,14 @@ class ScalingTest : public QObject {
     std::unique_ptr<Form1> form_;
 };
 
-void ScalingTest::initTestCase() {
+void ScalingTest::initTestCase()
+{
     prepareApplication();
     QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(QPoint(0, 0), kScreen));
 }
 
-void ScalingTest::init() {
+void ScalingTest::init()
+{
     loadNumberedBank(9);
     sound_ = std::make_unique<RecordingSound>();
     form_ = std::make_unique<Form1>(*sound_);
@@ -142,11 +150,10 @@ void ScalingTest::init() {
     QVERIFY(QTest::qWaitForWindowExposed(window()));
 }
 
-void ScalingTest::cleanup() {
-    form_.reset();
-}
+void ScalingTest::cleanup() { form_.reset(); }
 
-bool ScalingTest::showAt(const QString& size) {
+bool ScalingTest::showAt(const QString& size)
+{
     if (size == QLatin1String("full")) {
         window()->showFullScreen();
         return QTest::qWaitFor([this] {
@@ -162,7 +169,8 @@ bool ScalingTest::showAt(const QString& size) {
     return QTest::qWaitFor([&] { return canvas()->size() == client; });
 }
 
-void ScalingTest::everyControlScalesWithTheBoard_data() {
+void ScalingTest::everyControlScalesWithTheBoard_data()
+{
     QTest::addColumn<QString>("size");
     QTest::addColumn<double>("tolerance"); // pixels either way, for the edges
     QTest::newRow("full screen 1920x1080") << "full" << 1.0;
@@ -173,7 +181,8 @@ void ScalingTest::everyControlScalesWithTheBoard_data() {
     QTest::newRow("designed 934x616") << "934x616" << 0.0;
 }
 
-void ScalingTest::everyControlScalesWithTheBoard() {
+void ScalingTest::everyControlScalesWithTheBoard()
+{
     QFETCH(QString, size);
     QFETCH(double, tolerance);
     QVERIFY(showAt(size));
@@ -235,7 +244,8 @@ void ScalingTest::everyControlScalesWithTheBoard() {
     }
 }
 
-void ScalingTest::aClickAtTheDrawnPlaceOpensItsQuestion_data() {
+void ScalingTest::aClickAtTheDrawnPlaceOpensItsQuestion_data()
+{
     QTest::addColumn<QString>("size");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("question");
@@ -256,7 +266,8 @@ void ScalingTest::aClickAtTheDrawnPlaceOpensItsQuestion_data() {
                                  << "Q4";
 }
 
-void ScalingTest::aClickAtTheDrawnPlaceOpensItsQuestion() {
+void ScalingTest::aClickAtTheDrawnPlaceOpensItsQuestion()
+{
     QFETCH(QString, size);
     QFETCH(QString, button);
     QFETCH(QString, question);
@@ -281,7 +292,8 @@ void ScalingTest::aClickAtTheDrawnPlaceOpensItsQuestion() {
             QVERIFY2(canvas()->findChild<QWidget*>(control.name)->isVisible(), control.name);
 }
 
-void ScalingTest::fullScreenKeysFillTheScreenAndComeBack() {
+void ScalingTest::fullScreenKeysFillTheScreenAndComeBack()
+{
     window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window()));
     const QRect normal = window()->geometry();
@@ -319,7 +331,8 @@ void ScalingTest::fullScreenKeysFillTheScreenAndComeBack() {
 
 // The offscreen screen takes its size from a configuration file named on the platform
 // string, which must be in place before the application starts.
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QTemporaryDir dir;
     if (!dir.isValid())
         qFatal("no temporary folder");
