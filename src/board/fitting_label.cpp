@@ -64,7 +64,7 @@ bool FittingLabel::fittedElided() const { return fit().elided; }
 
 const FittingLabel::Fit& FittingLabel::fit() const
 {
-    if (fit_.size != size() || fit_.font != font() || fit_.text != text())
+    if (fit_.size != size() || fit_.labelFont != font() || fit_.text != text())
         fit_ = computeFit();
     return fit_;
 }
@@ -74,7 +74,7 @@ FittingLabel::Fit FittingLabel::computeFit() const
     Fit result;
     result.text = text();
     result.size = size();
-    result.font = font();
+    result.labelFont = font();
     const QString& whole = result.text;
     const bool truncated = whole.size() > kMostCharacters;
     const QString sample = truncated ? whole.left(kMostCharacters) : whole;

@@ -38,7 +38,8 @@ class FittingLabel : public QLabel {
     struct Fit {
         QString text;
         QSize size;
-        QFont font;
+        QFont labelFont; // the label's own font, which the fit was made for
+        QFont font;      // the font the text is drawn in, perhaps smaller
         int pixels = 0;
         bool elided = false;
         std::vector<Line> lines;

@@ -19,4 +19,6 @@ void setUpApplication(QApplication& app)
         app.setStyle(style);
     app.setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     app.setApplicationName(QStringLiteral("triviada"));
+    // Lets the desktop match the window to its menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.triviada.Triviada"));
 }

@@ -30,6 +30,8 @@ e2e_start_xvfb() {
     [ -s "$fdfile" ] || fail "Xvfb did not start: $(cat "$e2e_tmp/xvfb.log")"
     export DISPLAY=":$(head -n1 "$fdfile")"
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+    # No session bus: Qt would otherwise autolaunch one that outlives the test.
+    export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-disabled:}"
 }
 
 # Waits up to $2 seconds for a window whose name is exactly $1; prints its id.
