@@ -5,7 +5,7 @@
 set -euo pipefail
 top="$(dirname "$(readlink -f "$0")")/.."
 cd "$top"
-bash scripts/install-deps.sh packages-run.txt packages-test.txt
+bash scripts/install-deps.sh packages-run.txt packages-test.txt packages-package.txt
 jobs="$(nproc)"
 
 echo "== build and test"

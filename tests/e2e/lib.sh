@@ -2,6 +2,10 @@
 # Source it; call e2e_start_xvfb [WxH]; DISPLAY is then set. Everything started is stopped
 # when the test exits, whether it passed or not.
 
+# The board names its windows in Cyrillic; in the C locale Qt writes WM_NAME garbled and
+# xdotool search --name finds nothing. A UTF-8 locale for the board and the tools.
+export LC_ALL=C.UTF-8
+
 e2e_pids=()
 e2e_tmp="$(mktemp -d)"
 e2e_cleanup() {
