@@ -3,6 +3,7 @@
 // while the open board sits idle for the given seconds.
 //   bench_idle_probe [SECONDS]
 // prints "timer1_active <0|1>", "timer_events <n>" and "events <n>".
+#include "board/board_window.h"
 #include "board/form1.h"
 #include "board/sound.h"
 #include "startup/application_setup.h"

@@ -1,8 +1,12 @@
-// Starts a program and reports how long it took until its first top-level window was
-// mapped on the X server named by DISPLAY, watched from outside through the server's own
-// MapNotify event; the program is then ended with SIGTERM.
+// Starts a program and reports, as seen from the X server named by DISPLAY, how long it took
+// until its first top-level window was mapped (MapNotify) and until the program first drew
+// into it (DamageNotify). The server clears a window as it maps it, which it reports as
+// damage too, within a fraction of a millisecond of the MapNotify; damage that close to the
+// map is taken as that clearing, and the first later damage as the program's own drawing.
+// The program is then ended with SIGTERM.
 //   bench_map_watch PROGRAM [ARGS...]
-// prints the milliseconds from fork() to MapNotify.
+// prints "<ms to mapped> <ms to first drawing>", both counted from fork().
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -18,6 +22,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kTimeoutMs = 30000;
+// No program gets the Expose, paints and sends its picture this soon after the map.
+constexpr double kServerClearMs = 2.0;
+
+double msSince(Clock::time_point start, Clock::time_point at)
+{
+    return std::chrono::duration<double, std::milli>(at - start).count();
+}
 
 void endChild(pid_t child)
 {
@@ -40,15 +51,22 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot connect to the X server\n");
         return 2;
     }
+    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(connection, &xcb_damage_id);
+    if (!damage || !damage->present) {
+        std::fprintf(stderr, "the X server has no DAMAGE extension\n");
+        return 2;
+    }
+    std::free(xcb_damage_query_version_reply(
+        connection, xcb_damage_query_version(connection, 1, 1), nullptr));
+
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int n = 0; n < screenNumber; ++n)
         xcb_screen_next(&screens);
     const xcb_window_t root = screens.data->root;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_generic_error_t* error =
-        xcb_request_check(connection, xcb_change_window_attributes_checked(
-                                          connection, root, XCB_CW_EVENT_MASK, &mask));
-    if (error) {
+    if (xcb_generic_error_t* error = xcb_request_check(
+            connection,
+            xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask))) {
         std::fprintf(stderr, "cannot watch the root window\n");
         std::free(error);
         return 2;
@@ -67,21 +85,33 @@ int main(int argc, char** argv)
         ::_exit(127);
     }
 
+    double mappedMs = -1;
+    xcb_window_t window = XCB_WINDOW_NONE;
     pollfd watched{xcb_get_file_descriptor(connection), POLLIN, 0};
     for (;;) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
             const Clock::time_point seen = Clock::now();
-            const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
-            const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
-            const bool topLevel = mapped && map->event == root && !map->override_redirect;
-            std::free(event);
-            if (topLevel) {
-                std::printf("%.3f\n",
-                            std::chrono::duration<double, std::milli>(seen - start).count());
-                endChild(child);
-                xcb_disconnect(connection);
-                return 0;
+            const uint8_t type = event->response_type & 0x7f;
+            if (type == XCB_MAP_NOTIFY && window == XCB_WINDOW_NONE) {
+                const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+                if (map->event == root && !map->override_redirect) {
+                    mappedMs = msSince(start, seen);
+                    window = map->window;
+                    xcb_damage_create(connection, xcb_generate_id(connection), window,
+                                      XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+                    xcb_flush(connection);
+                }
+            } else if (type == damage->first_event + XCB_DAMAGE_NOTIFY) {
+                const auto* drawn = reinterpret_cast<xcb_damage_notify_event_t*>(event);
+                if (drawn->drawable == window && msSince(start, seen) - mappedMs > kServerClearMs) {
+                    std::printf("%.3f %.3f\n", mappedMs, msSince(start, seen));
+                    std::free(event);
+                    endChild(child);
+                    xcb_disconnect(connection);
+                    return 0;
+                }
             }
+            std::free(event);
         }
         if (xcb_connection_has_error(connection)) {
             std::fprintf(stderr, "lost the X server\n");
@@ -90,13 +120,11 @@ int main(int argc, char** argv)
         }
         int status = 0;
         if (::waitpid(child, &status, WNOHANG) == child) {
-            std::fprintf(stderr, "%s ended before it showed a window\n", argv[1]);
+            std::fprintf(stderr, "%s ended before it drew a window\n", argv[1]);
             return 1;
         }
-        const auto waited =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-        if (waited > kTimeoutMs) {
-            std::fprintf(stderr, "no window from %s in %d ms\n", argv[1], kTimeoutMs);
+        if (msSince(start, Clock::now()) > kTimeoutMs) {
+            std::fprintf(stderr, "no window drawn by %s in %d ms\n", argv[1], kTimeoutMs);
             endChild(child);
             return 1;
         }

@@ -9,7 +9,7 @@ bash scripts/install-deps.sh packages-run.txt packages-test.txt packages-package
 jobs="$(nproc)"
 
 echo "== build and test"
-cmake --preset default -DTRIVIADA_TESTS=ON >/dev/null
+cmake --preset default -DTRIVIADA_TESTS=ON -DTRIVIADA_BENCHMARKS=ON >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$(( jobs < 4 ? jobs : 4 ))"
 

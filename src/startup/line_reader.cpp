@@ -46,7 +46,7 @@ bool LineReader::atEnd() { return !ensureData() && !failed_; }
 
 LineReader::Status LineReader::next(QByteArray& line)
 {
-    line.clear();
+    line.resize(0); // keeps the buffer of the last line for the next
     if (!ensureData())
         return failed_ ? Status::Failed : Status::End;
     for (;;) {

@@ -18,26 +18,36 @@ const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
 QString systemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
-// Lines are kept as bytes until the whole file has been seen, because the encoding is a
-// property of the file, not of a line. Each line is decoded and its bytes freed in turn, so
-// the peak is about the decoded texts plus one line of bytes.
-std::vector<QString> decodeLines(std::vector<QByteArray>& raw, const text::EncodingSniffer& sniff)
+// The encoding is a property of the file, not of a line, yet most lines can be read as soon
+// as they are split off: a line of plain ASCII reads the same in either encoding, and once
+// one line has shown the file is not UTF-8, the file is Windows-1251 whatever follows. Only
+// the non-ASCII lines of a file that is valid UTF-8 so far wait as bytes for the verdict.
+// So a Windows-1251 file never holds more than its decoded texts and one line of bytes.
+struct Line {
+    QString text;
+    QByteArray waiting; // the bytes, while the line waits for the verdict
+    bool decoded = false;
+};
+
+QString decodeUtf8Line(const QByteArray& bytes, bool first)
 {
-    std::vector<QString> lines;
-    lines.reserve(raw.size());
-    for (std::size_t n = 0; n < raw.size(); ++n) {
-        QByteArray bytes = std::move(raw[n]);
-        if (!sniff.sawNonAscii())
-            lines.push_back(QString::fromLatin1(bytes));
-        else if (sniff.isUtf8())
-            lines.push_back(QString::fromUtf8(n == 0 && bytes.startsWith(kUtf8Bom)
-                                                  ? QByteArrayView(bytes).sliced(kUtf8Bom.size())
-                                                  : QByteArrayView(bytes)));
-        else
-            lines.push_back(text::fromWindows1251(bytes));
+    const QByteArrayView view(bytes);
+    return QString::fromUtf8(first && view.startsWith(kUtf8Bom) ? view.sliced(kUtf8Bom.size())
+                                                                 : view);
+}
+
+// Decodes the lines still waiting, with the verdict now reached.
+void decodeWaiting(std::vector<Line>& lines, const text::EncodingSniffer& sniff)
+{
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        Line& line = lines[n];
+        if (line.decoded)
+            continue;
+        line.text = sniff.isUtf8() ? decodeUtf8Line(line.waiting, n == 0)
+                                   : text::fromWindows1251(line.waiting);
+        line.waiting = QByteArray();
+        line.decoded = true;
     }
-    raw.clear();
-    return lines;
 }
 
 } // namespace
@@ -46,36 +56,51 @@ LoadOutcome readQuestionBank(QIODevice& in)
 {
     LineReader reader(in);
     text::EncodingSniffer sniff;
-    std::vector<QByteArray> raw;
-    raw.reserve(kMaxLines);
-    QByteArray line;
+    std::vector<Line> lines;
+    lines.reserve(kMaxLines);
+    bool waiting = false; // some line waits for the verdict
+    QByteArray bytes;     // kept from line to line, so that its buffer is reused
     for (;;) {
         // The file may end after any whole pair; past the 100th pair it must end.
-        if (int(raw.size()) == kMaxLines) {
+        if (int(lines.size()) == kMaxLines) {
             if (reader.atEnd())
                 break;
             if (reader.failed())
                 return LoadFailure{LoadError::ReadFailed, kMaxLines, {}};
             return LoadFailure{LoadError::TooManyLines, kMaxLines + 1, {}};
         }
-        const LineReader::Status status = reader.next(line);
+        const LineReader::Status status = reader.next(bytes);
         if (status == LineReader::Status::Failed)
-            return LoadFailure{LoadError::ReadFailed, int(raw.size()), {}};
+            return LoadFailure{LoadError::ReadFailed, int(lines.size()), {}};
         if (status == LineReader::Status::End)
             break;
-        sniff.feed(line.constData(), line.size());
-        raw.push_back(std::move(line));
-        line = QByteArray();
+        const bool needsVerdict = sniff.feed(bytes.constData(), bytes.size());
+        Line line;
+        if (sniff.isWindows1251ForGood()) {
+            if (waiting)
+                decodeWaiting(lines, sniff);
+            waiting = false;
+            line.text = text::fromWindows1251(bytes);
+            line.decoded = true;
+        } else if (!needsVerdict) {
+            line.text = QString::fromLatin1(bytes);
+            line.decoded = true;
+        } else {
+            line.waiting = std::move(bytes);
+            bytes = QByteArray();
+            waiting = true;
+        }
+        lines.push_back(std::move(line));
     }
-    if (raw.size() % 2 != 0)
-        return LoadFailure{LoadError::OddLineCount, int(raw.size()), {}};
+    if (lines.size() % 2 != 0)
+        return LoadFailure{LoadError::OddLineCount, int(lines.size()), {}};
+    decodeWaiting(lines, sniff);
 
-    std::vector<QString> lines = decodeLines(raw, sniff);
     QuestionBank bank;
     bank.kol = std::int16_t(lines.size() / 2);
     for (int n = 1; n <= bank.kol; ++n) {
-        bank.Vopros[n] = std::move(lines[2 * n - 2]);
-        bank.Otvet[n] = std::move(lines[2 * n - 1]);
+        bank.Vopros[n] = std::move(lines[2 * n - 2].text);
+        bank.Otvet[n] = std::move(lines[2 * n - 1].text);
     }
     return bank;
 }

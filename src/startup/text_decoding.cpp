@@ -1,5 +1,6 @@
 #include "text_decoding.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -44,64 +45,71 @@ bool hasHighBit(const unsigned char* p, qsizetype n)
     return false;
 }
 
+// Every byte's code point, so that decoding is one lookup a byte with no branch.
+constexpr std::array<char16_t, 256> makeWindows1251Table()
+{
+    std::array<char16_t, 256> table{};
+    for (int c = 0; c < 128; ++c)
+        table[std::size_t(c)] = char16_t(c);
+    for (int c = 0; c < 128; ++c)
+        table[std::size_t(128 + c)] = kUpperHalf[c];
+    return table;
+}
+constexpr std::array<char16_t, 256> kWindows1251 = makeWindows1251Table();
+
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 } // namespace
 
+// The well-formed sequences of the Unicode standard (table 3-7): the second byte's range
+// after E0, ED, F0 and F4 is what keeps out overlong forms, surrogates and code points
+// beyond U+10FFFF.
 bool isValidUtf8(const char* data, qsizetype size)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
-    qsizetype k = 0;
-    while (k < size) {
-        // Skip runs of ASCII eight bytes at a time.
-        if (k + 8 <= size && !hasHighBit(p + k, 8)) {
-            k += 8;
-            continue;
-        }
-        const unsigned char c = p[k];
+    const unsigned char* const end = p + size;
+    while (p < end) {
+        const unsigned char c = *p;
         if (c < 0x80) {
-            ++k;
+            // Runs of ASCII go eight bytes at a time.
+            p += end - p >= 8 && !hasHighBit(p, 8) ? 8 : 1;
             continue;
         }
-        qsizetype need;
-        char32_t cp;
+        const qsizetype left = end - p;
         if (c >= 0xC2 && c <= 0xDF) {
-            need = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            need = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            need = 3;
-            cp = c & 0x07;
-        } else {
-            return false; // stray continuation, overlong lead byte or beyond U+10FFFF
-        }
-        if (size - k - 1 < need)
-            return false;
-        for (qsizetype m = 1; m <= need; ++m) {
-            if (!isContinuation(p[k + m]))
+            if (left < 2 || !isContinuation(p[1]))
                 return false;
-            cp = (cp << 6) | (p[k + m] & 0x3F);
+            p += 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            const unsigned char low = c == 0xE0 ? 0xA0 : 0x80;
+            const unsigned char high = c == 0xED ? 0x9F : 0xBF;
+            if (left < 3 || p[1] < low || p[1] > high || !isContinuation(p[2]))
+                return false;
+            p += 3;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            const unsigned char low = c == 0xF0 ? 0x90 : 0x80;
+            const unsigned char high = c == 0xF4 ? 0x8F : 0xBF;
+            if (left < 4 || p[1] < low || p[1] > high || !isContinuation(p[2]) ||
+                !isContinuation(p[3]))
+                return false;
+            p += 4;
+        } else {
+            return false; // a stray continuation byte, C0, C1 or F5 to FF
         }
-        const bool overlong = (need == 2 && cp < 0x800) || (need == 3 && cp < 0x10000);
-        const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
-        if (overlong || surrogate || cp > 0x10FFFF)
-            return false;
-        k += need + 1;
     }
     return true;
 }
 
-void EncodingSniffer::feed(const char* data, qsizetype size)
+bool EncodingSniffer::feed(const char* data, qsizetype size)
 {
     if (!valid_)
-        return;
+        return true;
     const bool high = hasHighBit(reinterpret_cast<const unsigned char*>(data), size);
     if (!high)
-        return;
+        return false;
     nonAscii_ = true;
     valid_ = isValidUtf8(data, size);
+    return true;
 }
 
 QString fromWindows1251(const QByteArray& bytes)
@@ -109,10 +117,8 @@ QString fromWindows1251(const QByteArray& bytes)
     QString out(bytes.size(), Qt::Uninitialized);
     char16_t* dst = reinterpret_cast<char16_t*>(out.data());
     const auto* src = reinterpret_cast<const unsigned char*>(bytes.constData());
-    for (qsizetype k = 0; k < bytes.size(); ++k) {
-        const unsigned char c = src[k];
-        dst[k] = c < 0x80 ? char16_t(c) : kUpperHalf[c - 0x80];
-    }
+    for (qsizetype k = 0; k < bytes.size(); ++k)
+        dst[k] = kWindows1251[src[k]];
     return out;
 }
 
