@@ -1,6 +1,7 @@
 // How long a number button takes to put its question on the screen: the click handler and
 // the repaint it causes, through the real event loop, until the question strip has been
-// painted and the window flushed. A 1 MB question against a short one.
+// painted and the window flushed. A 1 MB question and one of 4000 characters against a short
+// one.
 #include "board/board_window.h"
 #include "board/form1.h"
 #include "board/sound.h"
@@ -105,9 +106,12 @@ void clickUntilPainted(benchmark::State& state, qsizetype characters)
 }
 
 void BM_ClickShowsQuestion1MB(benchmark::State& state) { clickUntilPainted(state, 1 << 20); }
+// Just under the most the strip ever lays out: every font size is tried before the text is cut.
+void BM_ClickShowsQuestion4000(benchmark::State& state) { clickUntilPainted(state, 4000); }
 void BM_ClickShowsShortQuestion(benchmark::State& state) { clickUntilPainted(state, 60); }
 
 BENCHMARK(BM_ClickShowsQuestion1MB)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ClickShowsQuestion4000)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ClickShowsShortQuestion)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

@@ -6,6 +6,8 @@
 // The program is then ended with SIGTERM.
 //   bench_map_watch PROGRAM [ARGS...]
 // prints "<ms to mapped> <ms to first drawing>", both counted from fork().
+#include "damage_connection.h"
+
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
@@ -46,18 +48,10 @@ int main(int argc, char** argv)
         return 2;
     }
     int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        std::fprintf(stderr, "cannot connect to the X server\n");
+    std::uint8_t damageEvent = 0;
+    xcb_connection_t* connection = connectWithDamage(&screenNumber, &damageEvent);
+    if (!connection)
         return 2;
-    }
-    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(connection, &xcb_damage_id);
-    if (!damage || !damage->present) {
-        std::fprintf(stderr, "the X server has no DAMAGE extension\n");
-        return 2;
-    }
-    std::free(xcb_damage_query_version_reply(
-        connection, xcb_damage_query_version(connection, 1, 1), nullptr));
 
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int n = 0; n < screenNumber; ++n)
@@ -101,7 +95,7 @@ int main(int argc, char** argv)
                                       XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
                     xcb_flush(connection);
                 }
-            } else if (type == damage->first_event + XCB_DAMAGE_NOTIFY) {
+            } else if (type == damageEvent + XCB_DAMAGE_NOTIFY) {
                 const auto* drawn = reinterpret_cast<xcb_damage_notify_event_t*>(event);
                 if (drawn->drawable == window && msSince(start, seen) - mappedMs > kServerClearMs) {
                     std::printf("%.3f %.3f\n", mappedMs, msSince(start, seen));

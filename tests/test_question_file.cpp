@@ -18,29 +18,6 @@ Q_DECLARE_METATYPE(LoadFailure)
 
 namespace {
 
-QByteArray cp1251(const char* utf8)
-{
-    // The few Russian letters the cases use, encoded by hand: А=C0 ... я=FF, Ё=A8, ё=B8.
-    QByteArray out;
-    const QString text = QString::fromUtf8(utf8);
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80)
-            out.append(char(u));
-        else if (u >= 0x0410 && u <= 0x044F)
-            out.append(char(0xC0 + (u - 0x0410)));
-        else if (u == 0x0401)
-            out.append(char(0xA8));
-        else if (u == 0x0451)
-            out.append(char(0xB8));
-        else if (u == 0x2116)
-            out.append(char(0xB9));
-        else
-            qFatal("no Windows-1251 byte for U+%04X in the test helper", unsigned(u));
-    }
-    return out;
-}
-
 QByteArray numberedLines(int count, const char* lineEnd, bool finalBreak)
 {
     QByteArray out;

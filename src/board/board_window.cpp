@@ -119,8 +119,9 @@ void BoardWindow::buildControls()
         Q_ASSERT(look);
         applyLook(control, *look);
         control->setEnabled(place.enabled);
-        control->setVisible(place.shown);
+        // Placed before it is shown: a control shown without a size measures its text first.
         canvas_->place(control, place.rect, look->pixels, place.autoSize);
+        control->setVisible(place.shown);
     }
 }
 

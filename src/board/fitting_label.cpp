@@ -84,7 +84,9 @@ FittingLabel::Fit FittingLabel::computeFit() const
     const int smallest = std::max(1, int(std::lround(largest * kMinimumScale)));
     QFont trial = font();
     Wrapped wrapped;
-    for (int pixels = largest;; pixels = std::max(smallest, pixels - std::max(1, pixels / 10))) {
+    // A text cut at kMostCharacters never fits whole: it goes straight to the smallest font.
+    for (int pixels = truncated ? smallest : largest;;
+         pixels = std::max(smallest, pixels - std::max(1, pixels / 10))) {
         trial.setPixelSize(pixels);
         wrapped = wrap(sample, trial, box);
         result.pixels = pixels;

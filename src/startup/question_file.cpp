@@ -33,7 +33,7 @@ QString decodeUtf8Line(const QByteArray& bytes, bool first)
 {
     const QByteArrayView view(bytes);
     return QString::fromUtf8(first && view.startsWith(kUtf8Bom) ? view.sliced(kUtf8Bom.size())
-                                                                 : view);
+                                                                : view);
 }
 
 // Decodes the lines still waiting, with the verdict now reached.
@@ -115,6 +115,9 @@ LoadOutcome readQuestionFile(const QString& path)
         const int err = errno;
         if (err == ENOENT || err == ENOTDIR)
             return LoadFailure{LoadError::NotFound, 0, {}};
+        // A socket, or a device with nothing behind it, cannot even be opened.
+        if (err == ENXIO || err == ENODEV)
+            return LoadFailure{LoadError::NotRegularFile, 0, {}};
         return LoadFailure{LoadError::NotReadable, 0, systemReason(err)};
     }
     struct stat st {};

@@ -63,20 +63,10 @@ export DISPLAY
 
 # --- the sound server: one null sink, a socket of its own, no other modules
 sink=triviada_test
-export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
-mkdir -p "$XDG_RUNTIME_DIR/pulse"
-pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no --log-target=stderr \
-    --load="module-null-sink sink_name=$sink" \
-    --load="module-native-protocol-unix socket=$XDG_RUNTIME_DIR/pulse/native auth-anonymous=1" \
-    2>"$work/pulse.log" &
-pulse_pid=$!
-for _ in $(seq 100); do
-    pactl info >/dev/null 2>&1 && break
-    kill -0 "$pulse_pid" 2>/dev/null || fail "PulseAudio did not start: $(cat "$work/pulse.log")"
-    sleep 0.1
-done
-pactl info >/dev/null 2>&1 || fail "PulseAudio does not answer on $PULSE_SERVER"
-pactl set-default-sink "$sink"
+# shellcheck source=pulse.sh
+source "$here/pulse.sh"
+start_pulse "$sink" "$work/pulse.log" ||
+    fail "PulseAudio did not start or does not answer: $(cat "$work/pulse.log")"
 
 # --- the game: two questions and two distinct sounds
 game="$work/game"

@@ -33,3 +33,24 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
            file.write(bytes) == bytes.size();
 }
+
+QByteArray cp1251(const char* utf8)
+{
+    QByteArray out;
+    for (QChar c : QString::fromUtf8(utf8)) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            out.append(char(u));
+        else if (u >= 0x0410 && u <= 0x044F)
+            out.append(char(0xC0 + (u - 0x0410)));
+        else if (u == 0x0401)
+            out.append(char(0xA8));
+        else if (u == 0x0451)
+            out.append(char(0xB8));
+        else if (u == 0x2116)
+            out.append(char(0xB9));
+        else
+            qFatal("no Windows-1251 byte for U+%04X in the test helper", unsigned(u));
+    }
+    return out;
+}

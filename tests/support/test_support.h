@@ -28,6 +28,9 @@ void loadNumberedBank(int n);
 // Prepares the application the way the program does (style, fonts, icon).
 void prepareApplication();
 
+// Russian test text in Windows-1251, encoded by hand for the letters А to я, Ё, ё and №.
+QByteArray cp1251(const char* utf8);
+
 // Writes bytes to a file.
 bool writeFile(const QString& path, const QByteArray& bytes);
 

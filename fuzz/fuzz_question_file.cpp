@@ -1,0 +1,124 @@
+// Feeds arbitrary bytes to the question file loader and checks what it promises: either a
+// bank or a failure; a bank of at most 100 pairs in tables of 101 slots, slot 0 and every
+// slot above kol empty; a file of more than 200 lines refused at line 201, and a file of an
+// odd number of lines refused with that number. The lines are counted here again, by a
+// counter of their own, and each text is checked against its line's bytes.
+#include "question_file.h"
+#include "text_decoding.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void broken(const char* promise)
+{
+    std::fprintf(stderr, "loader broke its promise: %s\n", promise);
+    std::abort();
+}
+
+void check(bool kept, const char* promise)
+{
+    if (!kept)
+        broken(promise);
+}
+
+// The lines of a file: a line ends at CR LF, LF or CR; a break at the very end starts no
+// further line.
+std::vector<QByteArrayView> splitLines(QByteArrayView data)
+{
+    std::vector<QByteArrayView> lines;
+    qsizetype start = 0;
+    for (qsizetype k = 0; k < data.size(); ++k) {
+        const char c = data[k];
+        if (c != '\n' && c != '\r')
+            continue;
+        lines.push_back(data.sliced(start, k - start));
+        if (c == '\r' && k + 1 < data.size() && data[k + 1] == '\n')
+            ++k;
+        start = k + 1;
+    }
+    if (start < data.size())
+        lines.push_back(data.sliced(start));
+    return lines;
+}
+
+bool hasHighByte(QByteArrayView bytes)
+{
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
+// What the text of a line must be, given the encoding the whole file was taken to be.
+void checkText(const QString& text, QByteArrayView bytes, bool utf8, bool first)
+{
+    if (utf8) {
+        if (first && bytes.startsWith("\xEF\xBB\xBF"))
+            bytes = bytes.sliced(3);
+        check(text == QString::fromUtf8(bytes), "a UTF-8 line reads as its UTF-8 text");
+        return;
+    }
+    // One character a byte; ASCII as itself, every other byte as a character above ASCII.
+    check(text.size() == bytes.size(), "a Windows-1251 line has a character for each byte");
+    for (qsizetype k = 0; k < bytes.size(); ++k) {
+        const auto b = static_cast<unsigned char>(bytes[k]);
+        const char16_t c = text[k].unicode();
+        check(b < 0x80 ? c == b : c >= 0x80, "a Windows-1251 byte reads as its character");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArrayView view(bytes);
+
+    // The loader's own UTF-8 check against Qt's.
+    check(text::isValidUtf8(bytes.constData(), bytes.size()) == view.isValidUtf8(),
+          "the UTF-8 check agrees with Qt's");
+
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const LoadOutcome outcome = readQuestionBank(buffer);
+    const std::vector<QByteArrayView> lines = splitLines(view);
+    const auto count = qsizetype(lines.size());
+
+    if (count > kMaxLines) {
+        const auto* failure = std::get_if<LoadFailure>(&outcome);
+        check(failure && failure->error == LoadError::TooManyLines,
+              "more than 200 lines are refused");
+        check(failure->line == kMaxLines + 1, "the refusal names line 201");
+        return 0;
+    }
+    if (count % 2 != 0) {
+        const auto* failure = std::get_if<LoadFailure>(&outcome);
+        check(failure && failure->error == LoadError::OddLineCount,
+              "an odd number of lines is refused");
+        check(failure->line == count, "the refusal names the number of lines");
+        return 0;
+    }
+    const auto* bank = std::get_if<QuestionBank>(&outcome);
+    check(bank != nullptr, "an even number of lines up to 200 loads");
+    check(bank->kol >= 0 && bank->kol <= kMaxPairs, "at most 100 pairs");
+    check(bank->kol == count / 2, "one pair for every two lines");
+    check(bank->Vopros.size() == kSlots && bank->Otvet.size() == kSlots, "tables of 101 slots");
+    check(bank->Vopros[0].isEmpty() && bank->Otvet[0].isEmpty(), "slot 0 stays empty");
+    for (int n = bank->kol + 1; n < kSlots; ++n)
+        check(bank->Vopros[n].isEmpty() && bank->Otvet[n].isEmpty(), "slots above kol stay empty");
+
+    const bool utf8 = hasHighByte(view) && view.isValidUtf8();
+    for (int n = 1; n <= bank->kol; ++n) {
+        checkText(bank->Vopros[n], lines[std::size_t(2 * n - 2)], utf8, n == 1);
+        checkText(bank->Otvet[n], lines[std::size_t(2 * n - 1)], utf8, false);
+    }
+    return 0;
+}
