@@ -13,12 +13,10 @@ cmake --preset default -DTRIVIADA_TESTS=ON -DTRIVIADA_BENCHMARKS=ON >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$(( jobs < 4 ? jobs : 4 ))"
 
+echo "== fuzzing the question loader for a bounded time"
+bash fuzz/run.sh
+
 echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -L unit -j "$(( jobs < 4 ? jobs : 4 ))"
-
-if [ -x fuzz/run.sh ]; then
-    echo "== fuzzing the question loader"
-    bash fuzz/run.sh
-fi
