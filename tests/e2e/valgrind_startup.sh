@@ -8,6 +8,8 @@
 #
 # Usage: valgrind_startup.sh PATH-TO-TRIVIADA
 set -euo pipefail
+# The board's window is found by its Cyrillic name: a UTF-8 locale (see lib.sh).
+export LC_ALL=C.UTF-8
 
 prog="$(readlink -f "${1:?usage: valgrind_startup.sh PATH-TO-TRIVIADA}")"
 here="$(dirname "$(readlink -f "$0")")"
