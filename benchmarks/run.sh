@@ -23,16 +23,10 @@ cmake --build "$build" -j "$(nproc)" --target triviada bench_bare_window bench_l
     bench_countdown bench_idle_probe bench_click_paint bench_map_watch >&2
 program="$build/triviada"
 
-work="$(mktemp -d /tmp/triviada-bench.XXXXXX)"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# The private X server, the clean-up on exit and the scratch folder are the end-to-end
+# tests' own.
+source "$top/tests/e2e/lib.sh"
+work="$e2e_tmp"
 trap 'exit 130' INT TERM
 
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
@@ -82,21 +76,14 @@ wait_platform() {
 
 # ---------------------------------------------------------------- the servers
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+e2e_start_xvfb 1280x1024
 
 sink=triviada_bench
 pulse=no
 if command -v pulseaudio >/dev/null && command -v pactl >/dev/null; then
     source "$top/tests/e2e/pulse.sh"
     start_pulse "$sink" "$work/pulse.log" && pulse=yes
-    pids+=("$pulse_pid")
+    e2e_pids+=("$pulse_pid")
 fi
 
 small="$work/small"
@@ -269,7 +256,7 @@ row "drift, tick 5 less tick 1 (ms)" "$(fmt "$drift" 2)" "$count sounds" "-" "no
 start_app() {
     (cd "$small" && exec "$@" >/dev/null 2>&1) &
     app_pid=$!
-    pids+=("$app_pid")
+    e2e_pids+=("$app_pid")
     app_win=""
     for _ in $(seq 400); do
         app_win="$(xwininfo -name 'ТРИВИАДА' 2>/dev/null | awk '/Window id:/ { print $4 }')" || true
