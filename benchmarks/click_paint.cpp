@@ -2,11 +2,11 @@
 // the repaint it causes, through the real event loop, until the question strip has been
 // painted and the window flushed. A 1 MB question and one of 4000 characters against a short
 // one.
+#include "app/application_setup.h"
 #include "board/board_window.h"
 #include "board/form1.h"
-#include "board/sound.h"
-#include "startup/application_setup.h"
-#include "startup/module1.h"
+#include "questions/module1.h"
+#include "sound/sound.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,11 +3,11 @@
 // (1 to 5: the figures 4 to 0) and for the gong (k = 6) it prints the offset of the sound
 // from k seconds after the click, in milliseconds:
 //   <countdown> <k> <name> <offset ms>
+#include "app/application_setup.h"
 #include "board/board_window.h"
 #include "board/form1.h"
-#include "board/sound.h"
-#include "startup/application_setup.h"
-#include "startup/module1.h"
+#include "questions/module1.h"
+#include "sound/sound.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -3,11 +3,11 @@
 // while the open board sits idle for the given seconds.
 //   bench_idle_probe [SECONDS]
 // prints "timer1_active <0|1>", "timer_events <n>" and "events <n>".
+#include "app/application_setup.h"
 #include "board/board_window.h"
 #include "board/form1.h"
-#include "board/sound.h"
-#include "startup/application_setup.h"
-#include "startup/module1.h"
+#include "questions/module1.h"
+#include "sound/sound.h"
 
 #include <QApplication>
 #include <QEvent>

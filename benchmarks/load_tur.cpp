@@ -5,7 +5,7 @@
 //   bench_load_tur --touch BYTES
 // the floor under any loader: takes BYTES of fresh memory and writes every byte once, as the
 // decoded texts must be; prints the milliseconds.
-#include "question_file.h"
+#include "questions/question_file.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -17,10 +17,7 @@ for tool in Xvfb xwininfo awk iconv /usr/bin/time; do
 done
 
 echo "building in $build ..." >&2
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIVIADA_TESTS=OFF \
-    -DTRIVIADA_BENCHMARKS=ON -DTRIVIADA_FUZZ=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target triviada bench_bare_window bench_load_tur \
-    bench_countdown bench_idle_probe bench_click_paint bench_map_watch >&2
+(cd "$top" && cmake --preset bench >/dev/null && cmake --build --preset bench -j "$(nproc)" >&2)
 program="$build/triviada"
 
 # The private X server, the clean-up on exit and the scratch folder are the end-to-end

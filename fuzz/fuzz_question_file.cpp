@@ -3,8 +3,8 @@
 // slot above kol empty; a file of more than 200 lines refused at line 201, and a file of an
 // odd number of lines refused with that number. The lines are counted here again, by a
 // counter of their own, and each text is checked against its line's bytes.
-#include "question_file.h"
-#include "text_decoding.h"
+#include "questions/question_file.h"
+#include "questions/text_decoding.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -9,13 +9,12 @@ set -euo pipefail
 top="$(readlink -f "$(dirname "$(readlink -f "$0")")/..")"
 build="$top/build/fuzz"
 seconds="${FUZZ_SECONDS:-60}"
-compiler="$(command -v clang++ || command -v clang++-14 || true)"
-[ -n "$compiler" ] || { echo "fuzz: clang++ is not installed (scripts/packages-test.txt)" >&2; exit 1; }
+command -v clang++-14 >/dev/null ||
+    { echo "fuzz: clang++-14 is not installed (scripts/packages-test.txt)" >&2; exit 1; }
 
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER="$compiler" -DTRIVIADA_FUZZ=ON -DTRIVIADA_TESTS=OFF \
-    -DTRIVIADA_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --target fuzz_question_file
+cd "$top"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
 
 work="$(mktemp -d /tmp/triviada-fuzz.XXXXXX)"
 trap 'rm -rf "$work"' EXIT

@@ -4,7 +4,7 @@ set -euo pipefail
 top="$(dirname "$(readlink -f "$0")")/.."
 cd "$top"
 bash scripts/install-deps.sh packages-run.txt
-cmake --preset default -DTRIVIADA_TESTS=OFF >/dev/null
+cmake --preset default >/dev/null
 cmake --build --preset default --target triviada
 cd examples
 exec ../build/default/triviada

@@ -2,16 +2,22 @@
 # Installs what the tests need, builds the board and passes every test: the unit tests, the
 # end-to-end tests in a real X server and sound server, the unit tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzzing run of the loader.
+# Each kind of build has a folder of its own (CMakePresets.json).
 set -euo pipefail
 top="$(dirname "$(readlink -f "$0")")/.."
 cd "$top"
 bash scripts/install-deps.sh packages-run.txt packages-test.txt packages-package.txt
 jobs="$(nproc)"
+parallel="$(( jobs < 4 ? jobs : 4 ))"
 
 echo "== build and test"
-cmake --preset default -DTRIVIADA_TESTS=ON -DTRIVIADA_BENCHMARKS=ON >/dev/null
+cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
-ctest --preset default -j "$(( jobs < 4 ? jobs : 4 ))"
+ctest --preset default -j "$parallel"
+
+echo "== the benchmark programs build"
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$jobs"
 
 echo "== fuzzing the question loader for a bounded time"
 bash fuzz/run.sh
@@ -19,4 +25,4 @@ bash fuzz/run.sh
 echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-ctest --preset asan -L unit -j "$(( jobs < 4 ? jobs : 4 ))"
+ctest --preset asan -L unit -j "$parallel"

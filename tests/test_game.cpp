@@ -107,6 +107,7 @@ void GameTest::theAnswerUnlocksTheJudgesOnce()
 
 void GameTest::gamesEndOnceEveryLoadedQuestionIsJudged_data()
 {
+    // clang-format off
     QTest::addColumn<int>("questions");
     QTest::addColumn<QList<int>>("roundCompleteAfter"); // judgments that enable the next round
     QTest::addColumn<int>("judgments");                 // judgments until the game is over
@@ -117,6 +118,7 @@ void GameTest::gamesEndOnceEveryLoadedQuestionIsJudged_data()
     QTest::newRow("10: round 2 ends after its third") << 10 << QList<int>{7} << 10 << 4;
     QTest::newRow("14: two full rounds") << 14 << QList<int>{7} << 14 << 0;
     QTest::newRow("15: a third round of one") << 15 << QList<int>{7, 14} << 15 << 6;
+    // clang-format on
 }
 
 void GameTest::gamesEndOnceEveryLoadedQuestionIsJudged()
@@ -171,6 +173,7 @@ void GameTest::wrongAnswersCountTowardTheSeven()
 
 void GameTest::laterRoundsOpenLaterQuestions_data()
 {
+    // clang-format off
     QTest::addColumn<int>("round");
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("question");
@@ -179,6 +182,7 @@ void GameTest::laterRoundsOpenLaterQuestions_data()
     QTest::newRow("round 2, \"3\"") << 2 << 3 << "Q10";
     QTest::newRow("round 3, \"1\"") << 3 << 1 << "Q15";
     QTest::newRow("round 3, \"7\"") << 3 << 7 << "Q21";
+    // clang-format on
 }
 
 void GameTest::laterRoundsOpenLaterQuestions()
@@ -205,6 +209,7 @@ void GameTest::laterRoundsOpenLaterQuestions()
 
 void GameTest::theResultLineNamesTheWinner_data()
 {
+    // clang-format off
     QTest::addColumn<int>("team1");
     QTest::addColumn<int>("team2");
     QTest::addColumn<int>("wrong");
@@ -215,6 +220,7 @@ void GameTest::theResultLineNamesTheWinner_data()
     QTest::newRow("12:0") << 12 << 0 << 0 << "Результат- 12 : 0. Победила команда №1";
     QTest::newRow("0:0, all wrong") << 0 << 0 << 4 << "Боевая ничья! Все молодцы!";
     QTest::newRow("4:4") << 4 << 4 << 1 << "Боевая ничья! Все молодцы!";
+    // clang-format on
 }
 
 void GameTest::theResultLineNamesTheWinner()
@@ -243,12 +249,14 @@ void GameTest::theResultLineNamesTheWinner()
 
 void GameTest::roundFifteenReadsPastTheTablesAsEmpty_data()
 {
+    // clang-format off
     QTest::addColumn<int>("questions");
     QTest::addColumn<QList<int>>("numbers"); // pressed in round 15 until the game is over
     QTest::addColumn<QStringList>("shownQuestions");
 
     QTest::newRow("99 questions") << 99 << QList<int>{3} << QStringList{""};
     QTest::newRow("100 questions") << 100 << QList<int>{7, 2} << QStringList{"", "Q100"};
+    // clang-format on
 }
 
 void GameTest::roundFifteenReadsPastTheTablesAsEmpty()

@@ -2,7 +2,7 @@
 // program before the board opens.
 #include "test_support.h"
 
-#include "startup/question_file.h"
+#include "questions/question_file.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -62,6 +62,7 @@ class QuestionFileTest : public QObject {
 
 void QuestionFileTest::readsLinesAndDecodes_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("lines"); // question 1, answer 1, question 2, ...
 
@@ -108,6 +109,7 @@ void QuestionFileTest::readsLinesAndDecodes_data()
         << QStringList{QString::fromUtf8("Р’РѕРїСЂРѕСЃ"), "А"};
     QTest::newRow("markup is ordinary text")
         << QByteArray("<b>x</b>\r\n&amp;") << QStringList{"<b>x</b>", "&amp;"};
+    // clang-format on
 }
 
 void QuestionFileTest::readsLinesAndDecodes()
@@ -128,6 +130,7 @@ void QuestionFileTest::readsLinesAndDecodes()
 
 void QuestionFileTest::rejectsFilesThatAreNotQuestionFiles_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<LoadError>("error");
@@ -148,6 +151,7 @@ void QuestionFileTest::rejectsFilesThatAreNotQuestionFiles_data()
                                  << LoadError::OddLineCount << 3;
     QTest::newRow("one line break alone")
         << "file" << QByteArray("\n") << LoadError::OddLineCount << 1;
+    // clang-format on
 }
 
 void QuestionFileTest::rejectsFilesThatAreNotQuestionFiles()
@@ -183,6 +187,7 @@ void QuestionFileTest::rejectsFilesThatAreNotQuestionFiles()
 
 void QuestionFileTest::failureMessagesNameThePathAndTheLine_data()
 {
+    // clang-format off
     QTest::addColumn<LoadFailure>("failure");
     QTest::addColumn<QString>("expected");
 
@@ -191,6 +196,7 @@ void QuestionFileTest::failureMessagesNameThePathAndTheLine_data()
     QTest::newRow("too long") << LoadFailure{LoadError::TooManyLines, 201, {}} << "строка 201";
     QTest::newRow("odd") << LoadFailure{LoadError::OddLineCount, 7, {}}
                          << "нечётное число строк: 7";
+    // clang-format on
 }
 
 void QuestionFileTest::failureMessagesNameThePathAndTheLine()

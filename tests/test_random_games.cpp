@@ -1,6 +1,7 @@
 // Thousands of random clicks and ticks, checked after every one against a small model of the
 // board written from the rules of play alone. Clicks go through the window at the place
 // where the control is drawn, so a hidden or disabled button must swallow them.
+#include "designed_controls.h"
 #include "game_driver.h"
 
 #include <QRandomGenerator>
@@ -27,24 +28,11 @@ enum Control {
     kControls
 };
 
-struct ControlInfo {
-    const char* name;
-    QRect rect; // where it is drawn on the board, in pixels
+// The buttons of the model, in its order.
+constexpr std::array<const char*, kControls> kButtonNames = {
+    "Command1", "Command2", "Command3", "Command4",  "Command5", "Command6",  "Command11",
+    "Vyvod",    "Command7", "Command8", "Command12", "Command9", "Command10",
 };
-
-// clang-format off
-constexpr std::array<ControlInfo, kControls> kInfo = {{
-    {"Command1",  { 24, 344, 97, 97}}, {"Command2", {128, 344, 97, 97}},
-    {"Command3",  {232, 344, 97, 97}}, {"Command4", {336, 344, 97, 97}},
-    {"Command5",  {440, 344, 97, 97}}, {"Command6", {544, 344, 97, 97}},
-    {"Command11", {648, 344, 97, 97}},
-    {"Vyvod",     {776, 408, 161, 33}},
-    {"Command7",  {776,  96, 161, 41}}, {"Command8",  {776, 200, 161, 41}},
-    {"Command12", {776, 304, 161, 41}},
-    {"Command9",  {776,   0, 161, 33}},
-    {"Command10", {416, 504, 113, 41}},
-}};
-// clang-format on
 
 const char* const kLabels[] = {"Label2", "Label3", "Label4",  "Label5",  "Label6",
                                "Label7", "Label8", "Label10", "Label11", "Label12"};
@@ -66,8 +54,8 @@ struct Model {
         text["Label11"] = QString::number(kol);
     }
 
-    QString question(int slot) const { return slot <= kol ? QStringLiteral("Q%1").arg(slot) : ""; }
-    QString answer(int slot) const { return slot <= kol ? QStringLiteral("A%1").arg(slot) : ""; }
+    QString question(int n) const { return n <= kol ? QStringLiteral("Q%1").arg(n) : ""; }
+    QString answer(int n) const { return n <= kol ? QStringLiteral("A%1").arg(n) : ""; }
     void setNumbersEnabled(bool on)
     {
         for (int n = Number1; n <= Number7; ++n)
@@ -170,11 +158,13 @@ class RandomGamesTest : public QObject {
 
 void RandomGamesTest::boardFollowsTheRulesWhateverIsClicked_data()
 {
+    // clang-format off
     QTest::addColumn<int>("questions");
     QTest::addColumn<quint32>("seed");
     for (const int questions : {0, 1, 6, 7, 8, 10, 14, 15, 22, 100})
         for (const quint32 seed : {1u, 2u, 3u})
             QTest::addRow("%d questions, seed %u", questions, seed) << questions << seed;
+    // clang-format on
 }
 
 void RandomGamesTest::boardFollowsTheRulesWhateverIsClicked()
@@ -202,18 +192,19 @@ void RandomGamesTest::boardFollowsTheRulesWhateverIsClicked()
             model.tick();
         } else {
             const auto c = Control(random.bounded(int(kControls)));
-            what = QStringLiteral("click on %1").arg(kInfo[c].name);
-            const QPoint centre = board->mapTo(board->window(), kInfo[c].rect.center());
+            what = QStringLiteral("click on %1").arg(kButtonNames[c]);
+            const QPoint centre =
+                board->mapTo(board->window(), designed(kButtonNames[c]).rect.center());
             QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
             model.click(c);
         }
         const QByteArray where =
             QStringLiteral("after event %1 (%2)").arg(event).arg(what).toUtf8();
         for (int c = 0; c < kControls; ++c) {
-            QVERIFY2(game.shown(kInfo[c].name) == model.shown[c],
-                     (where + " shown: " + kInfo[c].name).constData());
-            QVERIFY2(game.enabled(kInfo[c].name) == model.enabled[c],
-                     (where + " enabled: " + kInfo[c].name).constData());
+            QVERIFY2(game.shown(kButtonNames[c]) == model.shown[c],
+                     (where + " shown: " + kButtonNames[c]).constData());
+            QVERIFY2(game.enabled(kButtonNames[c]) == model.enabled[c],
+                     (where + " enabled: " + kButtonNames[c]).constData());
         }
         for (const char* label : kLabels)
             QVERIFY2(game.text(label) == model.text.value(label),

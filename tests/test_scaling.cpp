@@ -2,6 +2,7 @@
 // and button face is scaled by one factor and centred, clicks land where the buttons are
 // drawn, and F11 / Escape switch full screen on and off. The offscreen screen is given the
 // size of a 1920x1080 projector.
+#include "designed_controls.h"
 #include "test_support.h"
 
 #include "board/board_canvas.h"
@@ -25,51 +26,6 @@ namespace {
 
 constexpr QSize kScreen(1920, 1080);
 constexpr QSize kDesigned(934, 616);
-
-// Where every control is drawn at the designed size, and its font's pixel height.
-struct Designed {
-    const char* name;
-    QRect rect;
-    int fontPixels;
-};
-
-// clang-format off
-constexpr Designed kControls[] = {
-    {"Command1",  { 24, 344,  97,  97},  64},
-    {"Command2",  {128, 344,  97,  97},  64},
-    {"Command3",  {232, 344,  97,  97},  64},
-    {"Command4",  {336, 344,  97,  97},  64},
-    {"Command5",  {440, 344,  97,  97},  64},
-    {"Command6",  {544, 344,  97,  97},  64},
-    {"Command11", {648, 344,  97,  97},  64},
-    {"Command9",  {776,   0, 161,  33},  11},
-    {"Command7",  {776,  96, 161,  41},  19},
-    {"Command8",  {776, 200, 161,  41},  19},
-    {"Command12", {776, 304, 161,  41},  19},
-    {"Vyvod",     {776, 408, 161,  33},  21},
-    {"Command10", {416, 504, 113,  41},  18},
-    {"Label9",    {776,   0, 161, 537},  11},
-    {"Label2",    {784,  32, 145,  33},  29},
-    {"Label1",    {824,  64,  73,  33},  24},
-    {"Label3",    {776, 120, 153,  73},  64},
-    {"Label4",    {776, 224, 153,  89},  64},
-    {"Label8",    {776, 328, 153,  73},  64},
-    {"Label5",    {  0, 440, 933,  89},  35},
-    {"Label6",    {  0, 528, 937,  89},  35},
-    {"Label7",    {328,  56, 145, 153}, 133},
-    {"Label10",   { 56, 296,  41,  33},  18},
-    {"Label11",   {584, 192,  73,  41},  18},
-    {"Label12",   {376, 344,  23,  90},  64},
-};
-// clang-format on
-
-const Designed& designed(const char* name)
-{
-    for (const Designed& control : kControls)
-        if (qstrcmp(control.name, name) == 0)
-            return control;
-    qFatal("no control %s in the test's table", name);
-}
 
 // The largest uniform scale of the designed board that fits the client area, and the
 // margin left on each side when the board is centred in it.
@@ -171,6 +127,7 @@ bool ScalingTest::showAt(const QString& size)
 
 void ScalingTest::everyControlScalesWithTheBoard_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("size");
     QTest::addColumn<double>("tolerance"); // pixels either way, for the edges
     QTest::newRow("full screen 1920x1080") << "full" << 1.0;
@@ -179,6 +136,7 @@ void ScalingTest::everyControlScalesWithTheBoard_data()
     QTest::newRow("projector 800x600") << "800x600" << 1.0;
     QTest::newRow("tall 700x900") << "700x900" << 1.0;
     QTest::newRow("designed 934x616") << "934x616" << 0.0;
+    // clang-format on
 }
 
 void ScalingTest::everyControlScalesWithTheBoard()
@@ -188,7 +146,7 @@ void ScalingTest::everyControlScalesWithTheBoard()
     QVERIFY(showAt(size));
     const Fit fit = fitFor(canvas()->size());
 
-    for (const Designed& control : kControls) {
+    for (const DesignedControl& control : designedControls()) {
         auto* widget = canvas()->findChild<QWidget*>(QString::fromUtf8(control.name));
         QVERIFY2(widget, control.name);
         QCOMPARE(widget->parentWidget(), canvas());
@@ -246,6 +204,7 @@ void ScalingTest::everyControlScalesWithTheBoard()
 
 void ScalingTest::aClickAtTheDrawnPlaceOpensItsQuestion_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("size");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("question");
@@ -264,6 +223,7 @@ void ScalingTest::aClickAtTheDrawnPlaceOpensItsQuestion_data()
     QTest::newRow("designed, 4") << "934x616"
                                  << "Command4"
                                  << "Q4";
+    // clang-format on
 }
 
 void ScalingTest::aClickAtTheDrawnPlaceOpensItsQuestion()
@@ -286,7 +246,7 @@ void ScalingTest::aClickAtTheDrawnPlaceOpensItsQuestion()
 
     QTRY_COMPARE(boardChild<QLabel>(*form_, "Label5")->text(), question);
     QVERIFY(!target->isVisible());
-    for (const Designed& control : kControls)
+    for (const DesignedControl& control : designedControls())
         if (QByteArray(control.name) != name && QByteArray(control.name).startsWith("Command") &&
             control.rect.y() == 344)
             QVERIFY2(canvas()->findChild<QWidget*>(control.name)->isVisible(), control.name);
@@ -316,7 +276,7 @@ void ScalingTest::fullScreenKeysFillTheScreenAndComeBack()
     QTRY_COMPARE(canvas()->size(), kDesigned);
     QCOMPARE(canvas()->mapToGlobal(QPoint(0, 0)), QPoint(181, 85));
     QCOMPARE(canvas()->scale(), 1.0);
-    for (const Designed& control : kControls) {
+    for (const DesignedControl& control : designedControls()) {
         QWidget* widget = canvas()->findChild<QWidget*>(control.name);
         QCOMPARE(widget->geometry(), control.rect);
         QCOMPARE(widget->font().pixelSize(), control.fontPixels);

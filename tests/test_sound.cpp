@@ -1,9 +1,9 @@
 // The sound layer without a sound server: where a name's file is found, what is read from
 // it, the built-in tone, and that playing with no server is silent in every sense.
 
-#include "board/qt_sound.h"
-#include "board/sound_clip.h"
-#include "board/sound_lookup.h"
+#include "sound/qt_sound.h"
+#include "sound/sound_clip.h"
+#include "sound/sound_lookup.h"
 
 #include <QAudioDevice>
 #include <QDir>
@@ -175,6 +175,7 @@ void SoundTest::cleanup()
 
 void SoundTest::findSoundFileTakesTheFirstFolderHoldingIt_data()
 {
+    // clang-format off
     // Which of the folders A, B, C hold "tik.wav" ('d': a folder of that name instead).
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
@@ -204,6 +205,7 @@ void SoundTest::findSoundFileTakesTheFirstFolderHoldingIt_data()
                                                  << ""
                                                  << ""
                                                  << "";
+    // clang-format on
 }
 
 void SoundTest::findSoundFileTakesTheFirstFolderHoldingIt()
@@ -230,12 +232,14 @@ void SoundTest::findSoundFileTakesTheFirstFolderHoldingIt()
 
 void SoundTest::findSoundFileRefusesNamesThatAreNoPlainFileName_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("name");
     QTest::newRow("empty") << "";
     QTest::newRow("up one folder") << "../tik";
     QTest::newRow("into a subfolder") << "sub/tik";
     QTest::newRow("hidden") << ".tik";
     QTest::newRow("backslash") << "sub\\tik";
+    // clang-format on
 }
 
 void SoundTest::findSoundFileRefusesNamesThatAreNoPlainFileName()
@@ -267,6 +271,7 @@ void SoundTest::soundFoldersAreWorkingDirectoryThenDataDirThenXdg()
 
 void SoundTest::resolveFollowsTheLookupOrder_data()
 {
+    // clang-format off
     // What "tik.wav" is in the working directory and in the second XDG data folder.
     QTest::addColumn<QString>("inCwd");
     QTest::addColumn<QString>("inXdg");
@@ -286,6 +291,7 @@ void SoundTest::resolveFollowsTheLookupOrder_data()
     QTest::newRow("a WAV without samples") << "empty"
                                            << ""
                                            << "tone";
+    // clang-format on
 }
 
 void SoundTest::resolveFollowsTheLookupOrder()
@@ -329,6 +335,7 @@ void SoundTest::resolveLooksUpEachNameOnce()
 
 void SoundTest::readWavKeepsTheSamples_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("rate");
     QTest::addColumn<int>("channels");
@@ -351,6 +358,7 @@ void SoundTest::readWavKeepsTheSamples_data()
         high.append(wide.mid(i + 1, 2));
     QTest::newRow("24-bit mono") << wavBytes(8000, 1, 24, wide) << 8000 << 1
                                  << int(QAudioFormat::Int16) << high;
+    // clang-format on
 }
 
 void SoundTest::readWavKeepsTheSamples()
@@ -372,6 +380,7 @@ void SoundTest::readWavKeepsTheSamples()
 
 void SoundTest::readWavRefusesWhatItCannotPlay_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("file"); // "" with no file at all
     QTest::newRow("no such file") << QByteArray();
     QTest::newRow("text") << QByteArray("RIFF? no, just text that is long enough to parse\n");
@@ -381,6 +390,7 @@ void SoundTest::readWavRefusesWhatItCannotPlay_data()
     QByteArray notPcm = wavBytes(8000, 1, 16, ramp(100));
     notPcm[20] = 2; // format tag ADPCM
     QTest::newRow("not PCM") << notPcm;
+    // clang-format on
 }
 
 void SoundTest::readWavRefusesWhatItCannotPlay()
@@ -394,12 +404,14 @@ void SoundTest::readWavRefusesWhatItCannotPlay()
 
 void SoundTest::toneIsAShortSoftBeep_data()
 {
+    // clang-format off
     QTest::addColumn<QAudioFormat>("format");
     QTest::newRow("its own format") << sound_clip::toneFormat();
     QTest::newRow("16-bit stereo 48 kHz") << makeFormat(48000, 2, QAudioFormat::Int16);
     QTest::newRow("float mono 48 kHz") << makeFormat(48000, 1, QAudioFormat::Float);
     QTest::newRow("8-bit mono 22 kHz") << makeFormat(22050, 1, QAudioFormat::UInt8);
     QTest::newRow("32-bit six channels") << makeFormat(44100, 6, QAudioFormat::Int32);
+    // clang-format on
 }
 
 void SoundTest::toneIsAShortSoftBeep()

@@ -1,6 +1,6 @@
-#include "board_canvas.h"
+#include "board/board_canvas.h"
 
-#include "layout.h"
+#include "board/layout.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -23,8 +23,6 @@ class BoardCanvas : public QWidget {
     void captionChanged(QLabel* label);
 
     double scale() const { return scale_; }
-    // The exact top-left corner of the scaled board, the margin split evenly.
-    QPointF origin() const { return origin_; }
     // A rectangle of the fixed layout as drawn now.
     QRect mapRect(QRect designed) const;
 

@@ -1,8 +1,8 @@
-#include "board_window.h"
+#include "board/board_window.h"
 
-#include "board_canvas.h"
-#include "fitting_label.h"
-#include "layout.h"
+#include "board/board_canvas.h"
+#include "board/fitting_label.h"
+#include "board/layout.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -75,6 +75,18 @@ QPushButton* makeButton(const layout::Place& place, QWidget* parent)
     return button;
 }
 
+// The game names its controls as the layout does; a name the layout lacks is a fault in the
+// program, found the moment the board is built.
+template <typename Control>
+Control* controlNamed(const std::map<std::string, Control*>& controls, const char* name,
+                      const char* kind)
+{
+    const auto found = controls.find(name);
+    if (found == controls.end())
+        qFatal("the board has no %s named %s", kind, name);
+    return found->second;
+}
+
 } // namespace
 
 BoardWindow::BoardWindow(QWidget* parent) : QMainWindow(parent), canvas_(new BoardCanvas(this))
@@ -115,12 +127,11 @@ void BoardWindow::buildControls()
             control = label;
         }
         control->setObjectName(QString::fromUtf8(place.name));
-        const layout::Look* look = layout::findLook(place.name);
-        Q_ASSERT(look);
-        applyLook(control, *look);
+        const layout::Look& look = layout::lookOf(place.name);
+        applyLook(control, look);
         control->setEnabled(place.enabled);
         // Placed before it is shown: a control shown without a size measures its text first.
-        canvas_->place(control, place.rect, look->pixels, place.autoSize);
+        canvas_->place(control, place.rect, look.pixels, place.autoSize);
         control->setVisible(place.shown);
     }
 }
@@ -128,24 +139,28 @@ void BoardWindow::buildControls()
 void BoardWindow::stackAndOrder()
 {
     for (const char* name : layout::labelStacking())
-        labels_.at(name)->raise();
+        label(name)->raise();
     std::vector<const layout::Place*> buttons;
     for (const layout::Place& place : layout::places())
         if (place.kind == layout::Kind::Button)
             buttons.push_back(&place);
     for (const layout::Place* place : buttons)
-        buttons_.at(place->name)->raise();
+        button(place->name)->raise();
 
     // Keyboard focus walks the buttons in rising tab index.
     std::stable_sort(
         buttons.begin(), buttons.end(),
         [](const layout::Place* a, const layout::Place* b) { return a->tabIndex < b->tabIndex; });
     for (std::size_t n = 1; n < buttons.size(); ++n)
-        setTabOrder(buttons_.at(buttons[n - 1]->name), buttons_.at(buttons[n]->name));
+        setTabOrder(button(buttons[n - 1]->name), button(buttons[n]->name));
 }
 
-QPushButton* BoardWindow::button(const char* name) const { return buttons_.at(name); }
-QLabel* BoardWindow::label(const char* name) const { return labels_.at(name); }
+QPushButton* BoardWindow::button(const char* name) const
+{
+    return controlNamed(buttons_, name, "button");
+}
+
+QLabel* BoardWindow::label(const char* name) const { return controlNamed(labels_, name, "label"); }
 
 void BoardWindow::placeAsDesigned()
 {

@@ -1,8 +1,8 @@
-#include "controls.h"
+#include "board/controls.h"
 
-#include "board_canvas.h"
-#include "board_window.h"
-#include "layout.h"
+#include "board/board_canvas.h"
+#include "board/board_window.h"
+#include "board/layout.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -30,14 +30,12 @@ void Timer::setEnabled(bool enabled)
         timer_->stop();
 }
 
-bool Timer::enabled() const { return timer_->isActive(); }
-
 void failOnMissingElement(int index) { qFatal("control array element %d does not exist", index); }
 
 BoardControls::BoardControls()
     : window_(std::make_unique<BoardWindow>()), timer_(new QTimer(window_.get()))
 {
-    timer_->setObjectName(QStringLiteral("Timer1"));
+    timer_->setObjectName(QString::fromUtf8(layout::kTimerName));
     timer_->setInterval(layout::kTimerIntervalMs);
     // The default coarse timer may fire tens of milliseconds early or late; the countdown
     // is heard, so it keeps to the millisecond.
@@ -46,9 +44,27 @@ BoardControls::BoardControls()
 
 BoardControls::~BoardControls() = default;
 
-CommandButton BoardControls::button(const char* name) const
+namespace {
+
+template <typename Sender, typename Signal>
+void deliver(Sender* sender, Signal signal, QObject* context, std::function<void()> handler)
 {
-    return CommandButton(window_->button(name));
+    QObject::connect(sender, signal, context, [handler = std::move(handler)] { handler(); });
+}
+
+void checkName(const char* name, const char* expected, const char* kind)
+{
+    if (qstrcmp(name, expected) != 0)
+        qFatal("the board has no %s named %s", kind, name);
+}
+
+} // namespace
+
+CommandButton BoardControls::button(const char* name, std::function<void()> onClick)
+{
+    QPushButton* widget = window_->button(name);
+    deliver(widget, &QPushButton::clicked, window_.get(), std::move(onClick));
+    return CommandButton(widget);
 }
 
 Label BoardControls::label(const char* name) const
@@ -56,24 +72,18 @@ Label BoardControls::label(const char* name) const
     return Label(window_->label(name), window_->canvas());
 }
 
-Timer BoardControls::timer() const { return Timer(timer_); }
-
-void BoardControls::onClick(const char* name, std::function<void()> handler)
+Timer BoardControls::timer(const char* name, std::function<void()> onTick)
 {
-    QObject::connect(window_->button(name), &QPushButton::clicked, window_.get(),
-                     [handler = std::move(handler)] { handler(); });
+    checkName(name, layout::kTimerName, "timer");
+    deliver(timer_, &QTimer::timeout, window_.get(), std::move(onTick));
+    return Timer(timer_);
 }
 
-void BoardControls::onExit(std::function<void()> handler)
+MenuCommand BoardControls::menuCommand(const char* name, std::function<void()> onClick)
 {
-    QObject::connect(window_->exitAction(), &QAction::triggered, window_.get(),
-                     [handler = std::move(handler)] { handler(); });
-}
-
-void BoardControls::onTick(std::function<void()> handler)
-{
-    QObject::connect(timer_, &QTimer::timeout, window_.get(),
-                     [handler = std::move(handler)] { handler(); });
+    checkName(name, layout::kExitName, "menu command");
+    deliver(window_->exitAction(), &QAction::triggered, window_.get(), std::move(onClick));
+    return MenuCommand();
 }
 
 void BoardControls::showWindow()

@@ -42,12 +42,17 @@ class Label {
     BoardCanvas* canvas_ = nullptr;
 };
 
+// The one command on the menu bar; it only delivers its click.
+class MenuCommand {
+  public:
+    MenuCommand() = default;
+};
+
 class Timer {
   public:
     explicit Timer(QTimer* timer = nullptr) : timer_(timer) {}
     // The first tick comes one interval after enabling; after disabling none arrives.
     void setEnabled(bool enabled);
-    bool enabled() const;
 
   private:
     QTimer* timer_ = nullptr;
@@ -58,7 +63,8 @@ template <typename Control>
 class ControlArray {
   public:
     ControlArray() = default;
-    explicit ControlArray(Control element) : element0_(element) {}
+    // Made from its one element.
+    ControlArray(Control element) : element0_(element) {}
     Control& operator[](int index);
 
   private:
@@ -83,13 +89,12 @@ class BoardControls {
     BoardControls(const BoardControls&) = delete;
     BoardControls& operator=(const BoardControls&) = delete;
 
-    CommandButton button(const char* name) const;
+    // The control of that name in the layout, its events delivered to `handler`. A name the
+    // layout lacks ends the program as the board is built.
+    CommandButton button(const char* name, std::function<void()> onClick);
     Label label(const char* name) const;
-    Timer timer() const;
-
-    void onClick(const char* name, std::function<void()> handler);
-    void onExit(std::function<void()> handler);
-    void onTick(std::function<void()> handler);
+    Timer timer(const char* name, std::function<void()> onTick);
+    MenuCommand menuCommand(const char* name, std::function<void()> onClick);
 
     // Shows the window modeless, at its designed place; returns at once.
     void showWindow();

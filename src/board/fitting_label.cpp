@@ -1,4 +1,4 @@
-#include "fitting_label.h"
+#include "board/fitting_label.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "form1.h"
+#include "board/form1.h"
 
-#include "number_text.h"
-#include "sound.h"
-#include "startup/module1.h"
+#include "board/number_text.h"
+#include "questions/module1.h"
+#include "sound/sound.h"
 
 using number_text::plain;
 using number_text::signedSpace;
@@ -12,42 +12,7 @@ const QString kTick = QStringLiteral("tik");
 const QString kGong = QStringLiteral("gong");
 } // namespace
 
-Form1::Form1(SoundService& sound)
-    : sound_(sound), Command1(controls_.button("Command1")), Command2(controls_.button("Command2")),
-      Command3(controls_.button("Command3")), Command4(controls_.button("Command4")),
-      Command5(controls_.button("Command5")), Command6(controls_.button("Command6")),
-      Command11(controls_.button("Command11")), Command7(controls_.button("Command7")),
-      Command8(controls_.button("Command8")), Command12(controls_.button("Command12")),
-      Command9(controls_.button("Command9")), Command10(controls_.button("Command10")),
-      Vyvod(controls_.button("Vyvod")), Label1(controls_.label("Label1")),
-      Label2(controls_.label("Label2")), Label3(controls_.label("Label3")),
-      Label4(controls_.label("Label4")), Label5(controls_.label("Label5")),
-      Label6(controls_.label("Label6")), Label7(controls_.label("Label7")),
-      Label8(controls_.label("Label8")), Label9(controls_.label("Label9")),
-      Label10(controls_.label("Label10")), Label11(controls_.label("Label11")),
-      Label12(controls_.label("Label12")), Timer1(controls_.timer())
-{
-    connectEvents();
-}
-
-void Form1::connectEvents()
-{
-    controls_.onClick("Command1", [this] { Command1_Click(0); });
-    controls_.onClick("Command2", [this] { Command2_Click(); });
-    controls_.onClick("Command3", [this] { Command3_Click(); });
-    controls_.onClick("Command4", [this] { Command4_Click(); });
-    controls_.onClick("Command5", [this] { Command5_Click(); });
-    controls_.onClick("Command6", [this] { Command6_Click(0); });
-    controls_.onClick("Command11", [this] { Command11_Click(); });
-    controls_.onClick("Vyvod", [this] { Vyvod_Click(); });
-    controls_.onClick("Command7", [this] { Command7_Click(); });
-    controls_.onClick("Command8", [this] { Command8_Click(); });
-    controls_.onClick("Command12", [this] { Command12_Click(); });
-    controls_.onClick("Command9", [this] { Command9_Click(); });
-    controls_.onClick("Command10", [this] { Command10_Click(); });
-    controls_.onExit([this] { EXIT_Click(); });
-    controls_.onTick([this] { Timer1_Timer(); });
-}
+Form1::Form1(SoundService& sound) : sound_(sound) {}
 
 void Form1::Show()
 {
@@ -191,6 +156,8 @@ void Form1::Command10_Click()
     Command10.setVisible(false);
     Label12.setCaption(QStringLiteral("ПОЗДРАВЛЯЕМ!"));
     QString result;
+    // The two result lines differ on purpose, as the board has always shown them: "Результат-"
+    // with no space when team 1 wins, "Результат: " when team 2 wins. Neither is a typo.
     if (k1 == k2)
         result = QStringLiteral("Боевая ничья! Все молодцы!");
     else if (k1 > k2)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls.h"
+#include "board/controls.h"
 
 #include <array>
 #include <cstdint>
@@ -18,6 +18,10 @@ class SoundService;
 //   4. A judge button credits team 1, team 2 or a wrong answer, unlocks the numbers and
 //      asks CheckRoundEnd how play goes on: the next number, the next round (seven
 //      judgments), or the totals once every loaded question has been judged.
+//
+// The controls, handlers and counters keep the form's own short names (Command7, Label3,
+// k1, ...), so that every rule of the game reads against the control it names; the layout
+// table (layout.cpp) gives each control its role, and each counter has its role below.
 class Form1 {
   public:
     static constexpr std::int16_t kCountdownStart = 5;
@@ -56,24 +60,57 @@ class Form1 {
     void CheckRoundEnd();
     void openNumber(CommandButton& button);
     void judge(std::int16_t& counter, Label& counterLabel);
-    void connectEvents();
 
     BoardControls controls_;
     SoundService& sound_;
 
-    ControlArray<CommandButton> Command1;
-    CommandButton Command2, Command3, Command4, Command5;
-    ControlArray<CommandButton> Command6;
-    CommandButton Command11, Command7, Command8, Command12, Command9, Command10, Vyvod;
-    Label Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10, Label11,
-        Label12;
-    Timer Timer1;
+// Each control is named once: the member takes the layout's control of the same name, and a
+// button or the timer delivers its events to the handler named after it.
+#define FORM1_BUTTON(name) CommandButton name = controls_.button(#name, [this] { name##_Click(); })
+#define FORM1_BUTTON_ARRAY(name)                                                                   \
+    ControlArray<CommandButton> name = controls_.button(#name, [this] { name##_Click(0); })
+#define FORM1_LABEL(name) Label name = controls_.label(#name)
+#define FORM1_TIMER(name) Timer name = controls_.timer(#name, [this] { name##_Timer(); })
+#define FORM1_MENU_COMMAND(name)                                                                   \
+    MenuCommand name = controls_.menuCommand(#name, [this] { name##_Click(); })
+    FORM1_BUTTON_ARRAY(Command1);
+    FORM1_BUTTON(Command2);
+    FORM1_BUTTON(Command3);
+    FORM1_BUTTON(Command4);
+    FORM1_BUTTON(Command5);
+    FORM1_BUTTON_ARRAY(Command6);
+    FORM1_BUTTON(Command11);
+    FORM1_BUTTON(Command7);
+    FORM1_BUTTON(Command8);
+    FORM1_BUTTON(Command12);
+    FORM1_BUTTON(Command9);
+    FORM1_BUTTON(Command10);
+    FORM1_BUTTON(Vyvod);
+    FORM1_LABEL(Label1);
+    FORM1_LABEL(Label2);
+    FORM1_LABEL(Label3);
+    FORM1_LABEL(Label4);
+    FORM1_LABEL(Label5);
+    FORM1_LABEL(Label6);
+    FORM1_LABEL(Label7);
+    FORM1_LABEL(Label8);
+    FORM1_LABEL(Label9);
+    FORM1_LABEL(Label10);
+    FORM1_LABEL(Label11);
+    FORM1_LABEL(Label12);
+    FORM1_TIMER(Timer1);
+    FORM1_MENU_COMMAND(EXIT);
+#undef FORM1_BUTTON
+#undef FORM1_BUTTON_ARRAY
+#undef FORM1_LABEL
+#undef FORM1_TIMER
+#undef FORM1_MENU_COMMAND
 
-    std::int16_t Tur = 0;
-    std::int16_t i = 0;
-    std::int16_t seven = 0;
-    std::int16_t k1 = 0;
-    std::int16_t k2 = 0;
-    std::int16_t no = 0;
-    std::int16_t j = 0;
+    std::int16_t Tur = 0;   // the round now played, from 1
+    std::int16_t i = 0;     // the slot of the question now open: its number plus `seven`
+    std::int16_t seven = 0; // questions in the rounds before this one, 7 × (Tur − 1)
+    std::int16_t k1 = 0;    // team 1's score
+    std::int16_t k2 = 0;    // team 2's score
+    std::int16_t no = 0;    // wrong answers
+    std::int16_t j = 0;     // questions opened so far in the game
 };

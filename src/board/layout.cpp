@@ -1,4 +1,6 @@
-#include "layout.h"
+#include "board/layout.h"
+
+#include <QtGlobal>
 
 #include <cstring>
 #include <iterator>
@@ -14,32 +16,32 @@ constexpr bool kItalic = true, kUpright = false;
 
 // clang-format off
 constexpr Place kPlaces[] = {
-//   name         kind          caption            left  top  width height  state               tab
-    {"Command1",  Kind::Button, "1",              { 24, 344,  97,  97}, kShown,  kEnabled,   0},
-    {"Command2",  Kind::Button, "2",              {128, 344,  97,  97}, kShown,  kEnabled,   1},
-    {"Command3",  Kind::Button, "3",              {232, 344,  97,  97}, kShown,  kEnabled,   2},
-    {"Command4",  Kind::Button, "4",              {336, 344,  97,  97}, kShown,  kEnabled,   3},
-    {"Command5",  Kind::Button, "5",              {440, 344,  97,  97}, kShown,  kEnabled,   4},
-    {"Command6",  Kind::Button, "6",              {544, 344,  97,  97}, kShown,  kEnabled,   5},
-    {"Command11", Kind::Button, "7",              {648, 344,  97,  97}, kShown,  kEnabled,  16},
-    {"Command9",  Kind::Button, "СЛЕДУЮЩИЙ ТУР",  {776,   0, 161,  33}, kShown,  kDisabled, 12},
-    {"Command7",  Kind::Button, "1 КОМАНДА",      {776,  96, 161,  41}, kShown,  kDisabled,  9},
-    {"Command8",  Kind::Button, "2 КОМАНДА",      {776, 200, 161,  41}, kShown,  kDisabled, 10},
-    {"Command12", Kind::Button, "НЕВЕРНО",        {776, 304, 161,  41}, kShown,  kDisabled, 18},
-    {"Vyvod",     Kind::Button, "ОТВЕТ",          {776, 408, 161,  33}, kHidden, kEnabled,  17},
-    {"Command10", Kind::Button, "ИТОГИ",          {416, 504, 113,  41}, kShown,  kEnabled,  21},
-    {"Label9",    Kind::Label,  "",               {776,   0, 161, 537}, kShown,  kEnabled,  20},
-    {"Label2",    Kind::Label,  "",               {784,  32, 145,  33}, kShown,  kEnabled,   7},
-    {"Label1",    Kind::Label,  "ТУР",            {824,  64,  73,  33}, kShown,  kEnabled,   6},
-    {"Label3",    Kind::Label,  "0",              {776, 120, 153,  73}, kShown,  kEnabled,   8},
-    {"Label4",    Kind::Label,  "0",              {776, 224, 153,  89}, kShown,  kEnabled,  11},
-    {"Label8",    Kind::Label,  "0",              {776, 328, 153,  73}, kShown,  kEnabled,  19},
-    {"Label5",    Kind::Label,  "",               {  0, 440, 933,  89}, kShown,  kEnabled,  13},
-    {"Label6",    Kind::Label,  "",               {  0, 528, 937,  89}, kShown,  kEnabled,  14},
-    {"Label7",    Kind::Label,  "",               {328,  56, 145, 153}, kShown,  kEnabled,  15},
-    {"Label10",   Kind::Label,  "",               { 56, 296,  41,  33}, kShown,  kEnabled,  22},
-    {"Label11",   Kind::Label,  "",               {584, 192,  73,  41}, kShown,  kEnabled,  23},
-    {"Label12",   Kind::Label,  "",               {376, 344,  23,  90}, kShown,  kEnabled,  24, true},
+//   name         role                            kind          caption            left  top  width height  state               tab
+    {"Command1",  "number 1",                     Kind::Button, "1",              { 24, 344,  97,  97}, kShown,  kEnabled,   0},
+    {"Command2",  "number 2",                     Kind::Button, "2",              {128, 344,  97,  97}, kShown,  kEnabled,   1},
+    {"Command3",  "number 3",                     Kind::Button, "3",              {232, 344,  97,  97}, kShown,  kEnabled,   2},
+    {"Command4",  "number 4",                     Kind::Button, "4",              {336, 344,  97,  97}, kShown,  kEnabled,   3},
+    {"Command5",  "number 5",                     Kind::Button, "5",              {440, 344,  97,  97}, kShown,  kEnabled,   4},
+    {"Command6",  "number 6",                     Kind::Button, "6",              {544, 344,  97,  97}, kShown,  kEnabled,   5},
+    {"Command11", "number 7",                     Kind::Button, "7",              {648, 344,  97,  97}, kShown,  kEnabled,  16},
+    {"Command9",  "next round",                   Kind::Button, "СЛЕДУЮЩИЙ ТУР",  {776,   0, 161,  33}, kShown,  kDisabled, 12},
+    {"Command7",  "judge: team 1 scores",         Kind::Button, "1 КОМАНДА",      {776,  96, 161,  41}, kShown,  kDisabled,  9},
+    {"Command8",  "judge: team 2 scores",         Kind::Button, "2 КОМАНДА",      {776, 200, 161,  41}, kShown,  kDisabled, 10},
+    {"Command12", "judge: wrong answer",          Kind::Button, "НЕВЕРНО",        {776, 304, 161,  41}, kShown,  kDisabled, 18},
+    {"Vyvod",     "show the answer",              Kind::Button, "ОТВЕТ",          {776, 408, 161,  33}, kHidden, kEnabled,  17},
+    {"Command10", "totals",                       Kind::Button, "ИТОГИ",          {416, 504, 113,  41}, kShown,  kEnabled,  21},
+    {"Label9",    "right-hand panel",             Kind::Label,  "",               {776,   0, 161, 537}, kShown,  kEnabled,  20},
+    {"Label2",    "round number",                 Kind::Label,  "",               {784,  32, 145,  33}, kShown,  kEnabled,   7},
+    {"Label1",    "the word ТУР",                 Kind::Label,  "ТУР",            {824,  64,  73,  33}, kShown,  kEnabled,   6},
+    {"Label3",    "team 1 score",                 Kind::Label,  "0",              {776, 120, 153,  73}, kShown,  kEnabled,   8},
+    {"Label4",    "team 2 score",                 Kind::Label,  "0",              {776, 224, 153,  89}, kShown,  kEnabled,  11},
+    {"Label8",    "wrong answers",                Kind::Label,  "0",              {776, 328, 153,  73}, kShown,  kEnabled,  19},
+    {"Label5",    "question strip; result line",  Kind::Label,  "",               {  0, 440, 933,  89}, kShown,  kEnabled,  13},
+    {"Label6",    "answer strip; slogan",         Kind::Label,  "",               {  0, 528, 937,  89}, kShown,  kEnabled,  14},
+    {"Label7",    "countdown figure",             Kind::Label,  "",               {328,  56, 145, 153}, kShown,  kEnabled,  15},
+    {"Label10",   "questions opened",             Kind::Label,  "",               { 56, 296,  41,  33}, kShown,  kEnabled,  22},
+    {"Label11",   "questions loaded",             Kind::Label,  "",               {584, 192,  73,  41}, kShown,  kEnabled,  23},
+    {"Label12",   "greeting at the end",          Kind::Label,  "",               {376, 344,  23,  90}, kShown,  kEnabled,  24, true},
 };
 
 constexpr Look kLooks[] = {
@@ -87,23 +89,14 @@ bool namesContain(const char* names, const char* name)
 } // namespace
 
 Rows<Place> places() { return {kPlaces, std::size(kPlaces)}; }
-Rows<Look> looks() { return {kLooks, std::size(kLooks)}; }
 Rows<const char*> labelStacking() { return {kLabelStacking, std::size(kLabelStacking)}; }
 
-const Place* findPlace(const char* name)
-{
-    for (const Place& place : kPlaces)
-        if (std::strcmp(place.name, name) == 0)
-            return &place;
-    return nullptr;
-}
-
-const Look* findLook(const char* name)
+const Look& lookOf(const char* name)
 {
     for (const Look& look : kLooks)
         if (namesContain(look.names, name))
-            return &look;
-    return nullptr;
+            return look;
+    qFatal("the layout gives no look for the control %s", name);
 }
 
 } // namespace layout

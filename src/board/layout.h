@@ -15,14 +15,16 @@ inline constexpr const char* kCaption = "ТРИВИАДА";
 inline constexpr QSize kClientSize{934, 616};
 inline constexpr QPoint kClientOrigin{181, 85};
 inline constexpr QSize kPictureSize{800, 600};
-inline constexpr const char* kExitName = "EXIT";
+inline constexpr const char* kExitName = "EXIT"; // the exit command, alone on the menu bar
 inline constexpr const char* kExitCaption = "ВЫХОД";
+inline constexpr const char* kTimerName = "Timer1"; // the countdown clock
 inline constexpr int kTimerIntervalMs = 1000;
 
 enum class Kind { Button, Label };
 
 struct Place {
-    const char* name;
+    const char* name; // the form's own name for the control, kept as the game knows it
+    const char* role; // what the host sees it do
     Kind kind;
     const char* caption;
     QRect rect;
@@ -68,15 +70,13 @@ struct Rows {
     std::size_t count;
     const T* begin() const { return first; }
     const T* end() const { return first + count; }
-    std::size_t size() const { return count; }
 };
 
 Rows<Place> places();
-Rows<Look> looks();
 // Labels from the bottom of the stack to the top; every button lies above every label.
 Rows<const char*> labelStacking();
 
-const Place* findPlace(const char* name);
-const Look* findLook(const char* name);
+// The look of a control of the table; a name the table lacks ends the program.
+const Look& lookOf(const char* name);
 
 } // namespace layout

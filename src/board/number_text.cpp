@@ -1,4 +1,4 @@
-#include "number_text.h"
+#include "board/number_text.h"
 
 #include <QtGlobal>
 

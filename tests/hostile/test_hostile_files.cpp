@@ -5,7 +5,7 @@
 #include "test_support.h"
 
 #include "board/board_window.h"
-#include "startup/question_file.h"
+#include "questions/question_file.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -261,6 +261,7 @@ void HostileFilesTest::initTestCase() { prepareApplication(); }
 
 void HostileFilesTest::textsAreShownExactly_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("questionBytes");
     QTest::addColumn<qsizetype>("repeat"); // the question line is questionBytes this many times
     QTest::addColumn<QByteArray>("answerBytes");
@@ -306,6 +307,7 @@ void HostileFilesTest::textsAreShownExactly_data()
     QTest::newRow("a 100 MB line")
         << QByteArray("Zebra? ") << qsizetype(100 * (1 << 20) / 7) << QByteArray("Yes")
         << QByteArray("\r\n") << QString("Zebra? ") << QString("Yes");
+    // clang-format on
 }
 
 void HostileFilesTest::textsAreShownExactly()
@@ -360,6 +362,7 @@ void HostileFilesTest::textsAreShownExactly()
 
 void HostileFilesTest::theProgramRefusesOrOpens_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("kind");     // what "tur" is: see makeHostile()
     QTest::addColumn<QByteArray>("bytes"); // the content, for kinds that have one
     QTest::addColumn<bool>("opens");       // loads and opens the board; else refuses
@@ -390,6 +393,7 @@ void HostileFilesTest::theProgramRefusesOrOpens_data()
     QTest::newRow("NUL bytes and control characters")
         << "file" << bytesOf("\0\x1b[2J\0\n\a\b\n") << true << QString();
     QTest::newRow("a 100 MB line") << "100 MB line" << QByteArray() << true << QString();
+    // clang-format on
 }
 
 void HostileFilesTest::theProgramRefusesOrOpens()

@@ -1,7 +1,7 @@
 #include "test_support.h"
 
+#include "app/application_setup.h"
 #include "board/board_window.h"
-#include "startup/application_setup.h"
 
 #include <QFile>
 

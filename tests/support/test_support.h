@@ -2,8 +2,8 @@
 
 #include "board/board_window.h"
 #include "board/form1.h"
-#include "board/sound.h"
-#include "startup/module1.h"
+#include "questions/module1.h"
+#include "sound/sound.h"
 
 #include <QApplication>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "fatal_error.h"
+#include "app/fatal_error.h"
 
-#include "startup/application_setup.h"
+#include "app/application_setup.h"
 
 #include <QApplication>
 #include <QMessageBox>

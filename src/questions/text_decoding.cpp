@@ -1,4 +1,4 @@
-#include "text_decoding.h"
+#include "questions/text_decoding.h"
 
 #include <array>
 #include <cstdint>

@@ -16,8 +16,6 @@ class EncodingSniffer {
     // Returns false for a piece of plain ASCII, which reads the same in either encoding.
     // Once the file is known to be Windows-1251 a piece is no longer looked at (true).
     bool feed(const char* data, qsizetype size);
-    bool sawNonAscii() const { return nonAscii_; }
-    bool validUtf8() const { return valid_; }
     bool isUtf8() const { return nonAscii_ && valid_; }
     // Windows-1251 whatever the rest of the file holds.
     bool isWindows1251ForGood() const { return !valid_; }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sound.h"
-#include "sound_clip.h"
+#include "sound/sound.h"
+#include "sound/sound_clip.h"
 
 #include <QHash>
 #include <QPointer>

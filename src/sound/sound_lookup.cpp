@@ -1,4 +1,4 @@
-#include "sound_lookup.h"
+#include "sound/sound_lookup.h"
 
 #include <QDir>
 #include <QFileInfo>

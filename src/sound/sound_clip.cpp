@@ -1,4 +1,4 @@
-#include "sound_clip.h"
+#include "sound/sound_clip.h"
 
 #include <QFile>
 #include <QWaveDecoder>

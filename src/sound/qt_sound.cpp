@@ -1,6 +1,6 @@
-#include "qt_sound.h"
+#include "sound/qt_sound.h"
 
-#include "sound_lookup.h"
+#include "sound/sound_lookup.h"
 
 #include <QAudioDevice>
 #include <QAudioSink>

@@ -1,4 +1,4 @@
-#include "line_reader.h"
+#include "questions/line_reader.h"
 
 #include <QIODevice>
 

@@ -1,7 +1,7 @@
-#include "question_file.h"
+#include "questions/question_file.h"
 
-#include "line_reader.h"
-#include "text_decoding.h"
+#include "questions/line_reader.h"
+#include "questions/text_decoding.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "question_file.h"
+#include "questions/question_file.h"
 
 #include <QString>
 
@@ -8,14 +8,15 @@
 #include <cstdint>
 #include <optional>
 
-// The start-up module: it owns the question bank and the countdown counter, reads the bank
-// before any window exists, then opens the board. After start-up the bank is only read.
+// The start-up module's data: the question bank and the countdown counter. Start-up fills the
+// bank before any window exists; after that the game only reads it. The game's countdown
+// counter lives here too, beside the bank, as the module owns it.
 namespace Модуль1 {
 
-inline std::int16_t kol = 0;
-inline std::array<QString, kSlots> Vopros;
-inline std::array<QString, kSlots> Otvet;
-inline std::int16_t sek = 0;
+inline std::int16_t kol = 0;               // pairs loaded, 0 to 100
+inline std::array<QString, kSlots> Vopros; // question n in slot n, from 1
+inline std::array<QString, kSlots> Otvet;  // the answer to question n in slot n
+inline std::int16_t sek = 0;               // the countdown: 5 at the click, down to -1
 
 inline const QString kQuestionFileName = QStringLiteral("tur");
 
@@ -26,8 +27,5 @@ std::optional<LoadFailure> LoadQuestions();
 // A slot of Vopros or Otvet. Round 15 of a 99- or 100-question game offers numbers that
 // point past the last slot; those read as the empty text, like any slot the file did not fill.
 const QString& slotText(const std::array<QString, kSlots>& table, int index);
-
-// The program: reads the bank, opens the board, runs until the board is closed.
-int Main(int argc, char** argv);
 
 } // namespace Модуль1

@@ -1,0 +1,9 @@
+#pragma once
+
+// The program's start: reads the question bank, opens the board, runs until the board is
+// closed. Any fault in the question file ends the program before a window exists.
+namespace Модуль1 {
+
+int Main(int argc, char** argv);
+
+} // namespace Модуль1
