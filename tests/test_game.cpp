@@ -43,6 +43,7 @@ class GameTest : public QObject {
     void roundFifteenReadsPastTheTablesAsEmpty_data();
     void roundFifteenReadsPastTheTablesAsEmpty();
     void exitStopsARunningCountdown();
+    void outsideClicksReachOnlyWhatTheHostCouldClick();
 };
 
 void GameTest::aNumberOpensItsQuestionAndCountsDown()
@@ -299,4 +300,39 @@ void GameTest::exitStopsARunningCountdown()
 }
 
 QTEST_MAIN(GameTest)
+// Keys, a console and the journal click through the control layer: a hidden or disabled
+// button takes no click, a delivered click runs the button's own handler, and the observers
+// hear of each event after its handler has changed the board.
+void GameTest::outsideClicksReachOnlyWhatTheHostCouldClick()
+{
+    GameDriver game(10);
+    BoardControls& controls = game.form().controls();
+    QStringList heard;
+    QStringList captionsWhenHeard;
+    controls.onHandled([&](const char* name) {
+        heard << QString::fromUtf8(name);
+        captionsWhenHeard << controls.caption("Label5");
+    });
+
+    QVERIFY(!controls.click("Vyvod"));    // hidden at start
+    QVERIFY(!controls.click("Command7")); // disabled at start
+    QVERIFY(controls.click("Command3"));
+    QVERIFY(!controls.isShown("Command3"));
+    QVERIFY(!controls.click("Command3")); // gone until the next round
+    QVERIFY(!controls.click("Command4")); // locked during the countdown
+    QVERIFY(controls.timerRunning());
+    QCOMPARE(heard, QStringList{"Command3"});
+    QCOMPARE(captionsWhenHeard, QStringList{"Q3"});
+
+    for (int tick = 0; tick < 6; ++tick)
+        game.timer()->timeout({});
+    QCOMPARE(heard.count("Timer1"), 6);
+    QVERIFY(controls.isShown("Vyvod") && controls.isEnabled("Vyvod"));
+    QVERIFY(controls.click("Vyvod"));
+    QVERIFY(controls.click("Command8"));
+    QCOMPARE(controls.caption("Label4"), QStringLiteral("1"));
+    QCOMPARE(controls.caption("Command8"), QStringLiteral("2 КОМАНДА"));
+    QCOMPARE(heard.last(), QStringLiteral("Command8"));
+}
+
 #include "test_game.moc"

@@ -160,6 +160,12 @@ QPushButton* BoardWindow::button(const char* name) const
     return controlNamed(buttons_, name, "button");
 }
 
+QPushButton* BoardWindow::findButton(const char* name) const
+{
+    const auto found = buttons_.find(name);
+    return found == buttons_.end() ? nullptr : found->second;
+}
+
 QLabel* BoardWindow::label(const char* name) const { return controlNamed(labels_, name, "label"); }
 
 void BoardWindow::placeAsDesigned()

@@ -18,7 +18,10 @@ class BoardWindow : public QMainWindow {
   public:
     explicit BoardWindow(QWidget* parent = nullptr);
 
+    // The control of that name; a name the layout lacks ends the program.
     QPushButton* button(const char* name) const;
+    // The button of that name, or none.
+    QPushButton* findButton(const char* name) const;
     QLabel* label(const char* name) const;
     QAction* exitAction() const { return exit_; }
     BoardCanvas* canvas() const { return canvas_; }

@@ -46,12 +46,6 @@ BoardControls::~BoardControls() = default;
 
 namespace {
 
-template <typename Sender, typename Signal>
-void deliver(Sender* sender, Signal signal, QObject* context, std::function<void()> handler)
-{
-    QObject::connect(sender, signal, context, [handler = std::move(handler)] { handler(); });
-}
-
 void checkName(const char* name, const char* expected, const char* kind)
 {
     if (qstrcmp(name, expected) != 0)
@@ -63,7 +57,7 @@ void checkName(const char* name, const char* expected, const char* kind)
 CommandButton BoardControls::button(const char* name, std::function<void()> onClick)
 {
     QPushButton* widget = window_->button(name);
-    deliver(widget, &QPushButton::clicked, window_.get(), std::move(onClick));
+    deliver(widget, name, std::move(onClick));
     return CommandButton(widget);
 }
 
@@ -75,15 +69,64 @@ Label BoardControls::label(const char* name) const
 Timer BoardControls::timer(const char* name, std::function<void()> onTick)
 {
     checkName(name, layout::kTimerName, "timer");
-    deliver(timer_, &QTimer::timeout, window_.get(), std::move(onTick));
+    deliver(timer_, layout::kTimerName, std::move(onTick));
     return Timer(timer_);
 }
 
 MenuCommand BoardControls::menuCommand(const char* name, std::function<void()> onClick)
 {
     checkName(name, layout::kExitName, "menu command");
-    deliver(window_->exitAction(), &QAction::triggered, window_.get(), std::move(onClick));
+    deliver(window_->exitAction(), layout::kExitName, std::move(onClick));
     return MenuCommand();
+}
+
+// The handler runs first; only then do the observers hear of the event. `name` is the
+// layout's own string, which lives as long as the program.
+void BoardControls::deliver(QObject* sender, const char* name, std::function<void()> handler)
+{
+    const auto run = [this, name, handler = std::move(handler)] {
+        handler();
+        handled(name);
+    };
+    if (auto* button = qobject_cast<QPushButton*>(sender))
+        QObject::connect(button, &QPushButton::clicked, window_.get(), run);
+    else if (auto* timer = qobject_cast<QTimer*>(sender))
+        QObject::connect(timer, &QTimer::timeout, window_.get(), run);
+    else if (auto* action = qobject_cast<QAction*>(sender))
+        QObject::connect(action, &QAction::triggered, window_.get(), run);
+    else
+        qFatal("the board cannot deliver events of %s", name);
+}
+
+void BoardControls::handled(const char* name)
+{
+    for (const auto& observer : observers_)
+        observer(name);
+}
+
+void BoardControls::onHandled(std::function<void(const char* name)> observer)
+{
+    observers_.push_back(std::move(observer));
+}
+
+bool BoardControls::isShown(const char* name) const { return !window_->button(name)->isHidden(); }
+bool BoardControls::isEnabled(const char* name) const { return window_->button(name)->isEnabled(); }
+
+QString BoardControls::caption(const char* name) const
+{
+    if (QPushButton* button = window_->findButton(name))
+        return button->text();
+    return window_->label(name)->text();
+}
+
+bool BoardControls::timerRunning() const { return timer_->isActive(); }
+
+bool BoardControls::click(const char* name)
+{
+    if (!isShown(name) || !isEnabled(name))
+        return false;
+    window_->button(name)->click();
+    return true;
 }
 
 void BoardControls::showWindow()

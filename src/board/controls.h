@@ -4,10 +4,12 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class BoardCanvas;
 class BoardWindow;
 class QLabel;
+class QObject;
 class QPushButton;
 class QTimer;
 class QWidget;
@@ -96,6 +98,23 @@ class BoardControls {
     Timer timer(const char* name, std::function<void()> onTick);
     MenuCommand menuCommand(const char* name, std::function<void()> onClick);
 
+    // What the inputs and views beyond the board (keys, a console, the game journal) see and
+    // do. They never reach the game but through these: a click here is the host's click.
+    //
+    // A button's state by its layout name: shown (not hidden; the window itself may not be
+    // shown yet) and enabled.
+    bool isShown(const char* name) const;
+    bool isEnabled(const char* name) const;
+    // The text of a button or label.
+    QString caption(const char* name) const;
+    bool timerRunning() const;
+    // Clicks the button as the mouse would, so only while it is shown and enabled; true when
+    // the click was delivered.
+    bool click(const char* name);
+    // Called after every event's handler has run: a button's click with its name, EXIT's click
+    // with "EXIT", a tick with "Timer1". Every change of the board happens in such a handler.
+    void onHandled(std::function<void(const char* name)> observer);
+
     // Shows the window modeless, at its designed place; returns at once.
     void showWindow();
     // Ends the program at once; no further event is handled.
@@ -104,6 +123,10 @@ class BoardControls {
     BoardWindow* window() const { return window_.get(); }
 
   private:
+    void deliver(QObject* sender, const char* name, std::function<void()> handler);
+    void handled(const char* name);
+
     std::unique_ptr<BoardWindow> window_;
     QTimer* timer_;
+    std::vector<std::function<void(const char*)>> observers_;
 };
