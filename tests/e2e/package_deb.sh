@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package: built by CPack from the build tree into a folder of its own, it holds
-# every file the board installs, depends on the fonts and Qt libraries the board needs, and
-# once unpacked its board starts, both by itself in a folder with a "tur" and through the
-# desktop entry's command; its desktop entry and AppStream data pass their validators.
+# every file the board installs, depends on the fonts and Qt libraries the board needs,
+# Debian's own checker (lintian) finds no error and no warning in it, and once unpacked its
+# board starts, both by itself in a folder with a "tur" and through the desktop entry's
+# command; its desktop entry and AppStream data pass their validators.
 # Usage: package_deb.sh <CPackConfig.cmake> <source dir>
 set -uo pipefail
 config="$(readlink -f "$1")"
@@ -22,7 +23,7 @@ echo "ok: built $(basename "$deb")"
 # The control fields.
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = triviada ] || fail "package name is '$(field Package)'"
-[ "$(field Section)" = games ] || fail "section is '$(field Section)'"
+[ "$(field Section)" = education ] || fail "section is '$(field Section)'"
 [ -n "$(field Maintainer)" ] || fail "no maintainer"
 [ -n "$(field Description)" ] || fail "no description"
 version="$(field Version)"
@@ -42,15 +43,31 @@ for clause in "${clauses[@]}"; do
         fail "Depends names $name, which is not an installed package"
 done
 echo "ok: Depends: $depends"
+grep -Eq "(^|, )qt6-wayland( |,|$)" <<<"$(field Recommends)" ||
+    fail "Recommends lacks qt6-wayland: $(field Recommends)"
+
+# Debian's checker, at every level: errors and warnings fail, the rest is shown.
+lintian --fail-on none --display-info --pedantic "$deb" >"$e2e_tmp/lintian.log" 2>&1 ||
+    fail "lintian could not check the package: $(cat "$e2e_tmp/lintian.log")"
+grep -v 'running with root privileges' "$e2e_tmp/lintian.log" | sed 's/^/lintian: /'
+if grep -Eq '^[EW]: ' "$e2e_tmp/lintian.log"; then
+    fail "lintian: $(grep -E '^[EW]: ' "$e2e_tmp/lintian.log")"
+fi
+echo "ok: lintian finds no error and no warning"
 
 # The file list.
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >"$e2e_tmp/files"
+icon_sizes=(16 24 32 48 64 128 256 512)
+icons=()
+for size in "${icon_sizes[@]}"; do icons+=("/usr/share/icons/hicolor/${size}x$size/apps/triviada.png"); done
 for path in /usr/bin/triviada /usr/bin/triviada-start \
     "/usr/share/applications/$app_id.desktop" "/usr/share/metainfo/$app_id.metainfo.xml" \
-    /usr/share/icons/hicolor/32x32/apps/triviada.png \
-    /usr/share/icons/hicolor/scalable/apps/triviada.svg \
-    /usr/share/triviada/examples/tur /usr/share/triviada/sounds/tik.wav \
-    /usr/share/triviada/sounds/gong.wav; do
+    "${icons[@]}" /usr/share/icons/hicolor/scalable/apps/triviada.svg \
+    /usr/share/doc/triviada/copyright /usr/share/doc/triviada/changelog.gz \
+    /usr/share/man/man1/triviada.1.gz /usr/share/man/man1/triviada-start.1.gz \
+    /usr/share/man/ru/man1/triviada.1.gz /usr/share/man/ru/man1/triviada-start.1.gz \
+    /usr/share/triviada/examples/tur /usr/share/triviada/examples/tur-windows-1251 \
+    /usr/share/triviada/sounds/tik.wav /usr/share/triviada/sounds/gong.wav; do
     grep -qxF "$path" "$e2e_tmp/files" || fail "the package lacks $path"
 done
 if grep -v '^/usr/' "$e2e_tmp/files" | grep -qv '^/$'; then
@@ -60,12 +77,35 @@ echo "ok: the package holds all $(grep -vc '/$' "$e2e_tmp/files") files"
 
 root="$e2e_tmp/root"
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
-for pair in "examples/tur:share/triviada/examples/tur" "examples/tik.wav:share/triviada/sounds/tik.wav" \
-    "examples/gong.wav:share/triviada/sounds/gong.wav" \
-    "assets/icon.png:share/icons/hicolor/32x32/apps/triviada.png" \
-    "assets/icon.svg:share/icons/hicolor/scalable/apps/triviada.svg"; do
+pairs=("examples/tur:share/triviada/examples/tur"
+    "examples/tur-windows-1251:share/triviada/examples/tur-windows-1251"
+    "examples/tik.wav:share/triviada/sounds/tik.wav" "examples/gong.wav:share/triviada/sounds/gong.wav"
+    "assets/icon.png:share/icons/hicolor/32x32/apps/triviada.png"
+    "assets/icon.svg:share/icons/hicolor/scalable/apps/triviada.svg"
+    "packaging/debian/copyright:share/doc/triviada/copyright")
+for size in "${icon_sizes[@]}"; do
+    [ "$size" -eq 32 ] || pairs+=("assets/icons/icon-$size.png:share/icons/hicolor/${size}x$size/apps/triviada.png")
+done
+for pair in "${pairs[@]}"; do
     cmp -s "$source_dir/${pair%%:*}" "$root/usr/${pair#*:}" || fail "${pair#*:} differs from ${pair%%:*}"
 done
+for size in "${icon_sizes[@]}"; do
+    got="$(identify -format '%wx%h' "$root/usr/share/icons/hicolor/${size}x$size/apps/triviada.png")"
+    [ "$got" = "${size}x$size" ] || fail "the ${size}x$size icon is $got"
+done
+for language in "" ru/; do
+    for page in triviada triviada-start; do
+        zcat "$root/usr/share/man/${language}man1/$page.1.gz" |
+            cmp -s - "$source_dir/packaging/man/$language$page.1" ||
+            fail "man/${language}man1/$page.1.gz is not packaging/man/$language$page.1 compressed"
+    done
+done
+# The changelog's latest entry is this version.
+top_entry="$(zcat "$root/usr/share/doc/triviada/changelog.gz" | head -n1)"
+[[ "$top_entry" == "triviada ($version) "* ]] || fail "the changelog starts with '$top_entry', not $version"
+# The program looks for its data where the package puts it (a QString literal, so UTF-16).
+strings -el "$root/usr/bin/triviada" | grep -qxF /usr/share/triviada/sounds ||
+    fail "the packaged program does not look in /usr/share/triviada/sounds (built with another CMAKE_INSTALL_PREFIX?)"
 [ -x "$root/usr/bin/triviada" ] && [ -x "$root/usr/bin/triviada-start" ] ||
     fail "the programs are not executable"
 if readelf -d "$root/usr/bin/triviada" | grep -Eq 'RPATH|RUNPATH'; then
@@ -84,7 +124,7 @@ entry() { sed -n "s/^$1=//p" "$desktop" | head -n1; }
 [ "$(entry Icon)" = triviada ] || fail "Icon is '$(entry Icon)'"
 [ "$(entry Terminal)" = false ] || fail "Terminal is '$(entry Terminal)'"
 [ "$(entry Type)" = Application ] || fail "Type is '$(entry Type)'"
-[ "$(entry Categories)" = "Game;Education;" ] || fail "Categories are '$(entry Categories)'"
+[ "$(entry Categories)" = "Education;Qt;" ] || fail "Categories are '$(entry Categories)'"
 [ "$(entry Comment)" = "Викторина по правилам дорожного движения для двух команд" ] ||
     fail "the comment is '$(entry Comment)'"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" \
