@@ -12,16 +12,10 @@ size and place; DBUS_SESSION_BUS_ADDRESS names the session bus with the accessib
 """
 
 import sys
-import time
 
-import gi
+import pyatspi
 
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
-
-import pyatspi  # noqa: E402
-
-TIMEOUT = 30.0
+from atspi_common import Mismatch, press, retry, wait_for_board, walk
 
 # The board's client area as designed: every control's rectangle (x, y, width, height) from
 # the top-left of the area under the menu bar.
@@ -65,10 +59,6 @@ LABELS = {
 }
 
 
-class Mismatch(Exception):
-    pass
-
-
 def extents(node):
     box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     return (box.x, box.y, box.width, box.height)
@@ -76,32 +66,6 @@ def extents(node):
 
 def states(node):
     return set(node.getState().getStates())
-
-
-def walk(node):
-    for child in node:
-        if child is None:
-            continue
-        yield child
-        yield from walk(child)
-
-
-def find_board():
-    """The board's application and its frame, once both are in the tree."""
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        try:
-            if app is None or app.name != "triviada":
-                continue
-            # Read everything from the board itself, never from a stale copy.
-            app.setCacheMask(Atspi.Cache.NONE)
-            for frame in app:
-                if frame is not None and frame.getRole() == pyatspi.ROLE_FRAME:
-                    if frame.name == "ТРИВИАДА":
-                        return app, frame
-        except Exception:  # an application that went away while being read
-            continue
-    return None, None
 
 
 def snapshot(frame):
@@ -193,40 +157,9 @@ def check_answer_offered(frame):
         raise Mismatch("ОТВЕТ has not appeared")
 
 
-def retry(what, check, seconds=TIMEOUT):
-    """Runs check until it passes; fails with the last mismatch when time runs out."""
-    deadline = time.monotonic() + seconds
-    while True:
-        try:
-            return check()
-        except Exception as error:  # a mismatch, or the tree changing under the reader
-            if time.monotonic() > deadline:
-                sys.exit("FAIL: %s: %s" % (what, error))
-        time.sleep(0.2)
-
-
-def press(button):
-    actions = button.queryAction()
-    for index in range(actions.nActions):
-        if actions.getName(index).lower() in ("press", "click"):
-            if not actions.doAction(index):
-                sys.exit("FAIL: the press action of %r was refused" % button.name)
-            return
-    names = [actions.getName(i) for i in range(actions.nActions)]
-    sys.exit("FAIL: button %r has no press action, only %s" % (button.name, names))
-
-
 def main():
     count, question = sys.argv[1], sys.argv[2]
-
-    def board():
-        app, frame = find_board()
-        if frame is None:
-            raise Mismatch("no application 'triviada' with a frame 'ТРИВИАДА'")
-        return frame
-
-    frame = retry("finding the board", board)
-    print("ok: found the board's frame through AT-SPI")
+    frame = wait_for_board()
     retry("the board as it opens", lambda: check_opened(frame, count))
     print("ok: every button and label has its name, place and states")
 

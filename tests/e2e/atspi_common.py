@@ -1,0 +1,82 @@
+"""What the tests that read the board through AT-SPI share: finding the running board in the
+accessibility tree, walking it, waiting for a check to pass and pressing a control through
+its accessible action, as a screen reader does."""
+
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+import pyatspi  # noqa: E402
+
+TIMEOUT = 30.0
+
+
+class Mismatch(Exception):
+    pass
+
+
+def walk(node):
+    for child in node:
+        if child is None:
+            continue
+        yield child
+        yield from walk(child)
+
+
+def find_board():
+    """The board's application and its frame, once both are in the tree."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        try:
+            if app is None or app.name != "triviada":
+                continue
+            # Read everything from the board itself, never from a stale copy.
+            app.setCacheMask(Atspi.Cache.NONE)
+            for frame in app:
+                if frame is not None and frame.getRole() == pyatspi.ROLE_FRAME:
+                    if frame.name == "ТРИВИАДА":
+                        return app, frame
+        except Exception:  # an application that went away while being read
+            continue
+    return None, None
+
+
+def retry(what, check, seconds=TIMEOUT):
+    """Runs check until it passes; fails with the last mismatch when time runs out."""
+    deadline = time.monotonic() + seconds
+    while True:
+        try:
+            return check()
+        except Exception as error:  # a mismatch, or the tree changing under the reader
+            if time.monotonic() > deadline:
+                sys.exit("FAIL: %s: %s" % (what, error))
+        time.sleep(0.2)
+
+
+def wait_for_board():
+    """The board's frame, waited for until it is in the tree."""
+
+    def board():
+        _, frame = find_board()
+        if frame is None:
+            raise Mismatch("no application 'triviada' with a frame 'ТРИВИАДА'")
+        return frame
+
+    frame = retry("finding the board", board)
+    print("ok: found the board's frame through AT-SPI")
+    return frame
+
+
+def press(control):
+    actions = control.queryAction()
+    for index in range(actions.nActions):
+        if actions.getName(index).lower() in ("press", "click"):
+            if not actions.doAction(index):
+                sys.exit("FAIL: the press action of %r was refused" % control.name)
+            return
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    sys.exit("FAIL: %r has no press action, only %s" % (control.name, names))
