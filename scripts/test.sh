@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds the board and passes every test: the unit tests, the
-# end-to-end tests in a real X server and sound server, the unit tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzzing run of the loader.
+# end-to-end tests in a real X server and sound server, the Debian package in the tree it is
+# made in, the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a
+# bounded fuzzing run of the loader.
 # Each kind of build has a folder of its own (CMakePresets.json).
 set -euo pipefail
 top="$(dirname "$(readlink -f "$0")")/.."
@@ -14,6 +15,11 @@ echo "== build and test"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$parallel"
+
+echo "== the Debian package as scripts/package.sh makes it, checked with lintian"
+cmake --preset package -DTRIVIADA_TESTS=ON >/dev/null
+cmake --build --preset package -j "$jobs"
+ctest --test-dir build/package -R '^package_deb$' --output-on-failure --no-tests=error
 
 echo "== the benchmark programs build"
 cmake --preset bench >/dev/null
