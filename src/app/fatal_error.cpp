@@ -1,11 +1,10 @@
 #include "app/fatal_error.h"
 
 #include "app/application_setup.h"
+#include "app/console.h"
 
 #include <QApplication>
 #include <QMessageBox>
-
-#include <cstdio>
 
 namespace {
 
@@ -23,9 +22,7 @@ bool displayAvailable()
 
 int reportFatalStartupError(const QString& message, int argc, char** argv)
 {
-    const QByteArray text = QStringLiteral("ТРИВИАДА: %1\n").arg(message).toUtf8();
-    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
-    std::fflush(stderr);
+    writeText(stderr, QStringLiteral("ТРИВИАДА: %1\n").arg(message));
     if (displayAvailable()) {
         QApplication app(argc, argv);
         setUpApplication(app);

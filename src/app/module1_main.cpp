@@ -2,6 +2,7 @@
 
 #include "app/application_setup.h"
 #include "app/fatal_error.h"
+#include "app/option_actions.h"
 #include "board/form1.h"
 #include "questions/module1.h"
 #include "sound/qt_sound.h"
@@ -13,6 +14,10 @@ namespace Модуль1 {
 
 int Main(int argc, char** argv)
 {
+    const command_line::Parsed options = command_line::parse(command_line::argumentsOf(argc, argv));
+    if (const std::optional<int> status = runOptions(options, argv[0]))
+        return *status;
+
     kol = 0;
     if (const std::optional<LoadFailure> failure = LoadQuestions()) {
         const QString path = QDir::current().absoluteFilePath(kQuestionFileName);

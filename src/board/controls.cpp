@@ -2,6 +2,7 @@
 
 #include "board/board_canvas.h"
 #include "board/board_window.h"
+#include "board/control_pictures.h"
 #include "board/layout.h"
 
 #include <QAction>
@@ -9,16 +10,29 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QVariant>
 
 QString CommandButton::caption() const { return widget_->text(); }
 void CommandButton::setVisible(bool visible) { widget_->setVisible(visible); }
 void CommandButton::setEnabled(bool enabled) { widget_->setEnabled(enabled); }
 
-QString Label::caption() const { return widget_->text(); }
+namespace {
+
+// The caption as the game set it, kept on the widget beside the text the widget shows.
+constexpr char kCaptionProperty[] = "caption";
+
+} // namespace
+
+QString Label::caption() const
+{
+    const QVariant raw = widget_->property(kCaptionProperty);
+    return raw.isValid() ? raw.toString() : widget_->text();
+}
 
 void Label::setCaption(const QString& text)
 {
-    widget_->setText(text);
+    widget_->setProperty(kCaptionProperty, text);
+    widget_->setText(control_pictures::shown(text));
     canvas_->captionChanged(widget_);
 }
 

@@ -32,6 +32,9 @@ class CommandButton {
     QPushButton* widget_ = nullptr;
 };
 
+// The caption is the text as the game set it and reads it back. The label shows it, and
+// hands it to a screen reader, with its control characters as visible symbols
+// (control_pictures.h).
 class Label {
   public:
     Label() = default;

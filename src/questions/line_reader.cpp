@@ -47,6 +47,7 @@ bool LineReader::atEnd() { return !ensureData() && !failed_; }
 LineReader::Status LineReader::next(QByteArray& line)
 {
     line.resize(0); // keeps the buffer of the last line for the next
+    lastBreak_ = Break::None;
     if (!ensureData())
         return failed_ ? Status::Failed : Status::End;
     for (;;) {
@@ -55,8 +56,11 @@ LineReader::Status LineReader::next(QByteArray& line)
         if (const char* brk = findBreak(begin, size)) {
             line.append(begin, brk - begin);
             pos_ += (brk - begin) + 1;
-            if (*brk == '\r' && ensureData() && chunk_.at(pos_) == '\n')
+            lastBreak_ = *brk == '\n' ? Break::Lf : Break::Cr;
+            if (*brk == '\r' && ensureData() && chunk_.at(pos_) == '\n') {
                 ++pos_;
+                lastBreak_ = Break::CrLf;
+            }
             return failed_ ? Status::Failed : Status::Line;
         }
         line.append(begin, size);

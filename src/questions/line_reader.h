@@ -11,6 +11,8 @@ class QIODevice;
 class LineReader {
   public:
     enum class Status { Line, End, Failed };
+    // What ended the last line read: a break, or the end of the data (None).
+    enum class Break { None, Lf, CrLf, Cr };
 
     explicit LineReader(QIODevice& in);
 
@@ -19,6 +21,7 @@ class LineReader {
     // True when no byte is left; false when there is more, or reading failed (see failed()).
     bool atEnd();
     bool failed() const { return failed_; }
+    Break lastBreak() const { return lastBreak_; }
 
   private:
     bool ensureData();
@@ -28,4 +31,5 @@ class LineReader {
     qsizetype pos_ = 0;
     bool eof_ = false;
     bool failed_ = false;
+    Break lastBreak_ = Break::None;
 };

@@ -14,8 +14,6 @@
 
 namespace {
 
-const QByteArray kUtf8Bom("\xEF\xBB\xBF");
-
 QString systemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
 // The encoding is a property of the file, not of a line, yet most lines can be read as soon
@@ -29,13 +27,6 @@ struct Line {
     bool decoded = false;
 };
 
-QString decodeUtf8Line(const QByteArray& bytes, bool first)
-{
-    const QByteArrayView view(bytes);
-    return QString::fromUtf8(first && view.startsWith(kUtf8Bom) ? view.sliced(kUtf8Bom.size())
-                                                                : view);
-}
-
 // Decodes the lines still waiting, with the verdict now reached.
 void decodeWaiting(std::vector<Line>& lines, const text::EncodingSniffer& sniff)
 {
@@ -43,8 +34,7 @@ void decodeWaiting(std::vector<Line>& lines, const text::EncodingSniffer& sniff)
         Line& line = lines[n];
         if (line.decoded)
             continue;
-        line.text = sniff.isUtf8() ? decodeUtf8Line(line.waiting, n == 0)
-                                   : text::fromWindows1251(line.waiting);
+        line.text = text::decodeLine(line.waiting, sniff.isUtf8(), n == 0);
         line.waiting = QByteArray();
         line.decoded = true;
     }

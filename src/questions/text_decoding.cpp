@@ -122,4 +122,15 @@ QString fromWindows1251(const QByteArray& bytes)
     return out;
 }
 
+bool startsWithUtf8Bom(const QByteArray& bytes) { return bytes.startsWith("\xEF\xBB\xBF"); }
+
+QString decodeLine(const QByteArray& bytes, bool utf8, bool firstLine)
+{
+    if (!utf8)
+        return fromWindows1251(bytes);
+    const QByteArrayView view(bytes);
+    constexpr qsizetype kBomBytes = 3;
+    return QString::fromUtf8(firstLine && startsWithUtf8Bom(bytes) ? view.sliced(kBomBytes) : view);
+}
+
 } // namespace text

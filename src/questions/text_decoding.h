@@ -27,5 +27,10 @@ class EncodingSniffer {
 
 bool isValidUtf8(const char* data, qsizetype size);
 QString fromWindows1251(const QByteArray& bytes);
+// The UTF-8 byte-order mark, which may open a file's first line.
+bool startsWithUtf8Bom(const QByteArray& bytes);
+// A line's text once the file's encoding is known: UTF-8, less the byte-order mark that may
+// open the first line, or Windows-1251.
+QString decodeLine(const QByteArray& bytes, bool utf8, bool firstLine);
 
 } // namespace text

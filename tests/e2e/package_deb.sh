@@ -31,8 +31,8 @@ version="$(field Version)"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] ||
     fail "architecture is '$(field Architecture)'"
 depends="$(field Depends)"
-for wanted in fonts-liberation2 fonts-roboto-unhinted qt6-qpa-plugins libqt6core6 libqt6gui6 \
-    libqt6widgets6 libqt6multimedia6 libc6; do
+for wanted in fonts-liberation2 fonts-roboto-unhinted fonts-symbola qt6-qpa-plugins \
+    libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libc6; do
     grep -Eq "(^|, )$wanted( |,|$)" <<<"$depends" || fail "Depends lacks $wanted: $depends"
 done
 # Every package named is a real one: here, where the board runs, each of them is installed.

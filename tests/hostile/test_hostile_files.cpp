@@ -7,6 +7,7 @@
 #include "board/board_window.h"
 #include "questions/question_file.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -268,45 +269,59 @@ void HostileFilesTest::textsAreShownExactly_data()
     QTest::addColumn<QByteArray>("lineEnd");
     QTest::addColumn<QString>("questionPiece"); // what one questionBytes reads as
     QTest::addColumn<QString>("answer");
+    // What the strips show of them, to the eye and to a screen reader: the same texts, each
+    // control character as its symbol from Unicode's Control Pictures.
+    QTest::addColumn<QString>("questionPieceShown");
+    QTest::addColumn<QString>("answerShown");
 
     QTest::newRow("NUL bytes inside and around the texts")
         << cp1251("Вопрос").append('\0').append(cp1251("с нулём")).append('\0') << qsizetype(1)
         << QByteArray(2, '\0') << QByteArray("\r\n") << textOf(u"Вопрос\0с нулём\0")
-        << textOf(u"\0\0");
+        << textOf(u"\0\0") << QString::fromUtf8("Вопрос␀с нулём␀") << QString::fromUtf8("␀␀");
     QTest::newRow("bytes invalid in UTF-8 read as Windows-1251")
         << QByteArray("\xC3\x28 \xA0\xA1") << qsizetype(1) << QByteArray("\xC0\xAF")
-        << QByteArray("\n") << QString::fromUtf8("Г( \u00A0\u040E") << QString::fromUtf8("АЇ");
+        << QByteArray("\n") << QString::fromUtf8("Г( \u00A0\u040E") << QString::fromUtf8("АЇ")
+        << QString::fromUtf8("Г( \u00A0\u040E") << QString::fromUtf8("АЇ");
     QTest::newRow("a surrogate, a code point beyond Unicode, the unassigned 0x98")
         << QByteArray("\xED\xA0\x80") << qsizetype(1) << QByteArray("\xF4\x90\x80\x80\x98")
         << QByteArray("\r\n") << QString::fromUtf8("н\u00A0Ђ")
+        << QString::fromUtf8("ф\u0452\u0402\u0402\uFFFD") << QString::fromUtf8("н\u00A0Ђ")
         << QString::fromUtf8("ф\u0452\u0402\u0402\uFFFD");
     QTest::newRow("markup, entities and mnemonics are plain text")
         << QByteArray("<b>bold</b> <img src=\"x.png\"> &amp; &Alt <a href='#'>link</a>")
         << qsizetype(1) << QByteArray("<script>alert(1)</script>&&") << QByteArray("\r\n")
         << QString("<b>bold</b> <img src=\"x.png\"> &amp; &Alt <a href='#'>link</a>")
+        << QString("<script>alert(1)</script>&&")
+        << QString("<b>bold</b> <img src=\"x.png\"> &amp; &Alt <a href='#'>link</a>")
         << QString("<script>alert(1)</script>&&");
     QTest::newRow("control characters other than line breaks stay in the text")
         << QByteArray("\t\x1b[31mred\x1b[0m\a\b\v\f\x7f\x01") << qsizetype(1)
         << QByteArray("\x1b]0;title\a") << QByteArray("\n")
-        << QString("\t\x1b[31mred\x1b[0m\a\b\v\f\x7f\x01") << QString("\x1b]0;title\a");
+        << QString("\t\x1b[31mred\x1b[0m\a\b\v\f\x7f\x01") << QString("\x1b]0;title\a")
+        << QString::fromUtf8("␉␛[31mred␛[0m␇␈␋␌␡␁") << QString::fromUtf8("␛]0;title␇");
     QTest::newRow("direction overrides, zero-width and combining marks in UTF-8")
         << QString::fromUtf8("\u202Eтекст\u202C\u200B\u2066\uFEFFа\u0301\u0301\u0301").toUtf8()
         << qsizetype(1) << QString(300, QChar(0x0301)).toUtf8() << QByteArray("\r\n")
         << QString::fromUtf8("\u202Eтекст\u202C\u200B\u2066\uFEFFа\u0301\u0301\u0301")
+        << QString(300, QChar(0x0301))
+        << QString::fromUtf8("\u202Eтекст\u202C\u200B\u2066\uFEFFа\u0301\u0301\u0301")
         << QString(300, QChar(0x0301));
     QTest::newRow("a line of spaces only")
         << QByteArray(" ") << qsizetype(200000) << QByteArray("\t") << QByteArray("\r\n")
-        << QString(" ") << QString("\t");
+        << QString(" ") << QString("\t") << QString(" ") << QString::fromUtf8("␉");
     QTest::newRow("a 1 MB line of words")
         << cp1251("Какой знак запрещает стоянку? ") << qsizetype((1 << 20) / 30) << cp1251("Этот")
         << QByteArray("\r\n") << QString::fromUtf8("Какой знак запрещает стоянку? ")
+        << QString::fromUtf8("Этот") << QString::fromUtf8("Какой знак запрещает стоянку? ")
         << QString::fromUtf8("Этот");
     QTest::newRow("a 1 MB line without a single space")
         << QByteArray("Ж") << qsizetype(1 << 20) << QByteArray("ж") << QByteArray("\n")
-        << QString::fromUtf8("Ж") << QString::fromUtf8("ж");
+        << QString::fromUtf8("Ж") << QString::fromUtf8("ж") << QString::fromUtf8("Ж")
+        << QString::fromUtf8("ж");
     QTest::newRow("a 100 MB line")
         << QByteArray("Zebra? ") << qsizetype(100 * (1 << 20) / 7) << QByteArray("Yes")
-        << QByteArray("\r\n") << QString("Zebra? ") << QString("Yes");
+        << QByteArray("\r\n") << QString("Zebra? ") << QString("Yes") << QString("Zebra? ")
+        << QString("Yes");
     // clang-format on
 }
 
@@ -318,6 +333,8 @@ void HostileFilesTest::textsAreShownExactly()
     QFETCH(QByteArray, lineEnd);
     QFETCH(QString, questionPiece);
     QFETCH(QString, answer);
+    QFETCH(QString, questionPieceShown);
+    QFETCH(QString, answerShown);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -341,9 +358,20 @@ void HostileFilesTest::textsAreShownExactly()
     BoardWindow* window = form->controls().window();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QTest::mouseClick(window->button("Command1"), Qt::LeftButton);
-    const QLabel* strip = window->label("Label5");
-    QCOMPARE(strip->text().size(), question.size());
-    QVERIFY2(strip->text() == question, "the question strip does not hold the question exactly");
+    // The game's caption is the question exactly; the strip shows it, control characters as
+    // their symbols, as long as it is: nothing cut.
+    const Label caption = form->controls().label("Label5");
+    QCOMPARE(caption.caption().size(), question.size());
+    QVERIFY2(caption.caption() == question,
+             "the question strip does not hold the question exactly");
+    const QString questionShown = questionPieceShown.repeated(repeat);
+    QLabel* strip = window->label("Label5");
+    QCOMPARE(strip->text().size(), questionShown.size());
+    QVERIFY2(strip->text() == questionShown, "the question strip does not show the question");
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(strip);
+    QVERIFY(reader);
+    QVERIFY2(reader->text(QAccessible::Name) == questionShown,
+             "a screen reader is not handed what the strip shows");
     QVERIFY(!window->grab().isNull()); // drawn with the text in place
 
     // The countdown played out by hand, then the answer.
@@ -352,8 +380,9 @@ void HostileFilesTest::textsAreShownExactly()
         form->Timer1_Timer();
     QVERIFY(answerButton->isVisible());
     QTest::mouseClick(answerButton, Qt::LeftButton);
-    QCOMPARE(window->label("Label6")->text(), answer);
-    QCOMPARE(strip->text().size(), question.size());
+    QCOMPARE(form->controls().label("Label6").caption(), answer);
+    QCOMPARE(window->label("Label6")->text(), answerShown);
+    QCOMPARE(strip->text().size(), questionShown.size());
     QVERIFY(!window->grab().isNull());
     QCOMPARE(sound.played.size(), 6);
     form.reset();

@@ -1,0 +1,155 @@
+#include "app/command_line.h"
+
+#include <algorithm>
+
+namespace command_line {
+
+namespace {
+
+// clang-format off
+const std::vector<Option> kOptions = {
+//   name          argument           value    what it does
+    {"--help",     Argument::None,     nullptr, "показать эту справку и выйти"},
+    {"--version",  Argument::None,     nullptr, "показать версию программы и выйти"},
+    {"--check",    Argument::Optional, "ФАЙЛ",
+     "проверить файл вопросов (без ФАЙЛА — «tur» в текущей папке), не открывая табло: "
+     "кодировка, концы строк, число вопросов и туров, каждая ошибка с номером строки; "
+     "код выхода 0, если табло откроет файл, и 1, если откажется"},
+};
+// clang-format on
+
+const Option* find(const QString& name)
+{
+    const auto found = std::find_if(kOptions.begin(), kOptions.end(),
+                                    [&](const Option& o) { return name == QLatin1String(o.name); });
+    return found == kOptions.end() ? nullptr : &*found;
+}
+
+bool looksLikeOption(const QString& argument)
+{
+    return argument.startsWith(QLatin1Char('-')) && argument.size() > 1;
+}
+
+// A text broken at spaces into lines of at most `width` characters, each indented.
+QString wrapped(const QString& text, int indent, int width)
+{
+    const QString margin(indent, QLatin1Char(' '));
+    QString out;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && indent + line.size() + 1 + word.size() > width) {
+            out += margin + line + QLatin1Char('\n');
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    if (!line.isEmpty())
+        out += margin + line + QLatin1Char('\n');
+    return out;
+}
+
+Parsed failed(const QString& error)
+{
+    Parsed parsed;
+    parsed.error = error;
+    return parsed;
+}
+
+} // namespace
+
+const std::vector<Option>& options() { return kOptions; }
+
+QString Parsed::value(const char* name) const
+{
+    const auto found = given.find(QString::fromUtf8(name));
+    return found == given.end() ? QString() : found->second;
+}
+
+Parsed parse(const QStringList& arguments)
+{
+    Parsed parsed;
+    for (qsizetype n = 0; n < arguments.size(); ++n) {
+        const QString& argument = arguments[n];
+        if (!looksLikeOption(argument))
+            return failed(QStringLiteral("лишний аргумент «%1»").arg(argument));
+        const qsizetype equals = argument.indexOf(QLatin1Char('='));
+        const QString name = equals < 0 ? argument : argument.left(equals);
+        const Option* option = find(name);
+        if (!option)
+            return failed(QStringLiteral("неизвестный параметр «%1»").arg(name));
+        if (parsed.given.count(name))
+            return failed(QStringLiteral("параметр «%1» указан дважды").arg(name));
+        QString value;
+        if (equals >= 0) {
+            if (option->argument == Argument::None)
+                return failed(QStringLiteral("параметр «%1» не принимает значения").arg(name));
+            value = argument.mid(equals + 1);
+        } else if (option->argument == Argument::Required) {
+            if (n + 1 == arguments.size())
+                return failed(QStringLiteral("параметру «%1» нужно значение %2")
+                                  .arg(name, QString::fromUtf8(option->argumentName)));
+            value = arguments[++n];
+        } else if (option->argument == Argument::Optional && n + 1 < arguments.size() &&
+                   !looksLikeOption(arguments[n + 1])) {
+            value = arguments[++n];
+        }
+        parsed.given[name] = value;
+    }
+    return parsed;
+}
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList out;
+    for (int n = 1; n < argc; ++n)
+        out << QString::fromLocal8Bit(argv[n]);
+    return out;
+}
+
+QString helpText()
+{
+    QString text = QStringLiteral(
+        "Использование: triviada [ПАРАМЕТР]...\n"
+        "ТРИВИАДА — табло викторины по правилам дорожного движения для двух команд.\n"
+        "\n"
+        "Без параметров табло читает вопросы из файла «tur» в текущей папке и открывает "
+        "окно.\n"
+        "В файле вопрос и ответ стоят на соседних строках: не больше 100 пар (200 строк),\n"
+        "число строк чётное; кодировка UTF-8 или Windows-1251, концы строк LF, CR LF или CR.\n"
+        "Если файла нет или он неправилен, табло не открывается, а программа сообщает "
+        "причину.\n"
+        "\n"
+        "Игра: номер открывает вопрос и обратный отсчёт; ОТВЕТ показывает ответ;\n"
+        "1 КОМАНДА, 2 КОМАНДА или НЕВЕРНО засчитывают его; СЛЕДУЮЩИЙ ТУР открывает\n"
+        "следующие семь вопросов; ИТОГИ показывают счёт; ВЫХОД завершает программу.\n"
+        "\n"
+        "Клавиши:\n"
+        "  Tab      переход между кнопками\n"
+        "  Пробел   нажать кнопку с фокусом\n"
+        "  F11      полный экран и обратно\n"
+        "  Escape   выйти из полного экрана\n"
+        "\n"
+        "Параметры:\n");
+    for (const Option& option : kOptions) {
+        QString usage = QString::fromUtf8(option.name);
+        if (option.argument == Argument::Optional)
+            usage += QStringLiteral(" [%1]").arg(QString::fromUtf8(option.argumentName));
+        else if (option.argument == Argument::Required)
+            usage += QStringLiteral(" %1").arg(QString::fromUtf8(option.argumentName));
+        text +=
+            QStringLiteral("  %1\n").arg(usage) + wrapped(QString::fromUtf8(option.help), 6, 80);
+    }
+    text += QStringLiteral("\nКоды выхода: 0 — всё в порядке, 1 — файл вопросов не подходит, "
+                           "2 — ошибка в параметрах.\n"
+                           "Подробнее: man triviada\n");
+    return text;
+}
+
+QString versionText() { return QStringLiteral("triviada " TRIVIADA_VERSION "\n"); }
+
+QString usageError(const QString& error)
+{
+    return QStringLiteral("triviada: %1. Справка: triviada --help\n").arg(error);
+}
+
+} // namespace command_line

@@ -1,0 +1,58 @@
+#include "app/option_actions.h"
+
+#include "app/application_setup.h"
+#include "app/console.h"
+#include "app/question_check.h"
+#include "questions/module1.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace {
+
+constexpr int kUsageFault = 2;
+
+// The report is the check's whole output: Qt's notes about the window that is never shown
+// are dropped, its errors kept.
+void keepOnlyErrors(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        writeText(stderr, qFormatLogMessage(type, context, message) + QLatin1Char('\n'));
+}
+
+// Checks a question file on the board's own strips, on the offscreen platform: nothing is
+// shown and no display is needed.
+int runCheck(const QString& file, char* program)
+{
+    const QString path = file.isEmpty() ? Модуль1::kQuestionFileName : file;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(keepOnlyErrors);
+    int argc = 1;
+    char* argv[] = {program, nullptr};
+    QApplication app(argc, argv);
+    setUpApplication(app);
+    const question_check::Result result = question_check::check(path);
+    writeText(stdout, question_check::report(result, QDir::current().absoluteFilePath(path)));
+    return result.failure ? 1 : 0;
+}
+
+} // namespace
+
+std::optional<int> runOptions(const command_line::Parsed& parsed, char* program)
+{
+    if (!parsed.error.isEmpty()) {
+        writeText(stderr, command_line::usageError(parsed.error));
+        return kUsageFault;
+    }
+    if (parsed.has("--help")) {
+        writeText(stdout, command_line::helpText());
+        return 0;
+    }
+    if (parsed.has("--version")) {
+        writeText(stdout, command_line::versionText());
+        return 0;
+    }
+    if (parsed.has("--check"))
+        return runCheck(parsed.value("--check"), program);
+    return std::nullopt;
+}

@@ -1,0 +1,288 @@
+#include "app/question_check.h"
+
+#include "app/strip_fit.h"
+#include "board/control_pictures.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <variant>
+
+namespace question_check {
+
+namespace {
+
+using Ends = FileSurvey::Ends;
+using LineEnd = FileSurvey::LineEnd;
+
+constexpr int kRoundSize = 7;
+constexpr std::size_t kListedCharacters = 5;
+// A full-screen board on the usual projector.
+constexpr QSize kFullScreen{1920, 1080};
+
+QString lineEndName(LineEnd kind)
+{
+    switch (kind) {
+    case LineEnd::Lf: return QStringLiteral("LF");
+    case LineEnd::CrLf: return QStringLiteral("CR LF");
+    case LineEnd::Cr: return QStringLiteral("CR");
+    }
+    return {};
+}
+
+constexpr LineEnd kLineEnds[] = {LineEnd::Lf, LineEnd::CrLf, LineEnd::Cr};
+
+// Line n of the file, from 1, as the board sees it: question (n + 1) / 2 or its answer.
+bool isQuestionLine(qint64 line) { return line % 2 == 1; }
+QString roleOf(qint64 line)
+{
+    const qint64 pair = (line + 1) / 2;
+    return isQuestionLine(line) ? QStringLiteral("вопрос %1").arg(pair)
+                                : QStringLiteral("ответ на вопрос %1").arg(pair);
+}
+
+QString lineList(const std::vector<qint64>& lines, qint64 count)
+{
+    QStringList numbers;
+    for (qint64 line : lines)
+        numbers << QString::number(line);
+    QString out = numbers.join(QStringLiteral(", "));
+    if (count > qint64(lines.size()))
+        out += QStringLiteral(" и ещё %1").arg(count - qint64(lines.size()));
+    return out;
+}
+
+LineEnd mostCommonEnd(const FileSurvey& survey)
+{
+    return *std::max_element(std::begin(kLineEnds), std::end(kLineEnds), [&](LineEnd a, LineEnd b) {
+        return survey.endsOf(a).count < survey.endsOf(b).count;
+    });
+}
+
+void verdictFindings(const std::optional<LoadFailure>& failure, const FileSurvey& survey,
+                     std::vector<Finding>& out)
+{
+    if (!failure)
+        return;
+    if (failure->error == LoadError::OddLineCount)
+        out.push_back({failure->line, Problem::OddLineCount,
+                       QStringLiteral("у вопроса нет строки с ответом: в файле нечётное число "
+                                      "строк (%1). Табло не откроет файл.")
+                           .arg(failure->line)});
+    if (failure->error == LoadError::TooManyLines)
+        out.push_back({failure->line, Problem::TooManyLines,
+                       QStringLiteral("лишняя строка: в файле %1 строк, а больше 200 строк "
+                                      "(100 вопросов с ответами) быть не может. Табло не "
+                                      "откроет файл.")
+                           .arg(survey.lines)});
+}
+
+void blankLineFindings(const FileSurvey& survey, std::vector<Finding>& out)
+{
+    const std::vector<QString>& texts = survey.texts;
+    const std::size_t shown = std::min<std::size_t>(texts.size(), kMaxLines);
+    const auto lastText = std::find_if(texts.rbegin(), texts.rend(),
+                                       [](const QString& text) { return !text.isEmpty(); });
+    const std::size_t textsEnd = std::size_t(texts.rend() - lastText);
+    for (std::size_t n = 0; n < shown; ++n) {
+        if (!texts[n].isEmpty())
+            continue;
+        const qint64 line = qint64(n) + 1;
+        if (n < textsEnd)
+            out.push_back({line, Problem::BlankLine,
+                           QStringLiteral("пустая строка — это пустой %1. Если это промежуток "
+                                          "между парами, он сдвигает все следующие пары: "
+                                          "вопросы станут ответами, а ответы вопросами.")
+                               .arg(roleOf(line))});
+        else
+            out.push_back({line, Problem::BlankLineAtEnd,
+                           QStringLiteral("пустая строка в конце файла — тоже строка: пустой %1.")
+                               .arg(roleOf(line))});
+    }
+}
+
+void lineEndFindings(const FileSurvey& survey, std::vector<Finding>& out)
+{
+    const LineEnd most = mostCommonEnd(survey);
+    for (LineEnd kind : kLineEnds) {
+        const Ends& ends = survey.endsOf(kind);
+        if (kind == most || ends.count == 0)
+            continue;
+        out.push_back({ends.first.front(), Problem::MixedLineEnds,
+                       QStringLiteral("строка кончается на %1, а большинство строк (%2) — на "
+                                      "%3. Строки с концом %1: %4.")
+                           .arg(lineEndName(kind))
+                           .arg(survey.endsOf(most).count)
+                           .arg(lineEndName(most), lineList(ends.first, ends.count))});
+    }
+}
+
+QString codePoint(QChar c)
+{
+    return QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+void controlFindings(const FileSurvey& survey, std::vector<Finding>& out)
+{
+    const std::size_t shown = std::min<std::size_t>(survey.texts.size(), kMaxLines);
+    for (std::size_t n = 0; n < shown; ++n) {
+        const QString& text = survey.texts[n];
+        QStringList listed;
+        qsizetype count = 0;
+        for (qsizetype k = 0; k < text.size(); ++k) {
+            if (!control_pictures::isControl(text[k]))
+                continue;
+            if (std::size_t(listed.size()) < kListedCharacters)
+                listed << QStringLiteral("%1 U+%2 (знак %3)")
+                              .arg(control_pictures::pictureOf(text[k]))
+                              .arg(codePoint(text[k]))
+                              .arg(k + 1);
+            ++count;
+        }
+        if (count == 0)
+            continue;
+        QString found = listed.join(QStringLiteral(", "));
+        if (count > listed.size())
+            found += QStringLiteral(" и ещё %1").arg(count - listed.size());
+        out.push_back({qint64(n) + 1, Problem::ControlCharacters,
+                       QStringLiteral("управляющие символы: %1. Табло и экранный диктор "
+                                      "покажут их такими значками.")
+                           .arg(found)});
+    }
+}
+
+void fitFindings(const FileSurvey& survey, StripFitter& fitter, const QString& size,
+                 std::vector<Finding>& out)
+{
+    const std::size_t shown = std::min<std::size_t>(survey.texts.size(), kMaxLines);
+    for (std::size_t n = 0; n < shown; ++n) {
+        const QString& text = survey.texts[n];
+        if (text.isEmpty())
+            continue;
+        const qint64 line = qint64(n) + 1;
+        const StripFitter::Fit fit =
+            isQuestionLine(line) ? fitter.question(text) : fitter.answer(text);
+        if (fit.cut)
+            out.push_back({line, Problem::Cut,
+                           QStringLiteral("%1 при %2 не помещается в полосу даже мелким "
+                                          "шрифтом (%3 пикс.): табло обрежет его многоточием "
+                                          "«…».")
+                               .arg(roleOf(line), size)
+                               .arg(fit.pixels)});
+        else if (fit.shrunk)
+            out.push_back({line, Problem::Shrunk,
+                           QStringLiteral("%1 при %2 не помещается в полосу: табло уменьшит "
+                                          "шрифт с %3 до %4 пикс.")
+                               .arg(roleOf(line), size)
+                               .arg(fit.fullPixels)
+                               .arg(fit.pixels)});
+    }
+}
+
+std::optional<FileSurvey> survey(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return surveyQuestionFile(file);
+}
+
+QString encodingLine(FileSurvey::Encoding encoding)
+{
+    switch (encoding) {
+    case FileSurvey::Encoding::Ascii:
+        return QStringLiteral("только латиница и знаки ASCII (одинаково в UTF-8 и "
+                              "Windows-1251)");
+    case FileSurvey::Encoding::Utf8: return QStringLiteral("UTF-8");
+    case FileSurvey::Encoding::Utf8WithBom:
+        return QStringLiteral("UTF-8 с меткой порядка байтов (BOM)");
+    case FileSurvey::Encoding::Windows1251: return QStringLiteral("Windows-1251");
+    }
+    return {};
+}
+
+QString lineEndsLine(const FileSurvey& survey)
+{
+    QStringList kinds;
+    for (LineEnd kind : kLineEnds)
+        if (survey.endsOf(kind).count > 0)
+            kinds
+                << QStringLiteral("%1 — %2").arg(lineEndName(kind)).arg(survey.endsOf(kind).count);
+    if (kinds.isEmpty())
+        return survey.lines == 0 ? QStringLiteral("нет, файл пуст")
+                                 : QStringLiteral("нет, одна строка без перевода строки");
+    if (kinds.size() == 1)
+        return lineEndName(mostCommonEnd(survey));
+    return QStringLiteral("смешанные: %1").arg(kinds.join(QStringLiteral(", ")));
+}
+
+QString countsLine(const Result& result)
+{
+    const FileSurvey& survey = *result.survey;
+    QString out = QStringLiteral("Строк: %1").arg(survey.lines);
+    if (result.failure)
+        return out + QLatin1Char('.');
+    const qint64 questions = survey.lines / 2;
+    const qint64 rounds = (questions + kRoundSize - 1) / kRoundSize;
+    out += QStringLiteral(", вопросов: %1, туров: %2").arg(questions).arg(rounds);
+    if (questions % kRoundSize != 0)
+        out += QStringLiteral(" (в последнем туре %1 из %2 вопросов)")
+                   .arg(questions % kRoundSize)
+                   .arg(kRoundSize);
+    return out + QLatin1Char('.');
+}
+
+} // namespace
+
+Result check(const QString& path)
+{
+    Result result;
+    LoadOutcome outcome = readQuestionFile(path);
+    if (auto* failure = std::get_if<LoadFailure>(&outcome))
+        result.failure = *failure;
+    // A file the board could not even read is not read again.
+    const bool readable = !result.failure || result.failure->error == LoadError::OddLineCount ||
+                          result.failure->error == LoadError::TooManyLines;
+    if (!readable || !(result.survey = survey(path)))
+        return result;
+
+    std::vector<Finding>& out = result.findings;
+    verdictFindings(result.failure, *result.survey, out);
+    blankLineFindings(*result.survey, out);
+    lineEndFindings(*result.survey, out);
+    controlFindings(*result.survey, out);
+    StripFitter designed;
+    const QSize client = designed.clientSize();
+    fitFindings(*result.survey, designed,
+                QStringLiteral("%1×%2").arg(client.width()).arg(client.height()), out);
+    StripFitter fullScreen(kFullScreen);
+    fitFindings(*result.survey, fullScreen,
+                QStringLiteral("%1×%2").arg(kFullScreen.width()).arg(kFullScreen.height()), out);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    return result;
+}
+
+QString report(const Result& result, const QString& absolutePath)
+{
+    QString out = QStringLiteral("Файл вопросов: %1\n").arg(absolutePath);
+    if (result.survey) {
+        out += QStringLiteral("Кодировка: %1.\n").arg(encodingLine(result.survey->encoding));
+        out += QStringLiteral("Концы строк: %1.\n").arg(lineEndsLine(*result.survey));
+        out += countsLine(result) + QLatin1Char('\n');
+        if (result.findings.empty())
+            out += QStringLiteral("Замечаний нет.\n");
+        else
+            out += QStringLiteral("Замечания:\n");
+        for (const Finding& finding : result.findings)
+            out += QStringLiteral("  строка %1: %2\n").arg(finding.line).arg(finding.text);
+    }
+    if (result.failure)
+        out += QStringLiteral("Итог: табло не откроет этот файл. %1\n")
+                   .arg(describeFailure(*result.failure, absolutePath));
+    else
+        out += QStringLiteral("Итог: табло откроет этот файл.\n");
+    return out;
+}
+
+} // namespace question_check

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "questions/file_survey.h"
+#include "questions/question_file.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// Checking a question file without opening the board (triviada --check): the board's own
+// verdict, reached by the same loader, and what the host should know about the file, each
+// finding with its line number.
+namespace question_check {
+
+enum class Problem {
+    OddLineCount,      // the last question has no answer line: the board refuses the file
+    TooManyLines,      // more than 200 lines: the board refuses the file
+    BlankLine,         // an empty line with text after it: as a gap it shifts every later pair
+    BlankLineAtEnd,    // an empty line after the last text, which still counts as a line
+    MixedLineEnds,     // a line that ends otherwise than most lines of the file
+    Shrunk,            // drawn in a smaller font to fit its strip
+    Cut,               // cut with "…" even at the smallest font
+    ControlCharacters, // shown as the symbols of Unicode's Control Pictures
+};
+
+struct Finding {
+    qint64 line; // from 1
+    Problem problem;
+    QString text; // in Russian
+};
+
+struct Result {
+    std::optional<LoadFailure> failure; // the board's verdict: none when it opens the file
+    std::optional<FileSurvey> survey;   // what the file holds, when it could be read
+    std::vector<Finding> findings;      // in line order
+};
+
+// Checks the file at `path`. Needs a QApplication: texts are fitted on the board's own strips.
+Result check(const QString& path);
+// What is printed for the host.
+QString report(const Result& result, const QString& absolutePath);
+
+} // namespace question_check

@@ -1,0 +1,34 @@
+#include "app/strip_fit.h"
+
+#include "board/board_canvas.h"
+#include "board/board_window.h"
+#include "board/fitting_label.h"
+
+StripFitter::StripFitter(QSize window)
+{
+    BoardWindow* board = controls_.window();
+    if (window.isValid())
+        board->setGeometry(QRect(QPoint(0, 0), window));
+    else
+        board->placeAsDesigned();
+    // Laid out and sized for real, but never put on a screen.
+    board->setAttribute(Qt::WA_DontShowOnScreen);
+    board->show();
+}
+
+QSize StripFitter::clientSize() const { return controls_.window()->canvas()->size(); }
+
+StripFitter::Fit StripFitter::question(const QString& text) { return fit("Label5", text); }
+StripFitter::Fit StripFitter::answer(const QString& text) { return fit("Label6", text); }
+
+StripFitter::Fit StripFitter::fit(const char* strip, const QString& text)
+{
+    controls_.label(strip).setCaption(text);
+    const auto* label = qobject_cast<const FittingLabel*>(controls_.window()->label(strip));
+    Fit result;
+    result.fullPixels = label->font().pixelSize();
+    result.pixels = label->fittedPixelSize();
+    result.cut = label->fittedElided();
+    result.shrunk = result.pixels < result.fullPixels;
+    return result;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "board/controls.h"
+
+#include <QSize>
+#include <QString>
+
+class QLabel;
+
+// How the board fits a text into its question strip (Label5) or answer strip (Label6) in a
+// window of a given size: the board's own window, canvas and labels, so the verdict is the
+// one the host will see. Needs a QApplication; on the offscreen platform nothing is shown.
+class StripFitter {
+  public:
+    // A window of `window` pixels, its menu bar included; with no size, the board's window
+    // as it opens, its client area at the designed 934x616.
+    explicit StripFitter(QSize window = QSize());
+    // The board's client area in that window.
+    QSize clientSize() const;
+
+    struct Fit {
+        bool shrunk = false; // drawn smaller than the strip's font
+        bool cut = false;    // cut with "…" even at the smallest font
+        int pixels = 0;      // the font size it is drawn in
+        int fullPixels = 0;  // the strip's own font size at this window size
+    };
+    Fit question(const QString& text);
+    Fit answer(const QString& text);
+
+  private:
+    Fit fit(const char* strip, const QString& text);
+
+    BoardControls controls_;
+};

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The program's command line, started for real: --help and --version print and exit 0
+# without a display (a window system the program tried to reach would make it fail), --check
+# needs no display either, an unknown option gets one line on standard error and status 2
+# and no board, and with no argument the board opens as always.
+# Usage: command_line.sh <triviada>
+set -uo pipefail
+program="$(readlink -f "$1")"
+source "$(dirname "$0")/lib.sh"
+
+export DBUS_SESSION_BUS_ADDRESS="disabled:"
+export XDG_RUNTIME_DIR="$e2e_tmp/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$e2e_tmp/game"
+printf 'Вопрос\nОтвет\n' >"$e2e_tmp/game/tur"
+cd "$e2e_tmp/game" || exit 1
+
+# An X display that does not exist: any window, even a message box, would fail to open.
+no_display() { env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:97 "$@"; }
+
+# Runs the program with arguments; sets status, and out and err to its output.
+run() {
+    no_display timeout 20 "$program" "$@" >"$e2e_tmp/out" 2>"$e2e_tmp/err"
+    status=$?
+    out="$(cat "$e2e_tmp/out")"
+    err="$(cat "$e2e_tmp/err")"
+}
+
+run --help
+[ "$status" -eq 0 ] || fail "--help: status $status: $err"
+for part in "Использование: triviada" "«tur» в текущей папке" "F11" "--help" "--version" "--check [ФАЙЛ]"; do
+    grep -qF -- "$part" <<<"$out" || fail "--help lacks '$part': $out"
+done
+[ -z "$err" ] || fail "--help wrote to standard error: $err"
+echo "ok: --help prints the help ($(wc -l <<<"$out") lines) without a display"
+
+run --version
+[ "$status" -eq 0 ] || fail "--version: status $status: $err"
+[[ "$out" =~ ^triviada\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed '$out'"
+echo "ok: --version prints '$out' without a display"
+
+run --check
+[ "$status" -eq 0 ] || fail "--check: status $status: $out $err"
+grep -qF "Итог: табло откроет этот файл." <<<"$out" || fail "--check: $out"
+grep -qF "Кодировка: UTF-8." <<<"$out" || fail "--check does not name the encoding: $out"
+echo "ok: --check checks tur without a display"
+
+for bad in --frobnicate -x "--help=all" "stray"; do
+    run "$bad"
+    [ "$status" -eq 2 ] || fail "$bad: status $status, not 2: $out $err"
+    [ -z "$out" ] || fail "$bad: printed on standard output: $out"
+    [ "$(wc -l <<<"$err")" -eq 1 ] || fail "$bad: not one line on standard error: $err"
+    [[ "$err" == "triviada: "* ]] || fail "$bad: the fault reads '$err'"
+    echo "ok: $bad -> status 2, '$err'"
+done
+
+# With no argument, the board opens on the offscreen platform and keeps running.
+QT_QPA_PLATFORM=offscreen "$program" >"$e2e_tmp/board.log" 2>&1 &
+pid=$!
+e2e_pids+=("$pid")
+if e2e_wait_exit "$pid" 2; then
+    fail "with no argument the board ended with $e2e_status: $(cat "$e2e_tmp/board.log")"
+fi
+echo "ok: with no argument the board opens"
+echo "PASS"
