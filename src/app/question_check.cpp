@@ -2,6 +2,7 @@
 
 #include "app/strip_fit.h"
 #include "board/control_pictures.h"
+#include "board/form1.h"
 
 #include <QFile>
 
@@ -15,7 +16,7 @@ namespace {
 using Ends = FileSurvey::Ends;
 using LineEnd = FileSurvey::LineEnd;
 
-constexpr int kRoundSize = 7;
+constexpr int kRoundSize = Form1::kRoundSize;
 constexpr std::size_t kListedCharacters = 5;
 // A full-screen board on the usual projector.
 constexpr QSize kFullScreen{1920, 1080};
