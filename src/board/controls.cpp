@@ -130,7 +130,7 @@ QString BoardControls::caption(const char* name) const
 {
     if (QPushButton* button = window_->findButton(name))
         return button->text();
-    return window_->label(name)->text();
+    return label(name).caption();
 }
 
 bool BoardControls::timerRunning() const { return timer_->isActive(); }

@@ -108,7 +108,7 @@ class BoardControls {
     // shown yet) and enabled.
     bool isShown(const char* name) const;
     bool isEnabled(const char* name) const;
-    // The text of a button or label.
+    // The text of a button or label, a label's as the game set it (Label::caption()).
     QString caption(const char* name) const;
     bool timerRunning() const;
     // Clicks the button as the mouse would, so only while it is shown and enabled; true when
