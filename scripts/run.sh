@@ -7,4 +7,4 @@ bash scripts/install-deps.sh packages-run.txt
 cmake --preset default >/dev/null
 cmake --build --preset default --target triviada
 cd examples
-exec ../build/default/triviada
+exec ../build/default/triviada "$@"

@@ -13,7 +13,8 @@ ALLOWED = {
     "questions": set(),
     "sound": set(),
     "board": {"questions", "sound"},
-    "app": {"board", "questions", "sound"},
+    "console": {"board", "questions", "sound"},
+    "app": {"console", "board", "questions", "sound"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)

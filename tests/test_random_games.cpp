@@ -1,6 +1,9 @@
 // Thousands of random clicks and ticks, checked after every one against a small model of the
 // board written from the rules of play alone. Clicks go through the window at the place
-// where the control is drawn, so a hidden or disabled button must swallow them.
+// where the control is drawn, so a hidden or disabled button must swallow them; or through
+// the host console, whose twin of the button must be enabled exactly when the board's is
+// usable, and which must show the model's game too.
+#include "console_driver.h"
 #include "designed_controls.h"
 #include "game_driver.h"
 
@@ -146,6 +149,37 @@ struct Model {
     QStringList sounds;
 };
 
+// What the console must show of the model's board; empty when it does.
+QString consoleMismatch(ConsoleDriver& console, const Model& model)
+{
+    QString wrong;
+    for (int c = 0; c < kControls; ++c)
+        if (console.enabled(kButtonNames[c]) != (model.shown[c] && model.enabled[c]))
+            wrong += QStringLiteral(" console enabled: %1;").arg(kButtonNames[c]);
+    const int judged = model.team1 + model.team2 + model.wrong;
+    const bool open = model.opened > judged;
+    QStringList numbers;
+    for (int n = Number1; n <= Number7; ++n)
+        if (model.shown[n])
+            numbers << QString::number(n - Number1 + 1);
+    const QString countdown = model.text.value("Label7");
+    const std::pair<const char*, QString> expected[] = {
+        {"round", "ТУР " + model.text.value("Label2")},
+        {"judged", QStringLiteral("Оценено %1 из %2").arg(judged).arg(model.kol)},
+        {"team1", "1 КОМАНДА: " + model.text.value("Label3")},
+        {"team2", "2 КОМАНДА: " + model.text.value("Label4")},
+        {"wrong", "НЕВЕРНО: " + model.text.value("Label8")},
+        {"countdown", "Отсчёт: " + (countdown.isEmpty() ? "—" : countdown)},
+        {"question", open ? model.question(model.slot) : ""},
+        {"answer", open ? model.answer(model.slot) : ""},
+        {"remaining", "Остались номера: " + (numbers.isEmpty() ? "нет" : numbers.join(", "))},
+    };
+    for (const auto& [name, text] : expected)
+        if (console.text(name) != text)
+            wrong += QStringLiteral(" console %1: %2 vs %3;").arg(name, console.text(name), text);
+    return wrong;
+}
+
 } // namespace
 
 class RandomGamesTest : public QObject {
@@ -179,23 +213,28 @@ void RandomGamesTest::boardFollowsTheRulesWhateverIsClicked()
     QWindow* window = game.form().controls().window()->windowHandle();
     QWidget* board = game.form().controls().window()->centralWidget();
     QVERIFY(QTest::qWaitForWindowExposed(window));
+    ConsoleDriver console(game.form());
 
     QRandomGenerator random(seed + 1000u * quint32(questions));
     const int events = questions >= 100 ? 5000 : 1200;
     for (int event = 0; event < events; ++event) {
         QString what;
-        if (random.bounded(10) < 3) {
+        const int kind = random.bounded(10);
+        if (kind < 3) {
             what = "tick";
-            // Qt delivers ticks only while the timer runs.
-            if (game.timerRunning())
-                game.form().Timer1_Timer();
+            game.tick();
             model.tick();
-        } else {
+        } else if (kind < 7) {
             const auto c = Control(random.bounded(int(kControls)));
             what = QStringLiteral("click on %1").arg(kButtonNames[c]);
             const QPoint centre =
                 board->mapTo(board->window(), designed(kButtonNames[c]).rect.center());
             QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
+            model.click(c);
+        } else {
+            const auto c = Control(random.bounded(int(kControls)));
+            what = QStringLiteral("console click on %1").arg(kButtonNames[c]);
+            console.click(kButtonNames[c]);
             model.click(c);
         }
         const QByteArray where =
@@ -213,6 +252,8 @@ void RandomGamesTest::boardFollowsTheRulesWhateverIsClicked()
                          .constData());
         QVERIFY2(game.timerRunning() == model.timer, (where + " timer").constData());
         QVERIFY2(game.played() == model.sounds, (where + " sounds").constData());
+        const QString mismatch = consoleMismatch(console, model);
+        QVERIFY2(mismatch.isEmpty(), (where + mismatch.toUtf8()).constData());
     }
 }
 

@@ -8,9 +8,6 @@
 #include "board/board_canvas.h"
 #include "board/board_window.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -296,21 +293,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     if (!dir.isValid())
         qFatal("no temporary folder");
-    const QJsonObject screen{{"name", "Projector"},
-                             {"x", 0},
-                             {"y", 0},
-                             {"width", kScreen.width()},
-                             {"height", kScreen.height()},
-                             {"logicalDpi", 96},
-                             {"logicalBaseDpi", 96},
-                             {"dpr", 1}};
-    const QJsonObject config{{"synchronousWindowSystemEvents", false},
-                             {"windowFrameMargins", false},
-                             {"screens", QJsonArray{screen}}};
-    const QString path = dir.filePath(QStringLiteral("screen.json"));
-    if (!writeFile(path, QJsonDocument(config).toJson()))
-        qFatal("cannot write %s", qPrintable(path));
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toLocal8Bit());
+    useOffscreenScreens(dir, {{"Projector", QRect(QPoint(0, 0), kScreen)}});
 
     QApplication app(argc, argv);
     ScalingTest test;

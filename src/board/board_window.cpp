@@ -168,12 +168,12 @@ QPushButton* BoardWindow::findButton(const char* name) const
 
 QLabel* BoardWindow::label(const char* name) const { return controlNamed(labels_, name, "label"); }
 
-void BoardWindow::placeAsDesigned()
+void BoardWindow::placeAsDesigned(QPoint screenOrigin)
 {
     const int menuHeight = menuBar()->heightForWidth(layout::kClientSize.width());
     const QSize client = layout::kClientSize;
-    setGeometry(layout::kClientOrigin.x(), layout::kClientOrigin.y() - menuHeight, client.width(),
-                client.height() + menuHeight);
+    const QPoint origin = screenOrigin + layout::kClientOrigin;
+    setGeometry(origin.x(), origin.y() - menuHeight, client.width(), client.height() + menuHeight);
 }
 
 void BoardWindow::toggleFullScreen()

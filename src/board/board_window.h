@@ -27,8 +27,9 @@ class BoardWindow : public QMainWindow {
     BoardCanvas* canvas() const { return canvas_; }
 
     // Size and place of a freshly opened board: the client area at its designed size and
-    // screen position, under the menu bar.
-    void placeAsDesigned();
+    // screen position, under the menu bar. `screenOrigin` is the top-left corner of the
+    // screen it opens on, where there are several.
+    void placeAsDesigned(QPoint screenOrigin = QPoint());
     void toggleFullScreen();
 
   private:

@@ -143,6 +143,8 @@ bool BoardControls::click(const char* name)
     return true;
 }
 
+void BoardControls::triggerExit() { window_->exitAction()->trigger(); }
+
 void BoardControls::showWindow()
 {
     window_->placeAsDesigned();

@@ -114,6 +114,8 @@ class BoardControls {
     // Clicks the button as the mouse would, so only while it is shown and enabled; true when
     // the click was delivered.
     bool click(const char* name);
+    // Chooses the exit command on the menu bar, as the host would; it is always there.
+    void triggerExit();
     // Called after every event's handler has run: a button's click with its name, EXIT's click
     // with "EXIT", a tick with "Timer1". Every change of the board happens in such a handler.
     void onHandled(std::function<void(const char* name)> observer);

@@ -51,6 +51,9 @@ class Form1 {
     void EXIT_Click();
 
     BoardControls& controls() { return controls_; }
+    // The slot of the question now open, or last opened (`i`); 0 before the first. Views
+    // beyond the board read it to show that question and its answer.
+    std::int16_t openSlot() const { return i; }
 
   private:
     std::array<CommandButton*, kRoundSize> numbers();

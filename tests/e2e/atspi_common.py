@@ -27,8 +27,9 @@ def walk(node):
         yield from walk(child)
 
 
-def find_board():
-    """The board's application and its frame, once both are in the tree."""
+def find_board(title="ТРИВИАДА"):
+    """The board's application and its frame, or another of its windows by its title, once
+    both are in the tree."""
     desktop = pyatspi.Registry.getDesktop(0)
     for app in desktop:
         try:
@@ -38,7 +39,7 @@ def find_board():
             app.setCacheMask(Atspi.Cache.NONE)
             for frame in app:
                 if frame is not None and frame.getRole() == pyatspi.ROLE_FRAME:
-                    if frame.name == "ТРИВИАДА":
+                    if frame.name == title:
                         return app, frame
         except Exception:  # an application that went away while being read
             continue
@@ -57,17 +58,18 @@ def retry(what, check, seconds=TIMEOUT):
         time.sleep(0.2)
 
 
-def wait_for_board():
-    """The board's frame, waited for until it is in the tree."""
+def wait_for_board(title="ТРИВИАДА"):
+    """The board's frame, or another window of the program by its title, waited for until it
+    is in the tree."""
 
     def board():
-        _, frame = find_board()
+        _, frame = find_board(title)
         if frame is None:
-            raise Mismatch("no application 'triviada' with a frame 'ТРИВИАДА'")
+            raise Mismatch("no application 'triviada' with a frame %r" % title)
         return frame
 
-    frame = retry("finding the board", board)
-    print("ok: found the board's frame through AT-SPI")
+    frame = retry("finding %r" % title, board)
+    print("ok: found the frame %r through AT-SPI" % title)
     return frame
 
 

@@ -10,27 +10,6 @@ source "$(dirname "$0")/lib.sh"
 screen_w=1920
 screen_h=1080
 
-# Prints "x y width height" of window $1 as the X server has it, in screen coordinates.
-geometry() {
-    xwininfo -id "$1" 2>/dev/null | awk '
-        /Absolute upper-left X:/ { x = $4 }
-        /Absolute upper-left Y:/ { y = $4 }
-        /^ *Width:/ { w = $2 }
-        /^ *Height:/ { h = $2 }
-        END { if (w != "") print x, y, w, h }'
-}
-
-# Waits up to $3 seconds for window $1 to have geometry $2; prints the last one seen.
-wait_geometry() {
-    local id="$1" wanted="$2" seconds="$3" now=""
-    for _ in $(seq $((seconds * 10))); do
-        now="$(geometry "$id")"
-        [ "$now" = "$wanted" ] && break
-        sleep 0.1
-    done
-    echo "$now"
-}
-
 # The colour of one pixel of an image, as "r,g,b".
 pixel() {
     convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- |
@@ -40,20 +19,7 @@ pixel() {
 e2e_start_xvfb "${screen_w}x${screen_h}"
 # No session bus: nothing may start one behind the test (D-Bus would autolaunch one on X).
 export DBUS_SESSION_BUS_ADDRESS="disabled:"
-
-# Openbox with its stock configuration, its state kept in this test's own folder.
-export HOME="$e2e_tmp/home" XDG_CONFIG_HOME="$e2e_tmp/home/.config"
-export XDG_CACHE_HOME="$e2e_tmp/home/.cache" XDG_DATA_HOME="$e2e_tmp/home/.local/share"
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
-openbox --sm-disable >"$e2e_tmp/openbox.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    fail "openbox did not start: $(cat "$e2e_tmp/openbox.log")"
-echo "ok: openbox manages $DISPLAY"
+e2e_start_openbox
 
 mkdir -p "$e2e_tmp/game"
 for n in $(seq 9); do printf 'Вопрос %d\r\nОтвет %d\r\n' "$n" "$n"; done |
@@ -68,7 +34,7 @@ board="$(e2e_wait_window "ТРИВИАДА" 30)" || fail "the board did not open
 normal=""
 last=""
 for _ in $(seq 100); do
-    normal="$(geometry "$board")"
+    normal="$(e2e_geometry "$board")"
     read -r _ _ w h <<<"$normal"
     [ "${w:-0}" -eq 934 ] && [ "${h:-0}" -gt 616 ] && [ "$normal" = "$last" ] && break
     last="$normal"
@@ -88,7 +54,7 @@ done
 [ "$(xdotool getactivewindow 2>/dev/null)" = "$board" ] || fail "the board did not get the focus"
 
 xdotool key F11
-full="$(wait_geometry "$board" "0 0 $screen_w $screen_h" 10)"
+full="$(e2e_wait_geometry "$board" "0 0 $screen_w $screen_h" 10)"
 [ "$full" = "0 0 $screen_w $screen_h" ] || fail "after F11 the board is at $full, not the whole screen"
 xprop -id "$board" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
     fail "the window manager was not asked for full screen: $(xprop -id "$board" _NET_WM_STATE)"
@@ -135,7 +101,7 @@ read -r px py <<<"$(at 648 344)"
 echo "ok: $pink samples of the pink faces at their scaled places"
 
 xdotool key Escape
-back="$(wait_geometry "$board" "$normal" 10)"
+back="$(e2e_wait_geometry "$board" "$normal" 10)"
 [ "$back" = "$normal" ] || fail "after Escape the board is at $back, not $normal as before"
 if xprop -id "$board" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; then
     fail "the window still asks for full screen after Escape"

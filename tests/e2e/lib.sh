@@ -1,4 +1,5 @@
-# Shared pieces of the end-to-end tests: a private X server and clean-up on exit.
+# Shared pieces of the end-to-end tests: a private X server, a window manager, where a window
+# is, and clean-up on exit.
 # Source it; call e2e_start_xvfb [WxH]; DISPLAY is then set. Everything started is stopped
 # when the test exits, whether it passed or not.
 
@@ -61,4 +62,41 @@ e2e_wait_exit() {
         sleep 0.05
     done
     return 1
+}
+
+# Prints "x y width height" of window $1 as the X server has it, in screen coordinates.
+e2e_geometry() {
+    xwininfo -id "$1" 2>/dev/null | awk '
+        /Absolute upper-left X:/ { x = $4 }
+        /Absolute upper-left Y:/ { y = $4 }
+        /^ *Width:/ { w = $2 }
+        /^ *Height:/ { h = $2 }
+        END { if (w != "") print x, y, w, h }'
+}
+
+# Waits up to $3 seconds for window $1 to have geometry $2; prints the last one seen.
+e2e_wait_geometry() {
+    local id="$1" wanted="$2" seconds="$3" now=""
+    for _ in $(seq $((seconds * 10))); do
+        now="$(e2e_geometry "$id")"
+        [ "$now" = "$wanted" ] && break
+        sleep 0.1
+    done
+    echo "$now"
+}
+
+# Openbox with its stock configuration on $DISPLAY, its state kept in the test's own folder.
+e2e_start_openbox() {
+    export HOME="$e2e_tmp/home" XDG_CONFIG_HOME="$e2e_tmp/home/.config"
+    export XDG_CACHE_HOME="$e2e_tmp/home/.cache" XDG_DATA_HOME="$e2e_tmp/home/.local/share"
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
+    openbox --sm-disable >"$e2e_tmp/openbox.log" 2>&1 &
+    e2e_pids+=($!)
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+        fail "openbox did not start: $(cat "$e2e_tmp/openbox.log")"
+    echo "ok: openbox manages $DISPLAY"
 }

@@ -1,5 +1,8 @@
 #include "game_driver.h"
 
+#include <QCoreApplication>
+#include <QTimerEvent>
+
 GameDriver::GameDriver(int questions)
 {
     loadNumberedBank(questions);
@@ -37,6 +40,14 @@ void GameDriver::countDown()
 {
     for (int tick = 0; tick < 6; ++tick)
         form_->Timer1_Timer();
+}
+
+void GameDriver::tick()
+{
+    if (!timerRunning())
+        return;
+    QTimerEvent event(timer()->timerId());
+    QCoreApplication::sendEvent(timer(), &event);
 }
 
 void GameDriver::judge(char verdict)

@@ -26,6 +26,9 @@ class GameDriver {
     // The number button with caption n (1 to 7), as its handler sees a click.
     void open(int number);
     void countDown(); // the six ticks of one countdown
+    // One tick as the running timer gives it, so that whatever follows the board's events
+    // hears of it too; none while the timer is stopped.
+    void tick();
     void reveal() { form_->Vyvod_Click(); }
     // '1' credits team 1, '2' team 2, 'x' records a wrong answer.
     void judge(char verdict);

@@ -4,6 +4,9 @@
 #include "board/board_window.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 void loadBank(const std::vector<std::pair<QString, QString>>& pairs)
 {
@@ -26,6 +29,27 @@ void loadNumberedBank(int n)
 }
 
 void prepareApplication() { setUpApplication(*qApp); }
+
+void useOffscreenScreens(const QTemporaryDir& dir,
+                         const std::vector<std::pair<const char*, QRect>>& screens)
+{
+    QJsonArray list;
+    for (const auto& [name, rect] : screens)
+        list.append(QJsonObject{{"name", name},
+                                {"x", rect.x()},
+                                {"y", rect.y()},
+                                {"width", rect.width()},
+                                {"height", rect.height()},
+                                {"logicalDpi", 96},
+                                {"logicalBaseDpi", 96},
+                                {"dpr", 1}});
+    const QJsonObject config{
+        {"synchronousWindowSystemEvents", false}, {"windowFrameMargins", false}, {"screens", list}};
+    const QString path = dir.filePath(QStringLiteral("screens.json"));
+    if (!writeFile(path, QJsonDocument(config).toJson()))
+        qFatal("cannot write %s", qPrintable(path));
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toLocal8Bit());
+}
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {

@@ -6,6 +6,7 @@
 #include "sound/sound.h"
 
 #include <QApplication>
+#include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -30,6 +31,12 @@ void prepareApplication();
 
 // Russian test text in Windows-1251, encoded by hand for the letters А to я, Ё, ё and №.
 QByteArray cp1251(const char* utf8);
+
+// Gives Qt's offscreen platform these screens, each a name and its place and size at 96 dpi,
+// the first the primary one. The platform reads them from a file in `dir` named on the
+// platform string, so this comes before the application is made.
+void useOffscreenScreens(const QTemporaryDir& dir,
+                         const std::vector<std::pair<const char*, QRect>>& screens);
 
 // Writes bytes to a file.
 bool writeFile(const QString& path, const QByteArray& bytes);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+
+// What the console's undo and redo buttons do, handed in by whoever keeps the game's history.
+// A button whose action is not given stays disabled; one whose "can" test is not given is
+// enabled whenever its action is.
+struct HostActions {
+    std::function<void()> undo;
+    std::function<void()> redo;
+    std::function<bool()> canUndo;
+    std::function<bool()> canRedo;
+};

@@ -1,0 +1,49 @@
+#include "console/host_screen.h"
+
+#include "board/board_window.h"
+#include "board/form1.h"
+#include "console/host_console.h"
+#include "console/screen_placement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShortcut>
+
+namespace {
+
+// An ordinary window with one screen: large, but inside the screen.
+constexpr QSize kConsoleSize(1000, 760);
+
+} // namespace
+
+HostScreen::HostScreen(Form1& board, int boardScreen, HostActions actions)
+    : board_(board), boardScreen_(boardScreen), actions_(std::move(actions)),
+      openKey_(std::make_unique<QShortcut>(QKeySequence(Qt::Key_F12), board.controls().window()))
+{
+    // In either window: in the console's own, F12 only brings it to the front.
+    openKey_->setContext(Qt::ApplicationShortcut);
+    QObject::connect(openKey_.get(), &QShortcut::activated, [this] { open(); });
+}
+
+HostScreen::~HostScreen() = default;
+
+HostConsole& HostScreen::console()
+{
+    if (!console_) {
+        console_ = std::make_unique<HostConsole>(board_, actions_);
+        const QSize available = QGuiApplication::primaryScreen()->availableSize();
+        console_->resize(kConsoleSize.boundedTo(available * 9 / 10));
+        placement_ =
+            std::make_unique<ScreenPlacement>(*board_.controls().window(), *console_, boardScreen_);
+    }
+    return *console_;
+}
+
+void HostScreen::open()
+{
+    HostConsole& window = console();
+    window.show();
+    window.raise();
+    window.activateWindow();
+    placement_->start();
+}

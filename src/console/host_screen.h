@@ -1,0 +1,37 @@
+#pragma once
+
+#include "console/host_actions.h"
+
+#include <memory>
+
+class Form1;
+class HostConsole;
+class QShortcut;
+class ScreenPlacement;
+
+// The host console with its place on the screens: opened at start or with F12 in either
+// window, it stays open to the end of the game once opened (closing it only hides it, and
+// F12 brings it back).
+class HostScreen {
+  public:
+    // `boardScreen` is the host's number for the projector screen, from 1, or 0 for the
+    // default (the first screen that is not the primary one).
+    HostScreen(Form1& board, int boardScreen, HostActions actions = {});
+    ~HostScreen();
+    HostScreen(const HostScreen&) = delete;
+    HostScreen& operator=(const HostScreen&) = delete;
+
+    // Shows the console and puts both windows on their screens.
+    void open();
+    // The console's window, shown or not: for what is installed on every window (keys). It
+    // is made when first asked for, so that a board started without it starts as fast.
+    HostConsole& console();
+
+  private:
+    Form1& board_;
+    int boardScreen_;
+    HostActions actions_;
+    std::unique_ptr<HostConsole> console_;
+    std::unique_ptr<ScreenPlacement> placement_;
+    std::unique_ptr<QShortcut> openKey_;
+};

@@ -1,0 +1,216 @@
+// Where the board and the host console go: which screen each takes, the command line that
+// chooses, and the windows placed for real on two offscreen screens, a 1280x800 laptop
+// (primary) and a 1920x1080 projector to its right. F12 opens the console.
+#include "app/host_screen_options.h"
+#include "console/host_console.h"
+#include "console/host_screen.h"
+#include "console/screen_choice.h"
+#include "test_support.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr QRect kLaptop(0, 0, 1280, 800);
+constexpr QRect kProjector(1280, 0, 1920, 1080);
+
+} // namespace
+
+class HostScreenTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanup() { form_.reset(); }
+    void screensAreChosen_data();
+    void screensAreChosen();
+    void theCommandLineChooses_data();
+    void theCommandLineChooses();
+    void theBoardGoesFullScreenOnTheProjector_data();
+    void theBoardGoesFullScreenOnTheProjector();
+    void f12OpensTheConsoleAndClosingOnlyHidesIt();
+
+  private:
+    BoardWindow* window() const { return form_->controls().window(); }
+
+    std::unique_ptr<RecordingSound> sound_;
+    std::unique_ptr<Form1> form_;
+};
+
+void HostScreenTest::initTestCase()
+{
+    prepareApplication();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QCOMPARE(screens.size(), 2);
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry(), kLaptop);
+    QCOMPARE(screens[1]->geometry(), kProjector);
+}
+
+void HostScreenTest::init()
+{
+    loadNumberedBank(9);
+    sound_ = std::make_unique<RecordingSound>();
+    form_ = std::make_unique<Form1>(*sound_);
+    form_->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(window()));
+}
+
+void HostScreenTest::screensAreChosen_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("primary");
+    QTest::addColumn<int>("requested");
+    QTest::addColumn<int>("board"); // -1: one screen, nothing chosen
+    QTest::addColumn<int>("console");
+    // clang-format off
+    QTest::newRow("one screen")                 << 1 << 0 << 0 << -1 << -1;
+    QTest::newRow("one screen, 2 asked for")    << 1 << 0 << 2 << -1 << -1;
+    QTest::newRow("two, board on the other")    << 2 << 0 << 0 <<  1 <<  0;
+    QTest::newRow("two, primary second")        << 2 << 1 << 0 <<  0 <<  1;
+    QTest::newRow("two, board on the primary")  << 2 << 0 << 1 <<  0 <<  1;
+    QTest::newRow("two, board on screen 2")     << 2 << 0 << 2 <<  1 <<  0;
+    QTest::newRow("two, screen 3 is not there") << 2 << 0 << 3 <<  1 <<  0;
+    QTest::newRow("three, default")             << 3 << 0 << 0 <<  1 <<  0;
+    QTest::newRow("three, board on screen 3")   << 3 << 0 << 3 <<  2 <<  0;
+    QTest::newRow("three, board on primary 2")  << 3 << 1 << 2 <<  1 <<  0;
+    // clang-format on
+}
+
+// Rule: the board takes the projector (by default the first screen that is not the primary
+// one), the console the primary screen unless the board took it.
+void HostScreenTest::screensAreChosen()
+{
+    QFETCH(int, count);
+    QFETCH(int, primary);
+    QFETCH(int, requested);
+    QFETCH(int, board);
+    QFETCH(int, console);
+    const std::optional<ScreenChoice> choice = chooseScreens(count, primary, requested);
+    QCOMPARE(choice.has_value(), board >= 0);
+    if (choice) {
+        QCOMPARE(choice->board, board);
+        QCOMPARE(choice->console, console);
+    }
+}
+
+void HostScreenTest::theCommandLineChooses_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<int>("boardScreen");
+    QTest::addColumn<QString>("error");
+    const QString bad =
+        QStringLiteral("после --board-screen ожидается номер экрана от 1 до 16, а стоит «%1»");
+    // clang-format off
+    QTest::newRow("nothing")      << QStringList{}                 << false << 0 << "";
+    QTest::newRow("host screen")  << QStringList{"--host-screen"}  << true  << 0 << "";
+    QTest::newRow("board screen") << QStringList{"--host-screen", "--board-screen", "2"}
+                                  << true << 2 << "";
+    QTest::newRow("with =")       << QStringList{"--board-screen=3", "--host-screen"}
+                                  << true << 3 << "";
+    QTest::newRow("board alone")  << QStringList{"--board-screen", "1"} << false << 1 << "";
+    QTest::newRow("no number")    << QStringList{"--board-screen"} << false << 0
+                                  << "параметру «--board-screen» нужно значение N";
+    QTest::newRow("zero")         << QStringList{"--board-screen", "0"}   << false << 0
+                                  << bad.arg("0");
+    QTest::newRow("too many")     << QStringList{"--board-screen=17"}     << false << 0
+                                  << bad.arg("17");
+    QTest::newRow("a word")       << QStringList{"--board-screen", "два"} << false << 0
+                                  << bad.arg("два");
+    QTest::newRow("a sign")       << QStringList{"--board-screen", "+2"}  << false << 0
+                                  << bad.arg("+2");
+    QTest::newRow("empty")        << QStringList{"--board-screen="}       << false << 0
+                                  << bad.arg("");
+    // clang-format on
+}
+
+// Rule: the console's options come from the program's table of options, and a screen
+// number that is not one is a usage fault.
+void HostScreenTest::theCommandLineChooses()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, open);
+    QFETCH(int, boardScreen);
+    QFETCH(QString, error);
+    command_line::Parsed parsed = command_line::parse(arguments);
+    const HostScreenOptions options = readHostScreenOptions(parsed);
+    QCOMPARE(parsed.error, error);
+    if (error.isEmpty()) {
+        QCOMPARE(options.open, open);
+        QCOMPARE(options.boardScreen, boardScreen);
+    }
+}
+
+void HostScreenTest::theBoardGoesFullScreenOnTheProjector_data()
+{
+    QTest::addColumn<int>("requested");
+    QTest::addColumn<QRect>("board");
+    QTest::addColumn<QRect>("console");
+    QTest::newRow("default") << 0 << kProjector << kLaptop;
+    QTest::newRow("--board-screen 2") << 2 << kProjector << kLaptop;
+    QTest::newRow("--board-screen 1") << 1 << kLaptop << kProjector;
+}
+
+// Rule: with two screens the board is full screen on its screen and the console fills the
+// other, and the game is the same game.
+void HostScreenTest::theBoardGoesFullScreenOnTheProjector()
+{
+    QFETCH(int, requested);
+    QFETCH(QRect, board);
+    QFETCH(QRect, console);
+    form_->Command2_Click();
+    HostScreen host(*form_, requested);
+    host.open();
+    QTRY_VERIFY(window()->isFullScreen());
+    QTRY_COMPARE(window()->geometry(), board);
+    QTRY_VERIFY(host.console().isMaximized());
+    QTRY_VERIFY(console.contains(host.console().geometry()));
+    QCOMPARE(host.console().screen()->geometry(), console);
+    QCOMPARE(boardChild<QLabel>(*form_, "Label5")->text(), QStringLiteral("Q2"));
+    QVERIFY(form_->controls().timerRunning());
+}
+
+// Rule: F12 in the board opens the console and places the windows; closing the console hides
+// it and the game goes on; F12 brings it back, showing the game as it is now.
+void HostScreenTest::f12OpensTheConsoleAndClosingOnlyHidesIt()
+{
+    HostScreen host(*form_, 0);
+    QVERIFY(!host.console().isVisible());
+    window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+    QTest::keyClick(window(), Qt::Key_F12);
+    QTRY_VERIFY(host.console().isVisible());
+    QTRY_VERIFY(window()->isFullScreen());
+
+    QVERIFY(host.console().close());
+    QVERIFY(!host.console().isVisible());
+    QVERIFY(window()->isVisible());
+    QVERIFY(form_->controls().click("Command4"));
+    QCOMPARE(boardChild<QLabel>(*form_, "Label5")->text(), QStringLiteral("Q4"));
+
+    window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+    QTest::keyClick(window(), Qt::Key_F12);
+    QTRY_VERIFY(host.console().isVisible());
+    QCOMPARE(host.console().findChild<QPlainTextEdit*>("question")->toPlainText(),
+             QStringLiteral("Q4"));
+}
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        qFatal("no temporary folder");
+    useOffscreenScreens(dir, {{"Laptop", kLaptop}, {"Projector", kProjector}});
+
+    QApplication app(argc, argv);
+    HostScreenTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_host_screen.moc"
