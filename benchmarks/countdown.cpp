@@ -3,10 +3,14 @@
 // (1 to 5: the figures 4 to 0) and for the gong (k = 6) it prints the offset of the sound
 // from k seconds after the click, in milliseconds:
 //   <countdown> <k> <name> <offset ms>
+// Given a folder after the number of countdowns, a game session writes the game's journal
+// there as the program does, each event synced to disk as it is handled.
 #include "app/application_setup.h"
 #include "board/board_window.h"
 #include "board/form1.h"
 #include "questions/module1.h"
+#include "session/game_session.h"
+#include "session/switchable_sound.h"
 #include "sound/sound.h"
 
 #include <QApplication>
@@ -17,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -55,8 +60,15 @@ int main(int argc, char** argv)
         Модуль1::Otvet[n] = QStringLiteral("Ответ %1").arg(n);
     }
 
-    TimedSound sound;
+    TimedSound timed;
+    SwitchableSound sound(timed);
     Form1 board(sound);
+    std::unique_ptr<GameSession> session;
+    if (argc > 2)
+        session = std::make_unique<GameSession>(
+            board, sound, JournalFolder(QString::fromLocal8Bit(argv[2])),
+            journal::QuestionFile{QStringLiteral("tur"), {}},
+            [](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
     board.Show();
     BoardWindow* window = board.controls().window();
     QEventLoop settle;
@@ -67,8 +79,8 @@ int main(int argc, char** argv)
                              "Command4", "Command5",  "Command6"};
     for (int c = 0; c < countdowns; ++c) {
         QEventLoop loop;
-        sound.loop = &loop;
-        sound.played.clear();
+        timed.loop = &loop;
+        timed.played.clear();
         Clock::time_point clicked;
         // The click is delivered from inside the running loop, as a person's would be.
         QTimer::singleShot(0, &loop, [&] {
@@ -80,9 +92,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "countdown %d: no gong within 10 s\n", c + 1);
             return 1;
         }
-        sound.loop = nullptr;
-        for (std::size_t k = 0; k < sound.played.size(); ++k) {
-            const auto& p = sound.played[k];
+        timed.loop = nullptr;
+        for (std::size_t k = 0; k < timed.played.size(); ++k) {
+            const auto& p = timed.played[k];
             const double offset =
                 std::chrono::duration<double, std::milli>(p.at - clicked).count() -
                 1000.0 * double(k + 1);

@@ -230,22 +230,45 @@ row "click to 4000-character question painted (ms)" "$(fmt "$b" 2)" "$(fmt "$r" 
 
 echo "countdown ..." >&2
 countdowns=5
+# countdown_rows FILE WHAT: the rows of one run of bench_countdown.
+countdown_rows() {
+    local file="$1" what="$2" tick_med tick_max gong_med gong_max drift count
+    # Columns: countdown, k, name, offset from k seconds after the click.
+    tick_med="$(awk '$3 == "tik" { print $4 }' "$file" | median)"
+    tick_max="$(awk '$3 == "tik" { v = $4 < 0 ? -$4 : $4; if (v > m) m = v } END { print m + 0 }' "$file")"
+    gong_med="$(awk '$3 == "gong" { print $4 }' "$file" | median)"
+    gong_max="$(awk '$3 == "gong" { v = $4 < 0 ? -$4 : $4; if (v > m) m = v } END { print m + 0 }' "$file")"
+    # Drift: the fifth tick's offset less the first's, within each countdown; the largest.
+    drift="$(awk '$3 == "tik" && $2 == 1 { f[$1] = $4 } $3 == "tik" && $2 == 5 { l[$1] = $4 }
+        END { for (c in f) { d = l[c] - f[c]; if (d < 0) d = -d; if (d > m) m = d } print m + 0 }' "$file")"
+    count="$(awk 'END { print NR }' "$file")"
+    row "tick offset from k x 1000 ms, $countdowns countdowns$what (ms)" "max |$(fmt "$tick_max" 2)|" \
+        "median $(fmt "$tick_med" 2)" "-" "<= 5 ms" "$(within "$tick_max" 5)"
+    row "gong offset from 6000 ms$what (ms)" "max |$(fmt "$gong_max" 2)|" "median $(fmt "$gong_med" 2)" "-" \
+        "<= 5 ms" "$(within "$gong_max" 5)"
+    row "drift, tick 5 less tick 1$what (ms)" "$(fmt "$drift" 2)" "$count sounds" "-" "none growing" \
+        "$(within "$drift" 2)"
+}
 "$bench/bench_countdown" "$countdowns" 2>/dev/null >"$work/countdown.txt"
-# Columns: countdown, k, name, offset from k seconds after the click.
-tick_med="$(awk '$3 == "tik" { print $4 }' "$work/countdown.txt" | median)"
-tick_max="$(awk '$3 == "tik" { v = $4 < 0 ? -$4 : $4; if (v > m) m = v } END { print m + 0 }' "$work/countdown.txt")"
-gong_med="$(awk '$3 == "gong" { print $4 }' "$work/countdown.txt" | median)"
-gong_max="$(awk '$3 == "gong" { v = $4 < 0 ? -$4 : $4; if (v > m) m = v } END { print m + 0 }' "$work/countdown.txt")"
-# Drift: the fifth tick's offset less the first's, within each countdown; the largest.
-drift="$(awk '$3 == "tik" && $2 == 1 { f[$1] = $4 } $3 == "tik" && $2 == 5 { l[$1] = $4 }
-    END { for (c in f) { d = l[c] - f[c]; if (d < 0) d = -d; if (d > m) m = d } print m + 0 }' "$work/countdown.txt")"
-count="$(awk 'END { print NR }' "$work/countdown.txt")"
-row "tick offset from k x 1000 ms, $countdowns countdowns (ms)" "max |$(fmt "$tick_max" 2)|" \
-    "median $(fmt "$tick_med" 2)" "-" "<= 5 ms" "$(within "$tick_max" 5)"
-row "gong offset from 6000 ms (ms)" "max |$(fmt "$gong_max" 2)|" "median $(fmt "$gong_med" 2)" "-" \
-    "<= 5 ms" "$(within "$gong_max" 5)"
-row "drift, tick 5 less tick 1 (ms)" "$(fmt "$drift" 2)" "$count sounds" "-" "none growing" \
-    "$(within "$drift" 2)"
+countdown_rows "$work/countdown.txt" ""
+# The same with the game journal written and synced at every event, on the build's disk
+# (the scratch folder may be in memory).
+state="$build/journal-bench"
+rm -rf "$state"
+"$bench/bench_countdown" "$countdowns" "$state" 2>/dev/null >"$work/countdown-journal.txt"
+countdown_rows "$work/countdown-journal.txt" ", journal written"
+
+echo "journal ..." >&2
+"$bench/bench_journal_write" "$state" 2>/dev/null >"$work/journal.txt"
+rm -rf "$state"
+figure() { awk -v w="$1" -v c="$2" '$1 == w { print $c }' "$work/journal.txt"; }
+row "journal line written and synced (us)" "median $(figure write 2)" "worst $(figure write 3)" "-" \
+    "<= 16000 us" "$(within "$(figure write 3)" 16000)"
+row "judge click with its journal line (us)" "median $(figure journaled 2)" \
+    "median $(figure judgment 2) without" "worst $(figure journaled 3)" "<= 16000 us" \
+    "$(within "$(figure journaled 3)" 16000)"
+row "Ctrl+Z at the end of a 100-question game (us)" "$(figure undo 2)" "$(figure undo 3) at its start" \
+    "-" "<= 100000 us" "$(within "$(figure undo 2)" 100000)"
 
 # ---------------------------------------------------------------- the board running for real
 

@@ -6,28 +6,16 @@
 #include "questions/question_file.h"
 #include "questions/text_decoding.h"
 
+#include "promise.h"
 #include <QBuffer>
+
 #include <QByteArray>
 #include <QByteArrayView>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
-
-[[noreturn]] void broken(const char* promise)
-{
-    std::fprintf(stderr, "loader broke its promise: %s\n", promise);
-    std::abort();
-}
-
-void check(bool kept, const char* promise)
-{
-    if (!kept)
-        broken(promise);
-}
 
 // The lines of a file: a line ends at CR LF, LF or CR; a break at the very end starts no
 // further line.

@@ -13,8 +13,9 @@ ALLOWED = {
     "questions": set(),
     "sound": set(),
     "board": {"questions", "sound"},
+    "session": {"board", "questions", "sound"},
     "console": {"board", "questions", "sound"},
-    "app": {"console", "board", "questions", "sound"},
+    "app": {"session", "console", "board", "questions", "sound"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)

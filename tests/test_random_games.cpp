@@ -1,8 +1,10 @@
-// Thousands of random clicks and ticks, checked after every one against a small model of the
-// board written from the rules of play alone. Clicks go through the window at the place
-// where the control is drawn, so a hidden or disabled button must swallow them; or through
-// the host console, whose twin of the button must be enabled exactly when the board's is
-// usable, and which must show the model's game too.
+// Thousands of random clicks, ticks, undos and redos, checked after every one against a small
+// model of the board written from the rules of play alone. Clicks go through the window at
+// the place where the control is drawn, so a hidden or disabled button must swallow them; or
+// through the host console, whose twin of the button must be enabled exactly when the board's
+// is usable, and which must show the model's game too. Undo and redo are the host's keys on
+// the board or the console's buttons. The model takes a judgment back by going back to its
+// own copy of the board from just before it, not by replaying anything.
 #include "console_driver.h"
 #include "designed_controls.h"
 #include "game_driver.h"
@@ -41,8 +43,8 @@ const char* const kLabels[] = {"Label2", "Label3", "Label4",  "Label5",  "Label6
                                "Label7", "Label8", "Label10", "Label11", "Label12"};
 
 // The board as the rules describe it.
-struct Model {
-    explicit Model(int questions) : kol(questions)
+struct Board {
+    explicit Board(int questions) : kol(questions)
     {
         shown.fill(true);
         shown[Answer] = false;
@@ -65,10 +67,11 @@ struct Model {
             enabled[n] = on;
     }
 
-    void click(Control c)
+    // Whether the click did anything.
+    bool click(Control c)
     {
         if (!shown[c] || !enabled[c])
-            return;
+            return false;
         if (c <= Number7) {
             ++opened;
             slot = round * 7 - 7 + (c - Number1 + 1);
@@ -122,9 +125,10 @@ struct Model {
                                      .arg(team2)
                                      .arg(team1);
         }
+        return true;
     }
 
-    void tick()
+    void tick(QStringList& sounds)
     {
         if (!timer)
             return;
@@ -146,11 +150,55 @@ struct Model {
     std::array<bool, kControls> shown{};
     std::array<bool, kControls> enabled{};
     QMap<QString, QString> text;
+};
+
+bool isJudgment(Control c) { return c == Team1 || c == Team2 || c == Wrong; }
+
+// The board with the host's undo and redo. Every judgment keeps a copy of the board from
+// just before it; undo goes back to the last copy, redo forward to the board as it was when
+// undone, until the host does something else. Nothing that was heard is heard again.
+struct Model {
+    explicit Model(int questions) : board(questions) {}
+
+    void click(Control c)
+    {
+        const Board before = board;
+        if (!board.click(c))
+            return;
+        if (isJudgment(c))
+            undoable.push_back(before);
+        redoable.clear();
+    }
+    void tick() { board.tick(sounds); }
+    void undo()
+    {
+        if (undoable.empty())
+            return;
+        redoable.push_back(board);
+        board = undoable.back();
+        undoable.pop_back();
+    }
+    void redo()
+    {
+        if (redoable.empty())
+            return;
+        undoable.push_back(board);
+        board = redoable.back();
+        redoable.pop_back();
+        // A countdown that ran when its judgment was taken back starts again from its click.
+        if (board.timer) {
+            board.seconds = 5;
+            board.text["Label7"] = "";
+        }
+    }
+
+    Board board;
+    std::vector<Board> undoable, redoable;
     QStringList sounds;
 };
 
 // What the console must show of the model's board; empty when it does.
-QString consoleMismatch(ConsoleDriver& console, const Model& model)
+QString consoleMismatch(ConsoleDriver& console, const Board& model)
 {
     QString wrong;
     for (int c = 0; c < kControls; ++c)
@@ -206,25 +254,60 @@ void RandomGamesTest::boardFollowsTheRulesWhateverIsClicked()
     QFETCH(int, questions);
     QFETCH(quint32, seed);
 
-    GameDriver game(questions);
+    // The journals are written as in play, to a folder in memory where one is at hand: this
+    // test is about the board, not the disk.
+    const QString memory = QStringLiteral("/dev/shm");
+    QTemporaryDir journals(QFileInfo(memory).isWritable()
+                               ? memory + "/triviada-test-XXXXXX"
+                               : QDir::tempPath() + "/triviada-test-XXXXXX");
+    QVERIFY(journals.isValid());
+    GameDriver game(questions, journals.path());
     Model model(questions);
     // Ticks are delivered by the test, never by the clock.
     game.timer()->setInterval(24 * 3600 * 1000);
     QWindow* window = game.form().controls().window()->windowHandle();
     QWidget* board = game.form().controls().window()->centralWidget();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    ConsoleDriver console(game.form());
+    GameSession& session = game.session();
+    ConsoleDriver console(game.form(),
+                          {[&] { session.undo(); }, [&] { session.redo(); },
+                           [&] { return session.canUndo(); }, [&] { return session.canRedo(); }});
+    session.onChanged([&] { console.console().refresh(); });
+    // The keys go to the board's window, which the console's showing may have left inactive.
+    const auto keys = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, key, modifiers);
+    };
 
     QRandomGenerator random(seed + 1000u * quint32(questions));
     const int events = questions >= 100 ? 5000 : 1200;
     for (int event = 0; event < events; ++event) {
         QString what;
-        const int kind = random.bounded(10);
-        if (kind < 3) {
+        const int kind = random.bounded(100);
+        if (kind < 30) {
             what = "tick";
             game.tick();
             model.tick();
-        } else if (kind < 7) {
+        } else if (kind < 35) {
+            const bool key = random.bounded(2) == 0;
+            what = key ? "Ctrl+Z" : "console undo";
+            if (key)
+                keys(Qt::Key_Z, Qt::ControlModifier);
+            else
+                console.click("undo");
+            model.undo();
+        } else if (kind < 39) {
+            const int way = random.bounded(3);
+            what = way == 0 ? "Ctrl+Y" : way == 1 ? "Ctrl+Shift+Z" : "console redo";
+            if (way == 0)
+                keys(Qt::Key_Y, Qt::ControlModifier);
+            else if (way == 1)
+                keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            else
+                console.click("redo");
+            model.redo();
+        } else if (kind < 70) {
             const auto c = Control(random.bounded(int(kControls)));
             what = QStringLiteral("click on %1").arg(kButtonNames[c]);
             const QPoint centre =
@@ -239,21 +322,28 @@ void RandomGamesTest::boardFollowsTheRulesWhateverIsClicked()
         }
         const QByteArray where =
             QStringLiteral("after event %1 (%2)").arg(event).arg(what).toUtf8();
+        const Board& expected = model.board;
         for (int c = 0; c < kControls; ++c) {
-            QVERIFY2(game.shown(kButtonNames[c]) == model.shown[c],
+            QVERIFY2(game.shown(kButtonNames[c]) == expected.shown[c],
                      (where + " shown: " + kButtonNames[c]).constData());
-            QVERIFY2(game.enabled(kButtonNames[c]) == model.enabled[c],
+            QVERIFY2(game.enabled(kButtonNames[c]) == expected.enabled[c],
                      (where + " enabled: " + kButtonNames[c]).constData());
         }
         for (const char* label : kLabels)
-            QVERIFY2(game.text(label) == model.text.value(label),
+            QVERIFY2(game.text(label) == expected.text.value(label),
                      (where + " " + label + ": " + game.text(label).toUtf8() + " vs " +
-                      model.text.value(label).toUtf8())
+                      expected.text.value(label).toUtf8())
                          .constData());
-        QVERIFY2(game.timerRunning() == model.timer, (where + " timer").constData());
+        QVERIFY2(game.timerRunning() == expected.timer, (where + " timer").constData());
         QVERIFY2(game.played() == model.sounds, (where + " sounds").constData());
-        const QString mismatch = consoleMismatch(console, model);
+        const QString mismatch = consoleMismatch(console, expected);
         QVERIFY2(mismatch.isEmpty(), (where + mismatch.toUtf8()).constData());
+        QVERIFY2(session.canUndo() == !model.undoable.empty(), (where + " undo").constData());
+        QVERIFY2(session.canRedo() == !model.redoable.empty(), (where + " redo").constData());
+        QVERIFY2(console.enabled("undo") == session.canUndo(),
+                 (where + " console undo").constData());
+        QVERIFY2(console.enabled("redo") == session.canRedo(),
+                 (where + " console redo").constData());
     }
 }
 

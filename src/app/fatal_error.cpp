@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <optional>
+
 namespace {
 
 // A message box needs a screen that a person looks at; the offscreen and minimal platforms
@@ -22,10 +24,14 @@ bool displayAvailable()
 
 int reportFatalStartupError(const QString& message, int argc, char** argv)
 {
-    writeText(stderr, QStringLiteral("ТРИВИАДА: %1\n").arg(message));
+    writeWarning(message);
     if (displayAvailable()) {
-        QApplication app(argc, argv);
-        setUpApplication(app);
+        // The board's own application when the fault is found after it has started.
+        std::optional<QApplication> own;
+        if (!QApplication::instance()) {
+            own.emplace(argc, argv);
+            setUpApplication(*own);
+        }
         QMessageBox box(QMessageBox::Critical, QStringLiteral("ТРИВИАДА: ошибка"), message,
                         QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);

@@ -1,18 +1,65 @@
 #include "app/module1_main.h"
 
 #include "app/application_setup.h"
+#include "app/console.h"
 #include "app/fatal_error.h"
 #include "app/host_screen_options.h"
 #include "app/option_actions.h"
+#include "board/board_window.h"
 #include "board/form1.h"
 #include "console/host_screen.h"
 #include "questions/module1.h"
+#include "session/game_session.h"
+#include "session/resume.h"
+#include "session/switchable_sound.h"
+#include "session/undo_keys.h"
 #include "sound/qt_sound.h"
 
 #include <QApplication>
 #include <QDir>
 
 namespace Модуль1 {
+
+namespace {
+
+// The console's undo and redo buttons are the session's.
+HostActions hostActions(GameSession& session)
+{
+    return {[&session] { session.undo(); }, [&session] { session.redo(); },
+            [&session] { return session.canUndo(); }, [&session] { return session.canRedo(); }};
+}
+
+// Opens the board on a new game, or on the game of `resume`, and runs it to its end.
+int play(int argc, char** argv, const HostScreenOptions& hostScreen,
+         const journal::QuestionFile& questions, const GameToResume* resume)
+{
+    QApplication app(argc, argv);
+    setUpApplication(app);
+    QtSound sound;
+    SwitchableSound switchable(sound);
+    Form1 board(switchable);
+    GameSession session(board, switchable, JournalFolder::standard(), questions, writeWarning);
+    installUndoKeys(board.controls().window(), session);
+    if (!resume) {
+        board.Show();
+    } else if (const QString fault = session.resume(resume->journal, resume->contents);
+               !fault.isEmpty()) {
+        return reportFatalStartupError(
+            QStringLiteral("журнал игры %1 не ложится на файл вопросов %2: %3")
+                .arg(resume->journal, questions.path, fault),
+            argc, argv);
+    } else {
+        board.controls().showWindow();
+    }
+    // The host console is there to be opened with F12; --host-screen opens it at once.
+    HostScreen host(board, hostScreen.boardScreen, hostActions(session));
+    session.onChanged([&host] { host.refresh(); });
+    if (hostScreen.open)
+        host.open();
+    return app.exec();
+}
+
+} // namespace
 
 int Main(int argc, char** argv)
 {
@@ -22,21 +69,17 @@ int Main(int argc, char** argv)
         return *status;
 
     kol = 0;
-    if (const std::optional<LoadFailure> failure = LoadQuestions()) {
-        const QString path = QDir::current().absoluteFilePath(kQuestionFileName);
+    const QString path = QDir::current().absoluteFilePath(kQuestionFileName);
+    if (const std::optional<LoadFailure> failure = LoadQuestions())
         return reportFatalStartupError(describeFailure(*failure, path), argc, argv);
-    }
 
-    QApplication app(argc, argv);
-    setUpApplication(app);
-    QtSound sound;
-    Form1 board(sound);
-    board.Show();
-    // The host console is there to be opened with F12; --host-screen opens it at once.
-    HostScreen host(board, hostScreen.boardScreen);
-    if (hostScreen.open)
-        host.open();
-    return app.exec();
+    const journal::QuestionFile questions = journal::questionFile(path);
+    if (!options.has("--resume"))
+        return play(argc, argv, hostScreen, questions, nullptr);
+    const auto found = findGameToResume(JournalFolder::standard(), questions);
+    if (const auto* why = std::get_if<QString>(&found))
+        return reportFatalStartupError(*why, argc, argv);
+    return play(argc, argv, hostScreen, questions, &std::get<GameToResume>(found));
 }
 
 } // namespace Модуль1

@@ -4,6 +4,7 @@
 #include "app/console.h"
 #include "app/question_check.h"
 #include "questions/module1.h"
+#include "session/history.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,6 +37,24 @@ int runCheck(const QString& file, char* program)
     return result.failure ? 1 : 0;
 }
 
+// The games that reached their results, from the journals; a journal that cannot be read is
+// named on standard error.
+int printHistory()
+{
+    const JournalFolder folder = JournalFolder::standard();
+    QStringList unread;
+    const std::vector<FinishedGame> games = finishedGames(folder, &unread);
+    for (const QString& journal : unread)
+        writeWarning(QStringLiteral("журнал пропущен: ") + journal);
+    if (games.empty())
+        writeText(
+            stdout,
+            QStringLiteral("Сыгранных до итогов игр нет (журналы игр: %1).\n").arg(folder.path()));
+    for (const FinishedGame& game : games)
+        writeText(stdout, historyLine(game) + QLatin1Char('\n'));
+    return 0;
+}
+
 } // namespace
 
 std::optional<int> runOptions(const command_line::Parsed& parsed, char* program)
@@ -54,5 +73,7 @@ std::optional<int> runOptions(const command_line::Parsed& parsed, char* program)
     }
     if (parsed.has("--check"))
         return runCheck(parsed.value("--check"), program);
+    if (parsed.has("--history"))
+        return printHistory();
     return std::nullopt;
 }

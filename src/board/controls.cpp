@@ -145,6 +145,25 @@ bool BoardControls::click(const char* name)
 
 void BoardControls::triggerExit() { window_->exitAction()->trigger(); }
 
+void BoardControls::reset()
+{
+    timer_->stop();
+    for (const layout::Place& place : layout::places()) {
+        const QString caption = QString::fromUtf8(place.caption);
+        QWidget* control;
+        if (place.kind == layout::Kind::Button) {
+            QPushButton* pushButton = window_->button(place.name);
+            pushButton->setText(caption);
+            control = pushButton;
+        } else {
+            label(place.name).setCaption(caption);
+            control = window_->label(place.name);
+        }
+        control->setEnabled(place.enabled);
+        control->setVisible(place.shown);
+    }
+}
+
 void BoardControls::showWindow()
 {
     window_->placeAsDesigned();

@@ -120,6 +120,11 @@ class BoardControls {
     // with "EXIT", a tick with "Timer1". Every change of the board happens in such a handler.
     void onHandled(std::function<void(const char* name)> observer);
 
+    // Every control back to the layout's caption, shown and enabled state, and the timer
+    // stopped: the board as it stands before any handler has run. The window itself, its
+    // size and full screen, stays as it is.
+    void reset();
+
     // Shows the window modeless, at its designed place; returns at once.
     void showWindow();
     // Ends the program at once; no further event is handled.

@@ -30,6 +30,15 @@ void Form1::Form_Load()
     Command10.setVisible(false);
 }
 
+void Form1::restart()
+{
+    controls_.reset();
+    for (std::int16_t* counter : {&Tur, &i, &seven, &k1, &k2, &no, &j})
+        *counter = 0;
+    Модуль1::sek = 0;
+    Form_Load();
+}
+
 // The seven numbers, in the order in which they are switched on and off together.
 std::array<CommandButton*, Form1::kRoundSize> Form1::numbers()
 {

@@ -32,6 +32,10 @@ class Form1 {
     // Loads the board (Form_Load) and shows it modeless.
     void Show();
 
+    // The game back at its start in the same window: every control as laid out, every
+    // counter and the countdown at 0, then Form_Load, as when the board first opened.
+    void restart();
+
     // Event handlers, named after their control and event.
     void Form_Load();
     void Command1_Click(std::int16_t Index);

@@ -47,3 +47,9 @@ void HostScreen::open()
     window.activateWindow();
     placement_->start();
 }
+
+void HostScreen::refresh()
+{
+    if (console_)
+        console_->refresh();
+}

@@ -23,6 +23,9 @@ class HostScreen {
 
     // Shows the console and puts both windows on their screens.
     void open();
+    // Reads the board again into the console, once it has been made: for changes the board
+    // did not make through its own handlers (an undo or redo).
+    void refresh();
     // The console's window, shown or not: for what is installed on every window (keys). It
     // is made when first asked for, so that a board started without it starts as fast.
     HostConsole& console();

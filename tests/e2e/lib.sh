@@ -9,6 +9,9 @@ export LC_ALL=C.UTF-8
 
 e2e_pids=()
 e2e_tmp="$(mktemp -d)"
+# The board keeps a journal of every game it plays: the tests' games go to the test's own
+# folder, never to the journals of the user who runs them.
+export XDG_STATE_HOME="$e2e_tmp/state"
 e2e_cleanup() {
     for pid in "${e2e_pids[@]}"; do
         kill "$pid" 2>/dev/null || true

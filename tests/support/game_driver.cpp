@@ -1,12 +1,26 @@
 #include "game_driver.h"
 
+#include "session/undo_keys.h"
+
 #include <QCoreApplication>
 #include <QTimerEvent>
 
 GameDriver::GameDriver(int questions)
 {
     loadNumberedBank(questions);
-    form_ = std::make_unique<Form1>(sound_);
+    form_ = std::make_unique<Form1>(switchable_);
+    form_->Show();
+}
+
+GameDriver::GameDriver(int questions, const QString& journals)
+{
+    loadNumberedBank(questions);
+    form_ = std::make_unique<Form1>(switchable_);
+    const journal::QuestionFile file{questionFile(), QByteArray(64, 'a')};
+    session_ = std::make_unique<GameSession>(
+        *form_, switchable_, JournalFolder(journals), file,
+        [](const QString& message) { qWarning("%s", qPrintable(message)); });
+    installUndoKeys(form_->controls().window(), *session_);
     form_->Show();
 }
 

@@ -2,6 +2,9 @@
 
 #include "test_support.h"
 
+#include "session/game_session.h"
+#include "session/switchable_sound.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -12,8 +15,12 @@
 class GameDriver {
   public:
     explicit GameDriver(int questions);
+    // The same, kept by a game session that writes its journal to `journals`.
+    GameDriver(int questions, const QString& journals);
 
     Form1& form() { return *form_; }
+    GameSession& session() { return *session_; }
+    SwitchableSound& sound() { return switchable_; }
     QStringList played() const { return sound_.played; }
 
     QString text(const char* label) { return boardChild<QLabel>(*form_, label)->text(); }
@@ -39,7 +46,12 @@ class GameDriver {
 
     static const char* numberButton(int number);
 
+    // The name of the question file the session's journal gives.
+    static QString questionFile() { return QStringLiteral("/quiz/tur"); }
+
   private:
     RecordingSound sound_;
+    SwitchableSound switchable_{sound_};
     std::unique_ptr<Form1> form_;
+    std::unique_ptr<GameSession> session_;
 };

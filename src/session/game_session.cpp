@@ -1,0 +1,130 @@
+#include "session/game_session.h"
+
+#include "board/board_window.h"
+#include "board/form1.h"
+#include "board/number_text.h"
+#include "session/replay.h"
+#include "session/switchable_sound.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+namespace {
+const char* const kTotals = "Command10";
+} // namespace
+
+GameSession::GameSession(Form1& board, SwitchableSound& sound, JournalFolder folder,
+                         journal::QuestionFile questions, Warn warn)
+    : board_(board), sound_(sound), folder_(std::move(folder)), questions_(std::move(questions)),
+      warn_(std::move(warn)), notice_(board.controls().window()->canvas())
+{
+    board_.controls().onHandled([this](const char* name) { handled(name); });
+}
+
+GameSession::~GameSession() = default;
+
+QString GameSession::journalPath() const { return writer_ ? writer_->path() : QString(); }
+
+void GameSession::onChanged(std::function<void()> observer)
+{
+    observers_.push_back(std::move(observer));
+}
+
+void GameSession::changed()
+{
+    for (const auto& observer : observers_)
+        observer();
+}
+
+// The journal is made at the game's first event, so that a board opened and closed again
+// leaves no journal behind and pushes no older game out of the folder.
+void GameSession::write(const QByteArray& line)
+{
+    if (!writer_) {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        writer_ = std::make_unique<JournalWriter>(
+            folder_.newJournal(now, QCoreApplication::applicationPid()),
+            journal::openingLines({now, questions_}), warn_);
+        if (writer_->append(line))
+            folder_.prune();
+        return;
+    }
+    writer_->append(line);
+}
+
+QByteArray GameSession::resultLine() const
+{
+    BoardControls& controls = board_.controls();
+    journal::Result result;
+    result.team1 = number_text::leadingValue(controls.caption("Label3"));
+    result.team2 = number_text::leadingValue(controls.caption("Label4"));
+    result.wrong = number_text::leadingValue(controls.caption("Label8"));
+    result.finished = QDateTime::currentDateTimeUtc();
+    result.line = controls.caption("Label5");
+    return journal::resultLine(result);
+}
+
+void GameSession::handled(const char* name)
+{
+    const QByteArray control(name);
+    if (replaying_ || !Timeline::isStep(control))
+        return;
+    // Of the countdown's ticks only the last, the gong, is an event of the game.
+    if (control == "Timer1" && board_.controls().timerRunning())
+        return;
+    timeline_.add(control);
+    QByteArray lines = journal::stepLine(control);
+    if (control == kTotals)
+        lines += resultLine();
+    write(lines);
+    changed();
+}
+
+QString GameSession::replayTimeline(const Timeline::Steps& steps)
+{
+    replaying_ = true;
+    const QString fault = replay(board_, sound_, steps);
+    replaying_ = false;
+    return fault;
+}
+
+// The board rebuilt after an undo or a redo of `judgment`, written to the journal as `line`.
+// The focus stays on its button where that button can still be pressed.
+bool GameSession::rebuild(const QByteArray& judgment, const QByteArray& line, const QString& what)
+{
+    if (judgment.isEmpty())
+        return false;
+    write(line);
+    QWidget* focus = QApplication::focusWidget();
+    const QString fault = replayTimeline(timeline_.steps());
+    if (!fault.isEmpty())
+        qFatal("the game's own events do not replay: %s", qPrintable(fault));
+    if (focus && focus->isVisible() && focus->isEnabled())
+        focus->setFocus();
+    notice_.show(what + board_.controls().caption(judgment.constData()));
+    changed();
+    return true;
+}
+
+bool GameSession::undo()
+{
+    return rebuild(timeline_.undo(), journal::undoLine(), QStringLiteral("Отменено: "));
+}
+
+bool GameSession::redo()
+{
+    return rebuild(timeline_.redo(), journal::redoLine(), QStringLiteral("Возвращено: "));
+}
+
+QString GameSession::resume(const QString& path, const journal::Contents& contents)
+{
+    const QString fault = replayTimeline(contents.timeline.steps());
+    if (!fault.isEmpty()) {
+        board_.restart();
+        return fault;
+    }
+    timeline_ = contents.timeline;
+    writer_ = std::make_unique<JournalWriter>(path, contents.wholeBytes, warn_);
+    changed();
+    return {};
+}

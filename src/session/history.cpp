@@ -1,0 +1,43 @@
+#include "session/history.h"
+
+#include "session/journal.h"
+
+#include <algorithm>
+
+std::vector<FinishedGame> finishedGames(const JournalFolder& folder, QStringList* unread)
+{
+    std::vector<FinishedGame> games;
+    for (const QString& path : folder.newestFirst()) {
+        const journal::Contents contents = journal::readFile(path);
+        if (!contents.fault.isEmpty()) {
+            unread->append(QStringLiteral("%1: %2").arg(path, contents.fault));
+            continue;
+        }
+        const Timeline& timeline = contents.timeline;
+        if (!timeline.finished())
+            continue;
+        // The result line is written with the totals; a write cut off between the two
+        // leaves the score to be counted from the judgments.
+        FinishedGame game;
+        game.finished = contents.result ? contents.result->finished : contents.game.started;
+        game.questions = contents.game.questions.path;
+        game.team1 = timeline.count("Command7");
+        game.team2 = timeline.count("Command8");
+        game.wrong = timeline.count("Command12");
+        games.push_back(game);
+    }
+    std::stable_sort(games.begin(), games.end(), [](const FinishedGame& a, const FinishedGame& b) {
+        return a.finished > b.finished;
+    });
+    return games;
+}
+
+QString historyLine(const FinishedGame& game)
+{
+    return QStringLiteral("%1  %2  1 КОМАНДА %3 : %4 2 КОМАНДА  неверных ответов: %5")
+        .arg(game.finished.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+             game.questions)
+        .arg(game.team1)
+        .arg(game.team2)
+        .arg(game.wrong);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "session/journal_folder.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+struct FinishedGame {
+    QDateTime finished;
+    QString questions; // the question file's path
+    int team1 = 0;
+    int team2 = 0;
+    int wrong = 0;
+};
+
+// The games of `folder`'s journals that reached their results, the newest first. Journals
+// that cannot be read are left out, each told in `unread` with its fault.
+std::vector<FinishedGame> finishedGames(const JournalFolder& folder, QStringList* unread);
+
+// One game as --history prints it: the date and time (local), the question file, the score
+// as "1 КОМАНДА N : M 2 КОМАНДА", and the wrong answers.
+QString historyLine(const FinishedGame& game);

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "session/timeline.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// The game journal: a text file of whole lines, each written in one piece and made durable
+// before the next event is handled.
+//
+//   triviada-journal 1                                  what the file is, and its version
+//   3f1c game <started> <sha256> <question file path>   the game and its question file
+//   a0e2 do Command3                                    an event of a control
+//   77b1 undo / 9d04 redo                               the host took back or put back
+//   5c3e result <team 1> <team 2> <wrong> <finished> <final line>
+//
+// Every line but the first begins with the CRC-16 of the rest of it, in four hex digits.
+// Times are UTC in ISO 8601 with milliseconds; the path and the final line are
+// percent-encoded, so no field holds a space or a line break. Each line has exactly one
+// spelling: a line that is not as the writer writes it is no line of a journal.
+//
+// A write cut off at any byte leaves at most one damaged line, the last: a reader drops it
+// and reads the journal up to the last whole event.
+namespace journal {
+
+inline constexpr int kVersion = 1;
+
+struct QuestionFile {
+    QString path;      // absolute
+    QByteArray sha256; // of its bytes, in lowercase hex
+};
+
+struct Game {
+    QDateTime started;
+    QuestionFile questions;
+};
+
+struct Result {
+    int team1 = 0;
+    int team2 = 0;
+    int wrong = 0;
+    QDateTime finished;
+    QString line; // the result line the board showed
+};
+
+// The question file at `absolutePath` as a journal names it; the digest is empty when the
+// file cannot be read.
+QuestionFile questionFile(const QString& absolutePath);
+
+// The lines the writer writes, each with its line break. The first is the two lines that
+// open a journal.
+QByteArray openingLines(const Game& game);
+QByteArray stepLine(const QByteArray& control);
+QByteArray undoLine();
+QByteArray redoLine();
+QByteArray resultLine(const Result& result);
+
+// A journal as read back.
+struct Contents {
+    Game game;
+    Timeline timeline; // every event, undo and redo applied in order
+    // The last result, while the game ends in its results.
+    std::optional<Result> result;
+    // The bytes up to the end of the last whole line read: where a writer carries on.
+    qint64 wholeBytes = 0;
+    // A last line cut off or damaged was left out.
+    bool droppedTail = false;
+    // Empty when the journal reads; otherwise what is wrong with it, in Russian. A journal
+    // with a fault has no game to go on with.
+    QString fault;
+};
+
+Contents read(QByteArrayView bytes);
+// Reads the journal at `path`; a file that cannot be read, or is far larger than any game's
+// journal, reads as a fault.
+Contents readFile(const QString& path);
+
+} // namespace journal

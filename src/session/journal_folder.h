@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// Where the journals of games live, one file a game: $XDG_STATE_HOME/triviada, or
+// ~/.local/state/triviada when XDG_STATE_HOME is not set. A journal's name begins with the
+// time its game started, in UTC, so names sort from the oldest game to the newest. Only the
+// last kKept games are kept.
+class JournalFolder {
+  public:
+    static constexpr int kKept = 20;
+
+    explicit JournalFolder(QString path) : path_(std::move(path)) {}
+    // The folder of the user's state, as the XDG base directories give it.
+    static JournalFolder standard();
+
+    const QString& path() const { return path_; }
+    // The name for the journal of a game that starts now.
+    QString newJournal(const QDateTime& started, qint64 processId) const;
+    // The journals there, the newest game first.
+    QStringList newestFirst() const;
+    // Removes the journals of all but the newest kKept games.
+    void prune() const;
+
+  private:
+    QString path_;
+};

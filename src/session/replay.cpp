@@ -1,0 +1,44 @@
+#include "session/replay.h"
+
+#include "board/form1.h"
+#include "session/switchable_sound.h"
+
+namespace {
+
+// The ticks of a countdown from its click to its gong.
+constexpr int kTicks = Form1::kCountdownStart + 1;
+
+bool runCountdownOut(Form1& board)
+{
+    BoardControls& controls = board.controls();
+    for (int tick = 0; tick < kTicks && controls.timerRunning(); ++tick)
+        board.Timer1_Timer();
+    return !controls.timerRunning();
+}
+
+bool happen(Form1& board, const QByteArray& step)
+{
+    BoardControls& controls = board.controls();
+    if (step == "Timer1")
+        return controls.timerRunning() && runCountdownOut(board);
+    // A click cannot come while a countdown runs: every button that could is locked.
+    return !controls.timerRunning() && controls.click(step.constData());
+}
+
+} // namespace
+
+QString replay(Form1& board, SwitchableSound& sound, const Timeline::Steps& steps)
+{
+    sound.setMuted(true);
+    board.restart();
+    QString fault;
+    for (std::size_t n = 0; n < steps.size() && fault.isEmpty(); ++n) {
+        if (!happen(board, steps[n]))
+            fault = QStringLiteral("событие %1 из %2 (%3) в этом месте игры невозможно")
+                        .arg(n + 1)
+                        .arg(steps.size())
+                        .arg(QString::fromLatin1(steps[n]));
+    }
+    sound.setMuted(false);
+    return fault;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <vector>
+
+// The game as the list of events that made it, with undo and redo. An event is named by the
+// control it came from: a button's click ("Command3", "Vyvod", "Command7", ...) or "Timer1",
+// the tick that ended a countdown (the earlier ticks follow from the click that started it).
+// Played from the board's start, the list gives the board again, control for control.
+//
+// Undo takes back the last judgment and every event after it; each undo steps one judgment
+// further back. Redo puts back what the last undo took, until an event of the host's own
+// comes in between: then what was taken back is gone for good.
+class Timeline {
+  public:
+    using Steps = std::vector<QByteArray>;
+
+    // Whether the game is made of events of this control.
+    static bool isStep(const QByteArray& control);
+    // The judge buttons: team 1, team 2, a wrong answer.
+    static bool isJudgment(const QByteArray& control);
+
+    // An event of `control`, which must be a step.
+    void add(const QByteArray& control);
+    bool canUndo() const;
+    bool canRedo() const { return !taken_.empty(); }
+    // Each returns the judgment taken back or put back, or the empty text when there is none
+    // (and then changes nothing).
+    QByteArray undo();
+    QByteArray redo();
+
+    const Steps& steps() const { return steps_; }
+    // The results are shown: the totals button was the last event.
+    bool finished() const;
+    // How many events of `control` the game has.
+    int count(const QByteArray& control) const;
+
+  private:
+    Steps steps_;
+    std::vector<Steps> taken_; // what each undo took, the last undo's at the back
+};

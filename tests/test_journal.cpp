@@ -1,0 +1,302 @@
+// The game journal on disk: the lines as written and read back, a write cut off at any
+// byte, files that are damaged, foreign or from a newer program, the writer's durability
+// and its failure, and the folder that keeps the last games.
+#include "session/journal.h"
+#include "session/journal_folder.h"
+#include "session/journal_writer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace journal;
+
+namespace {
+
+const QDateTime kStarted = QDateTime::fromString("2026-12-19T18:30:00.125Z", Qt::ISODateWithMs);
+const QString kPath = QStringLiteral("/home/host/викторина 1/tur");
+const QByteArray kDigest(64, 'c');
+
+QByteArray opening() { return openingLines({kStarted, {kPath, kDigest}}); }
+
+// Two questions judged, the first one taken back and put back, a third question open.
+const QList<QByteArray> kSteps = {"Command3", "Timer1", "Vyvod",     "Command7", "Command1",
+                                  "Timer1",   "Vyvod",  "Command12", "Command2"};
+
+QByteArray played()
+{
+    QByteArray bytes = opening();
+    for (const QByteArray& step : kSteps)
+        bytes += stepLine(step);
+    return bytes;
+}
+
+QByteArray finished(int team1, int team2, int wrong)
+{
+    QByteArray bytes = opening();
+    for (const char* step : {"Command1", "Timer1", "Vyvod", "Command7", "Command10"})
+        bytes += stepLine(step);
+    return bytes + resultLine({team1, team2, wrong, kStarted.addSecs(60), "Результат- 1 : 0"});
+}
+
+// The line `number` (from 1) replaced by `line`.
+QByteArray withLine(QByteArray bytes, int number, const QByteArray& line)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    lines[number - 1] = line;
+    return lines.join('\n');
+}
+
+QStringList stepsOf(const Contents& contents)
+{
+    QStringList steps;
+    for (const QByteArray& step : contents.timeline.steps())
+        steps << QString::fromLatin1(step);
+    return steps;
+}
+
+} // namespace
+
+class JournalTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void aJournalReadsBackAsWritten();
+    void undoAndRedoReadBackInOrder();
+    void aWriteCutOffAtAnyByteReadsToTheLastWholeEvent();
+    void badJournalsAreRefusedWithTheirFault_data();
+    void badJournalsAreRefusedWithTheirFault();
+    void aDamagedLastLineIsDropped_data();
+    void aDamagedLastLineIsDropped();
+    void theResultReadsOnlyWhileTheGameEndsInIt();
+    void theWriterMakesTheFileAtTheFirstLine();
+    void theWriterCarriesOnAfterTheLastWholeLine();
+    void aJournalThatCannotBeWrittenIsToldOnce();
+    void theFolderKeepsTheLastTwentyGames();
+    void theFolderFollowsTheXdgStateHome();
+};
+
+void JournalTest::aJournalReadsBackAsWritten()
+{
+    const QByteArray bytes = played();
+    const Contents contents = read(bytes);
+    QCOMPARE(contents.fault, QString());
+    QCOMPARE(contents.game.started, kStarted);
+    QCOMPARE(contents.game.questions.path, kPath);
+    QCOMPARE(contents.game.questions.sha256, kDigest);
+    QCOMPARE(stepsOf(contents).size(), kSteps.size());
+    QCOMPARE(contents.timeline.steps().back(), QByteArray("Command2"));
+    QCOMPARE(contents.wholeBytes, bytes.size());
+    QVERIFY(!contents.droppedTail);
+    QVERIFY(!contents.result);
+    // The path and texts are kept whole, spaces and line breaks included.
+    const QString odd = QStringLiteral("/tmp/a b\nc%20/tur");
+    QCOMPARE(read(openingLines({kStarted, {odd, kDigest}})).game.questions.path, odd);
+}
+
+void JournalTest::undoAndRedoReadBackInOrder()
+{
+    QByteArray bytes = opening();
+    for (const char* step : {"Command1", "Timer1", "Vyvod", "Command8", "Command2"})
+        bytes += stepLine(step);
+    bytes += undoLine();
+    QCOMPARE(stepsOf(read(bytes)), (QStringList{"Command1", "Timer1", "Vyvod"}));
+    QVERIFY(read(bytes).timeline.canRedo());
+    bytes += redoLine();
+    QCOMPARE(stepsOf(read(bytes)).size(), 5);
+    bytes += undoLine() + stepLine("Command12");
+    const Contents contents = read(bytes);
+    QCOMPARE(stepsOf(contents), (QStringList{"Command1", "Timer1", "Vyvod", "Command12"}));
+    QVERIFY(!contents.timeline.canRedo()); // the host judged anew: nothing to put back
+}
+
+void JournalTest::aWriteCutOffAtAnyByteReadsToTheLastWholeEvent()
+{
+    const QByteArray bytes = played();
+    const qsizetype openingSize = opening().size();
+    for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
+        const QByteArray head = bytes.left(cut);
+        const Contents contents = read(head);
+        const QByteArray where = "cut at byte " + QByteArray::number(cut);
+        if (cut < openingSize) {
+            QVERIFY2(contents.fault.startsWith(QStringLiteral("журнал пуст")), where);
+            continue;
+        }
+        QVERIFY2(contents.fault.isEmpty(), where + ": " + contents.fault.toUtf8());
+        const qsizetype whole = head.lastIndexOf('\n') + 1;
+        QCOMPARE(contents.wholeBytes, whole);
+        QCOMPARE(contents.droppedTail, whole != cut);
+        const int lines = int(head.left(whole).count('\n'));
+        QCOMPARE(int(contents.timeline.steps().size()), lines - 2);
+    }
+}
+
+void JournalTest::badJournalsAreRefusedWithTheirFault_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("fault");
+    const QByteArray good = played();
+    const QString notOurs = QStringLiteral("это не журнал игры ТРИВИАДА");
+
+    // clang-format off
+    QTest::newRow("empty file") << QByteArray() << "журнал пуст";
+    QTest::newRow("only the first line") << QByteArray("triviada-journal 1\n") << "журнал пуст";
+    QTest::newRow("a question file") << QByteArray("Вопрос\r\nОтвет\r\n") << notOurs;
+    QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10) << notOurs;
+    QTest::newRow("no version") << withLine(good, 1, "triviada-journal") << notOurs;
+    QTest::newRow("version 0") << withLine(good, 1, "triviada-journal 0") << notOurs;
+    QTest::newRow("version with a sign") << withLine(good, 1, "triviada-journal +1") << notOurs;
+    QTest::newRow("newer version") << withLine(good, 1, "triviada-journal 2")
+                                   << "более новой версией программы (версия журнала 2";
+    QTest::newRow("damaged line in the middle") << withLine(good, 4, "0000 do Command7")
+                                                << "строка 4: запись повреждена";
+    QTest::newRow("a line cut short in the middle") << withLine(good, 5, "12")
+                                                    << "строка 5: запись повреждена";
+    QTest::newRow("unknown control") << withLine(good, 3, stepLine("Command99").chopped(1))
+                                     << "строка 3: неизвестная запись";
+    QTest::newRow("the exit command") << withLine(good, 3, stepLine("EXIT").chopped(1))
+                                      << "строка 3: неизвестная запись";
+    QTest::newRow("two spaces") << withLine(good, 3, stepLine(" Command1").chopped(1))
+                                << "строка 3: неизвестная запись";
+    QTest::newRow("no game line") << withLine(good, 2, stepLine("Command1").chopped(1))
+                                  << "строка 2: нет записи о начале игры";
+    QTest::newRow("game line with a bad digest")
+        << opening().replace(kDigest, QByteArray(64, 'C')) + stepLine("Command1")
+        << "строка 2: запись повреждена";
+    QTest::newRow("undo with nothing to undo") << opening() + stepLine("Command1") + undoLine()
+                                                   + stepLine("Command2")
+                                               << "строка 4: отмена, когда отменять нечего";
+    QTest::newRow("redo with nothing to redo") << opening() + redoLine() + stepLine("Command2")
+                                               << "строка 3: возврат, когда возвращать нечего";
+    QTest::newRow("result that does not add up") << finished(2, 0, 0)
+                                                 << "строка 8: итог не сходится с ходом игры";
+    QTest::newRow("result before the totals")
+        << opening() + stepLine("Command1") + resultLine({0, 0, 0, kStarted, ""})
+        << "строка 4: итог не сходится с ходом игры";
+    // clang-format on
+}
+
+void JournalTest::badJournalsAreRefusedWithTheirFault()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, fault);
+    const Contents contents = read(bytes);
+    QVERIFY2(contents.fault.contains(fault), qPrintable(contents.fault));
+}
+
+void JournalTest::aDamagedLastLineIsDropped_data()
+{
+    QTest::addColumn<QByteArray>("tail");
+    QTest::newRow("cut in the middle") << stepLine("Command7").left(7);
+    QTest::newRow("whole but its checksum fails") << QByteArray("0000 do Command7\n");
+    QTest::newRow("zeros after a power cut") << QByteArray(512, '\0');
+    QTest::newRow("zeros ending in a line break") << QByteArray(31, '\0') + '\n';
+}
+
+void JournalTest::aDamagedLastLineIsDropped()
+{
+    QFETCH(QByteArray, tail);
+    const Contents contents = read(played() + tail);
+    QCOMPARE(contents.fault, QString());
+    QVERIFY(contents.droppedTail);
+    QCOMPARE(contents.wholeBytes, played().size());
+    QCOMPARE(stepsOf(contents).size(), kSteps.size());
+}
+
+void JournalTest::theResultReadsOnlyWhileTheGameEndsInIt()
+{
+    const Contents done = read(finished(1, 0, 0));
+    QCOMPARE(done.fault, QString());
+    QVERIFY(done.timeline.finished());
+    QVERIFY(done.result);
+    QCOMPARE(done.result->team1, 1);
+    QCOMPARE(done.result->line, QStringLiteral("Результат- 1 : 0"));
+    QCOMPARE(done.result->finished, kStarted.addSecs(60));
+
+    const Contents undone = read(finished(1, 0, 0) + undoLine());
+    QCOMPARE(undone.fault, QString());
+    QVERIFY(!undone.timeline.finished());
+    QVERIFY(!undone.result);
+    QVERIFY(read(finished(1, 0, 0) + undoLine() + redoLine()).result);
+}
+
+void JournalTest::theWriterMakesTheFileAtTheFirstLine()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("state/triviada/game.journal");
+    JournalWriter writer(path, opening(), [](const QString& m) { QFAIL(qPrintable(m)); });
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(writer.append(stepLine("Command5")));
+    QVERIFY(writer.append(stepLine("Timer1")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), opening() + stepLine("Command5") + stepLine("Timer1"));
+}
+
+void JournalTest::theWriterCarriesOnAfterTheLastWholeLine()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("game.journal");
+    const QByteArray torn = played() + stepLine("Vyvod").left(5);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(torn);
+    }
+    const Contents before = read(torn);
+    JournalWriter writer(path, before.wholeBytes, [](const QString& m) { QFAIL(qPrintable(m)); });
+    QVERIFY(writer.append(stepLine("Timer1")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Contents after = read(file.readAll());
+    QCOMPARE(after.fault, QString());
+    QVERIFY(!after.droppedTail);
+    QCOMPARE(stepsOf(after).size(), kSteps.size() + 1);
+}
+
+void JournalTest::aJournalThatCannotBeWrittenIsToldOnce()
+{
+    QTemporaryDir dir;
+    // A file where the folder should be: no folder can be made there, not even by root.
+    QVERIFY(QFile(dir.filePath("state")).open(QIODevice::WriteOnly));
+    QStringList told;
+    JournalWriter writer(dir.filePath("state/triviada/game.journal"), opening(),
+                         [&](const QString& message) { told << message; });
+    QVERIFY(!writer.append(stepLine("Command1")));
+    QVERIFY(!writer.append(stepLine("Timer1")));
+    QVERIFY(writer.failed());
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains(QStringLiteral("эта игра не будет сохранена")), qPrintable(told[0]));
+    QVERIFY2(told[0].contains(dir.filePath("state/triviada")), qPrintable(told[0]));
+}
+
+void JournalTest::theFolderKeepsTheLastTwentyGames()
+{
+    QTemporaryDir dir;
+    const JournalFolder folder(dir.path());
+    QStringList made;
+    for (int n = 0; n < JournalFolder::kKept + 5; ++n) {
+        made << folder.newJournal(kStarted.addSecs(n * 3600), 100 + n);
+        QVERIFY(QFile(made.last()).open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile(dir.filePath("notes.txt")).open(QIODevice::WriteOnly));
+    QCOMPARE(folder.newestFirst().first(), made.last());
+    folder.prune();
+    const QStringList kept = folder.newestFirst();
+    QCOMPARE(kept.size(), JournalFolder::kKept);
+    QCOMPARE(kept.last(), made[5]);
+    QVERIFY(!QFile::exists(made[4]));
+    QVERIFY(QFile::exists(dir.filePath("notes.txt"))); // what is not a journal stays
+}
+
+void JournalTest::theFolderFollowsTheXdgStateHome()
+{
+    qputenv("XDG_STATE_HOME", "/srv/state");
+    QCOMPARE(JournalFolder::standard().path(), QStringLiteral("/srv/state/triviada"));
+    qputenv("XDG_STATE_HOME", "relative/state");
+    QCOMPARE(JournalFolder::standard().path(), QDir::homePath() + "/.local/state/triviada");
+    qunsetenv("XDG_STATE_HOME");
+    QCOMPARE(JournalFolder::standard().path(), QDir::homePath() + "/.local/state/triviada");
+}
+
+QTEST_GUILESS_MAIN(JournalTest)
+#include "test_journal.moc"

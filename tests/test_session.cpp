@@ -1,0 +1,455 @@
+// A game kept by its session: judgments taken back and put back on the board, the notice
+// that says so, the journal of every event, a game carried on from its journal after the
+// program was cut off, refusals of journals that do not fit, and the list of played games.
+#include "board_snapshot.h"
+#include "game_driver.h"
+
+#include "board/board_canvas.h"
+#include "session/history.h"
+#include "session/journal.h"
+#include "session/resume.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The host's mouse on the board: a click through the control layer, heard by the session.
+void click(GameDriver& game, const char* name) { QVERIFY(game.form().controls().click(name)); }
+
+void countDown(GameDriver& game)
+{
+    for (int tick = 0; tick < Form1::kCountdownStart + 1; ++tick)
+        game.tick();
+}
+
+// Plays `number` up to its judgment's moment: open, count down, show the answer.
+void upToJudgment(GameDriver& game, int number)
+{
+    click(game, GameDriver::numberButton(number));
+    countDown(game);
+    click(game, "Vyvod");
+}
+
+void playQuestion(GameDriver& game, int number, const char* judge)
+{
+    upToJudgment(game, number);
+    click(game, judge);
+}
+
+QString noticeText(GameDriver& game)
+{
+    const QLabel* label = game.session().notice().label();
+    return label && label->isVisibleTo(game.form().controls().window()) ? label->text() : QString();
+}
+
+journal::Contents journalOf(GameDriver& game)
+{
+    return journal::readFile(game.session().journalPath());
+}
+
+} // namespace
+
+class SessionTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { prepareApplication(); }
+    void init() { QVERIFY(journals_.isValid()); }
+    void cleanup();
+    void undoTakesBackTheLastJudgmentAndWhatFollowed();
+    void undoWorksFromTheResultsScreen();
+    void undoStepsBackAcrossARoundChange();
+    void redoPutsBackWhatUndoTook();
+    void aCountdownPutBackStartsAgainAndIsHeard();
+    void somethingNewAfterUndoEndsRedo();
+    void undoWithNothingToUndoDoesNothing();
+    void theNoticeLiesOverThePictureAndGoes();
+    void theJournalHoldsEveryEventAndTheResult();
+    void aGameCutOffIsCarriedOnAsItWas_data();
+    void aGameCutOffIsCarriedOnAsItWas();
+    void aJournalThatDoesNotFitTheBoardIsRefused();
+    void resumeFindsTheNewestUnfinishedGameOfTheFile();
+    void historyListsTheFinishedGamesNewestFirst();
+    void aReadOnlyStateFolderLeavesTheGamePlaying();
+
+  private:
+    QTemporaryDir journals_;
+};
+
+void SessionTest::cleanup()
+{
+    for (const QString& journal : JournalFolder(journals_.path()).newestFirst())
+        QFile::remove(journal);
+}
+
+void SessionTest::undoTakesBackTheLastJudgmentAndWhatFollowed()
+{
+    GameDriver game(10, journals_.path());
+    playQuestion(game, 3, "Command7");
+    playQuestion(game, 5, "Command12");
+    upToJudgment(game, 1);
+    const BoardSnapshot beforeJudgment = BoardSnapshot::of(game.form());
+    click(game, "Command8");
+    click(game, "Command2"); // a countdown running
+    const QStringList heard = game.played();
+
+    QVERIFY(game.session().undo());
+    QCOMPARE(BoardSnapshot::of(game.form()).differences(beforeJudgment), QString());
+    QCOMPARE(game.played(), heard); // nothing replayed is heard
+    QCOMPARE(noticeText(game), QStringLiteral("Отменено: 2 КОМАНДА"));
+
+    // And further back, judgment by judgment, to the start of the game.
+    QVERIFY(game.session().undo());
+    QCOMPARE(game.text("Label8"), QStringLiteral("0"));
+    QCOMPARE(noticeText(game), QStringLiteral("Отменено: НЕВЕРНО"));
+    QVERIFY(game.session().undo());
+    QCOMPARE(game.text("Label3"), QStringLiteral("0"));
+    QVERIFY(!game.session().canUndo());
+    QVERIFY(game.enabled("Command7") && !game.shown("Command3") && game.shown("Command5"));
+}
+
+void SessionTest::undoWorksFromTheResultsScreen()
+{
+    GameDriver game(7, journals_.path());
+    for (int n = 1; n <= 6; ++n)
+        playQuestion(game, n, "Command7");
+    upToJudgment(game, 7);
+    const BoardSnapshot beforeJudgment = BoardSnapshot::of(game.form());
+    click(game, "Command8");
+    click(game, "Command10");
+    QCOMPARE(game.text("Label12"), QStringLiteral("ПОЗДРАВЛЯЕМ!"));
+
+    QVERIFY(game.session().undo());
+    QCOMPARE(BoardSnapshot::of(game.form()).differences(beforeJudgment), QString());
+    QCOMPARE(game.text("Label12"), QString());
+    QCOMPARE(game.text("Label5"), QStringLiteral("Q7"));
+    QVERIFY(!journalOf(game).timeline.finished());
+}
+
+void SessionTest::undoStepsBackAcrossARoundChange()
+{
+    GameDriver game(10, journals_.path());
+    for (int n = 1; n <= 6; ++n)
+        playQuestion(game, n, n % 2 ? "Command7" : "Command8");
+    upToJudgment(game, 7);
+    const BoardSnapshot beforeJudgment = BoardSnapshot::of(game.form());
+    click(game, "Command12");
+    click(game, "Command9");
+    click(game, "Command4");
+    QCOMPARE(game.text("Label2"), QStringLiteral("2"));
+    QVERIFY(game.timerRunning());
+
+    QVERIFY(game.session().undo());
+    QCOMPARE(BoardSnapshot::of(game.form()).differences(beforeJudgment), QString());
+    QCOMPARE(game.text("Label2"), QStringLiteral("1"));
+    QVERIFY(!game.timerRunning());
+    // The round is played again from its seventh judgment.
+    click(game, "Command7");
+    QVERIFY(game.enabled("Command9"));
+    click(game, "Command9");
+    click(game, "Command3");
+    QCOMPARE(game.text("Label5"), QStringLiteral("Q10"));
+}
+
+void SessionTest::redoPutsBackWhatUndoTook()
+{
+    GameDriver game(10, journals_.path());
+    playQuestion(game, 2, "Command7");
+    playQuestion(game, 6, "Command8");
+    upToJudgment(game, 4);
+    const BoardSnapshot middle = BoardSnapshot::of(game.form());
+    click(game, "Command12");
+    const BoardSnapshot last = BoardSnapshot::of(game.form());
+
+    QVERIFY(!game.session().canRedo());
+    QVERIFY(game.session().undo());
+    QVERIFY(game.session().undo());
+    QVERIFY(game.session().canRedo());
+    QVERIFY(game.session().redo());
+    QCOMPARE(noticeText(game), QStringLiteral("Возвращено: 2 КОМАНДА"));
+    QCOMPARE(BoardSnapshot::of(game.form()).differences(middle), QString());
+    QVERIFY(game.session().redo());
+    QCOMPARE(BoardSnapshot::of(game.form()).differences(last), QString());
+    QVERIFY(!game.session().canRedo());
+    QVERIFY(!game.session().redo());
+    QCOMPARE(BoardSnapshot::of(game.form()).differences(last), QString());
+}
+
+void SessionTest::aCountdownPutBackStartsAgainAndIsHeard()
+{
+    GameDriver game(10, journals_.path());
+    playQuestion(game, 1, "Command7");
+    click(game, "Command5");
+    const BoardSnapshot opened = BoardSnapshot::of(game.form());
+    game.tick();
+    game.tick();
+    QCOMPARE(game.text("Label7"), QStringLiteral("3"));
+    QVERIFY(game.session().undo());
+    QVERIFY(game.session().redo());
+    // Back at its click, running: the figures and sounds come again from the start.
+    QCOMPARE(BoardSnapshot::of(game.form()).differences(opened), QString());
+    const qsizetype heard = game.played().size();
+    countDown(game);
+    QCOMPARE(game.played().mid(heard), (QStringList{"tik", "tik", "tik", "tik", "tik", "gong"}));
+    QVERIFY(game.shown("Vyvod"));
+}
+
+void SessionTest::somethingNewAfterUndoEndsRedo()
+{
+    GameDriver game(10, journals_.path());
+    playQuestion(game, 1, "Command7");
+    QVERIFY(game.session().undo());
+    click(game, "Command12");
+    QVERIFY(!game.session().canRedo());
+    QVERIFY(!game.session().redo());
+    QCOMPARE(game.text("Label3"), QStringLiteral("0"));
+    QCOMPARE(game.text("Label8"), QStringLiteral("1"));
+}
+
+void SessionTest::undoWithNothingToUndoDoesNothing()
+{
+    GameDriver game(10, journals_.path());
+    QVERIFY(!game.session().undo());
+    click(game, "Command3");
+    game.tick();
+    const BoardSnapshot counting = BoardSnapshot::of(game.form());
+    QVERIFY(!game.session().canUndo());
+    QVERIFY(!game.session().undo());
+    QVERIFY(!game.session().redo());
+    QCOMPARE(BoardSnapshot::of(game.form()).differences(counting), QString());
+    QVERIFY(game.timerRunning());
+    QVERIFY(!game.session().notice().label()); // no notice was ever made
+    const journal::Contents contents = journalOf(game);
+    QCOMPARE(contents.fault, QString());
+    QCOMPARE(int(contents.timeline.steps().size()), 1); // the click alone, no undo
+}
+
+void SessionTest::theNoticeLiesOverThePictureAndGoes()
+{
+    GameDriver game(10, journals_.path());
+    BoardWindow* window = game.form().controls().window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    playQuestion(game, 1, "Command7");
+    for (const QSize size : {QSize(934, 616), QSize(1868, 1232)}) {
+        window->resize(size.width(), size.height() + window->menuWidget()->height());
+        QTRY_COMPARE(window->canvas()->size(), size);
+        QVERIFY(game.session().undo());
+        QVERIFY(game.session().redo());
+        const QLabel* notice = game.session().notice().label();
+        QVERIFY(notice->isVisible());
+        // Over the picture, left of the panel and above the number buttons, at the scale of
+        // the board; no control of the board lies under it.
+        const double scale = window->canvas()->scale();
+        QCOMPARE(notice->geometry(), window->canvas()->mapRect(BoardNotice::kPlace));
+        QVERIFY(notice->geometry().right() < 776 * scale);
+        QVERIFY(notice->geometry().bottom() < 344 * scale);
+        for (QWidget* control : window->canvas()->findChildren<QWidget*>())
+            if (control != notice && control->isVisible() && !control->objectName().isEmpty() &&
+                control->objectName() != QLatin1String("Label9"))
+                QVERIFY2(!control->geometry().intersects(notice->geometry()),
+                         qPrintable(control->objectName()));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!game.session().notice().label()->isVisible(),
+                             BoardNotice::kShownMs * 3);
+}
+
+void SessionTest::theJournalHoldsEveryEventAndTheResult()
+{
+    GameDriver game(2, journals_.path());
+    playQuestion(game, 4, "Command8");
+    playQuestion(game, 2, "Command8");
+    QVERIFY(game.session().undo());
+    click(game, "Command7");
+    click(game, "Command10");
+
+    const journal::Contents contents = journalOf(game);
+    QCOMPARE(contents.fault, QString());
+    QCOMPARE(contents.game.questions.path, GameDriver::questionFile());
+    QCOMPARE(contents.timeline.steps(), game.session().timeline().steps());
+    QVERIFY(contents.timeline.finished());
+    QVERIFY(contents.result);
+    QCOMPARE(contents.result->team1, 1);
+    QCOMPARE(contents.result->team2, 1);
+    QCOMPARE(contents.result->line, QStringLiteral("Боевая ничья! Все молодцы!"));
+    // Only ticks that end a countdown are events of the game.
+    QCOMPARE(contents.timeline.count("Timer1"), 2);
+}
+
+void SessionTest::aGameCutOffIsCarriedOnAsItWas_data()
+{
+    QTest::addColumn<int>("judged");   // questions played to their judgment
+    QTest::addColumn<QString>("then"); // what the host did after them
+    QTest::newRow("right after a judgment") << 3 << "";
+    QTest::newRow("mid-countdown") << 2 << "open";
+    QTest::newRow("answer offered") << 2 << "gong";
+    QTest::newRow("answer shown") << 2 << "answer";
+    QTest::newRow("after an undo") << 3 << "undo";
+    QTest::newRow("round complete") << 7 << "";
+    QTest::newRow("next round") << 7 << "next";
+    QTest::newRow("results shown") << 10 << "totals";
+}
+
+void SessionTest::aGameCutOffIsCarriedOnAsItWas()
+{
+    QFETCH(int, judged);
+    QFETCH(QString, then);
+    BoardSnapshot before;
+    QString path;
+    {
+        GameDriver game(10, journals_.path());
+        for (int n = 1; n <= judged; ++n) {
+            if (n == 8)
+                click(game, "Command9");
+            playQuestion(game, (n - 1) % 7 + 1, n % 3 ? "Command7" : "Command12");
+        }
+        if (then == "open" || then == "gong" || then == "answer")
+            click(game, GameDriver::numberButton(judged + 1));
+        if (then == "open")
+            game.tick(); // the figure 4 shows; the countdown will start again
+        if (then == "gong" || then == "answer")
+            countDown(game);
+        if (then == "answer")
+            click(game, "Vyvod");
+        if (then == "undo")
+            QVERIFY(game.session().undo());
+        if (then == "next")
+            click(game, "Command9");
+        if (then == "totals")
+            click(game, "Command10");
+        before = BoardSnapshot::of(game.form());
+        path = game.session().journalPath();
+    } // the program ends here, whatever it was doing
+
+    const journal::Contents contents = journal::readFile(path);
+    QCOMPARE(contents.fault, QString());
+    GameDriver resumed(10, journals_.path());
+    QCOMPARE(resumed.session().resume(path, contents), QString());
+    const QStringList countdown = {"Label7"};
+    QCOMPARE(BoardSnapshot::of(resumed.form()).differences(before, countdown), QString());
+    QVERIFY(resumed.played().isEmpty());
+    if (then == "open") {
+        QCOMPARE(resumed.text("Label7"), QString());
+        countDown(resumed);
+        QCOMPARE(resumed.played(), (QStringList{"tik", "tik", "tik", "tik", "tik", "gong"}));
+    }
+    // It goes on in the same journal.
+    QCOMPARE(resumed.session().journalPath(), path);
+    QCOMPARE(JournalFolder(journals_.path()).newestFirst().size(), 1);
+}
+
+void SessionTest::aJournalThatDoesNotFitTheBoardIsRefused()
+{
+    QString path;
+    {
+        GameDriver game(10, journals_.path());
+        for (int n = 1; n <= 4; ++n)
+            playQuestion(game, n, "Command7");
+        path = game.session().journalPath();
+    }
+    GameDriver smaller(3, journals_.path());
+    const BoardSnapshot start = BoardSnapshot::of(smaller.form());
+    const QString fault = smaller.session().resume(path, journal::readFile(path));
+    QVERIFY2(fault.contains(QStringLiteral("событие 13 из 16 (Command4)")), qPrintable(fault));
+    QCOMPARE(BoardSnapshot::of(smaller.form()).differences(start), QString());
+    QVERIFY(smaller.played().isEmpty());
+    QVERIFY(smaller.session().journalPath().isEmpty()); // nothing written
+}
+
+void SessionTest::resumeFindsTheNewestUnfinishedGameOfTheFile()
+{
+    const JournalFolder folder(journals_.path());
+    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
+    const QByteArray digest(64, 'a');
+    const auto make = [&](int hour, const QString& file, const QByteArray& sha, bool done) {
+        QByteArray bytes = journal::openingLines({start.addSecs(hour * 3600), {file, sha}});
+        for (const char* step : {"Command1", "Timer1", "Vyvod", "Command7"})
+            bytes += journal::stepLine(step);
+        if (done)
+            bytes += journal::stepLine("Command10");
+        const QString path = folder.newJournal(start.addSecs(hour * 3600), hour);
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+        return path;
+    };
+    const QString file = QStringLiteral("/quiz/tur");
+    const journal::QuestionFile current{file, digest};
+
+    const auto none = findGameToResume(folder, current);
+    QVERIFY(std::holds_alternative<QString>(none));
+    QVERIFY(std::get<QString>(none).contains(file));
+    QVERIFY(std::get<QString>(none).contains(folder.path()));
+
+    const QString older = make(1, file, digest, false);
+    make(2, file, digest, true);
+    make(3, QStringLiteral("/other/tur"), digest, false);
+    QFile foreign(folder.newJournal(start.addSecs(4 * 3600), 4));
+    foreign.open(QIODevice::WriteOnly);
+    foreign.write("not a journal\n");
+    foreign.close();
+    const auto found = findGameToResume(folder, current);
+    QVERIFY(std::holds_alternative<GameToResume>(found));
+    QCOMPARE(std::get<GameToResume>(found).journal, older);
+
+    const auto changed = findGameToResume(folder, {file, QByteArray(64, 'b')});
+    QVERIFY(std::holds_alternative<QString>(changed));
+    QVERIFY(std::get<QString>(changed).contains(QStringLiteral("изменился")));
+    QVERIFY(std::get<QString>(changed).contains(older));
+}
+
+void SessionTest::historyListsTheFinishedGamesNewestFirst()
+{
+    {
+        GameDriver game(1, journals_.path());
+        playQuestion(game, 1, "Command12");
+        click(game, "Command10");
+    }
+    QTest::qWait(5); // the next game starts later
+    {
+        GameDriver game(2, journals_.path());
+        playQuestion(game, 1, "Command7");
+        playQuestion(game, 2, "Command7");
+        click(game, "Command10");
+    }
+    {
+        GameDriver game(2, journals_.path());
+        playQuestion(game, 1, "Command8"); // cut off: not finished
+    }
+    QStringList unread;
+    const std::vector<FinishedGame> games = finishedGames(JournalFolder(journals_.path()), &unread);
+    QVERIFY(unread.isEmpty());
+    QCOMPARE(int(games.size()), 2);
+    QCOMPARE(games[0].team1, 2);
+    const QString line = historyLine(games[0]);
+    QVERIFY2(line.endsWith(
+                 QStringLiteral("  /quiz/tur  1 КОМАНДА 2 : 0 2 КОМАНДА  неверных ответов: 0")),
+             qPrintable(line));
+    QVERIFY(line.startsWith(games[0].finished.toLocalTime().toString("yyyy-MM-dd HH:mm")));
+    QCOMPARE(games[1].wrong, 1);
+}
+
+void SessionTest::aReadOnlyStateFolderLeavesTheGamePlaying()
+{
+    // A file where the state folder should be: nothing can be made there, not even by root.
+    const QString blocked = journals_.filePath("blocked");
+    QVERIFY(QFile(blocked).open(QIODevice::WriteOnly));
+    QTest::failOnWarning(QRegularExpression("журнал"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("журнал игры не удаётся записать.*"
+                                                          "эта игра не будет сохранена"));
+    GameDriver game(10, blocked + "/triviada");
+    playQuestion(game, 1, "Command7");
+    playQuestion(game, 2, "Command8");
+    QCOMPARE(game.text("Label3"), QStringLiteral("1"));
+    QCOMPARE(game.text("Label4"), QStringLiteral("1"));
+    // Undo and redo work without a journal.
+    QVERIFY(game.session().undo());
+    QCOMPARE(game.text("Label4"), QStringLiteral("0"));
+    QVERIFY(game.session().redo());
+    QCOMPARE(game.text("Label4"), QStringLiteral("1"));
+}
+
+QTEST_MAIN(SessionTest)
+#include "test_session.moc"
