@@ -264,8 +264,9 @@ rm -rf "$state"
 figure() { awk -v w="$1" -v c="$2" '$1 == w { print $c }' "$work/journal.txt"; }
 row "journal line written and synced (us)" "median $(figure write 2)" "worst $(figure write 3)" "-" \
     "<= 16000 us" "$(within "$(figure write 3)" 16000)"
-row "judge click with its journal line (us)" "median $(figure journaled 2)" \
-    "median $(figure judgment 2) without" "worst $(figure journaled 3)" "<= 16000 us" \
+row "judge click with its journal line (us)" \
+    "median $(figure journaled 2), worst $(figure journaled 3)" \
+    "median $(figure judgment 2), worst $(figure judgment 3) without" "-" "<= 16000 us" \
     "$(within "$(figure journaled 3)" 16000)"
 row "Ctrl+Z at the end of a 100-question game (us)" "$(figure undo 2)" "$(figure undo 3) at its start" \
     "-" "<= 100000 us" "$(within "$(figure undo 2)" 100000)"
