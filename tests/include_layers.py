@@ -14,8 +14,9 @@ ALLOWED = {
     "sound": set(),
     "board": {"questions", "sound"},
     "session": {"board", "questions", "sound"},
+    "keys": {"board", "questions", "sound"},
     "console": {"board", "questions", "sound"},
-    "app": {"session", "console", "board", "questions", "sound"},
+    "app": {"session", "console", "board", "keys", "questions", "sound"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)

@@ -1,18 +1,27 @@
-// Thousands of random clicks, ticks, undos and redos, checked after every one against a small
-// model of the board written from the rules of play alone. Clicks go through the window at
-// the place where the control is drawn, so a hidden or disabled button must swallow them; or
-// through the host console, whose twin of the button must be enabled exactly when the board's
-// is usable, and which must show the model's game too. Undo and redo are the host's keys on
-// the board or the console's buttons. The model takes a judgment back by going back to its
-// own copy of the board from just before it, not by replaying anything.
+// Thousands of random clicks, ticks, keys, undos and redos, checked after every one against a
+// small model of the board written from the rules of play alone. Clicks go through the window
+// at the place where the control is drawn, so a hidden or disabled button must swallow them;
+// or through the host console, whose twin of the button must be enabled exactly when the
+// board's is usable, and which must show the model's game too. Undo and redo are the host's
+// keys on the board or the console's buttons. The model takes a judgment back by going back
+// to its own copy of the board from just before it, not by replaying anything. The host's
+// keys join in, in either window, held and pressed twice as well: a key is the click it
+// stands for, or nothing.
 #include "console_driver.h"
 #include "designed_controls.h"
 #include "game_driver.h"
+#include "key_strokes.h"
+
+#include "board/help_card.h"
+#include "keys/key_router.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
 
 #include <array>
+#include <iterator>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -42,6 +51,35 @@ constexpr std::array<const char*, kControls> kButtonNames = {
 const char* const kLabels[] = {"Label2", "Label3", "Label4",  "Label5",  "Label6",
                                "Label7", "Label8", "Label10", "Label11", "Label12"};
 
+// What a key means to the host, by the rules of play.
+enum class Meaning { Digit, Wrong, Forward, Back, Help, Escape, None };
+
+struct ModelKey {
+    const char* name; // in the tests' keyboard (key_strokes.h)
+    Meaning meaning;
+    int digit = -1;
+};
+
+// clang-format off
+const ModelKey kKeys[] = {
+    {"1", Meaning::Digit, 1}, {"2", Meaning::Digit, 2}, {"3", Meaning::Digit, 3},
+    {"4", Meaning::Digit, 4}, {"5", Meaning::Digit, 5}, {"6", Meaning::Digit, 6},
+    {"7", Meaning::Digit, 7}, {"8", Meaning::Digit, 8}, {"0", Meaning::Digit, 0},
+    {"keypad 1", Meaning::Digit, 1}, {"keypad 2", Meaning::Digit, 2},
+    {"keypad 5", Meaning::Digit, 5}, {"keypad 7", Meaning::Digit, 7},
+    {"keypad 0", Meaning::Digit, 0}, {"keypad 3 off", Meaning::Digit, 3},
+    {"keypad 6 off", Meaning::Digit, 6},
+    {"Delete", Meaning::Wrong}, {"N", Meaning::Wrong}, {"ru Н", Meaning::Wrong},
+    {"ru Т", Meaning::Wrong},
+    {"Return", Meaning::Forward}, {"keypad Enter", Meaning::Forward},
+    {"Page Down", Meaning::Forward}, {"Right", Meaning::Forward},
+    {"Page Up", Meaning::Back}, {"Left", Meaning::Back},
+    {"F1", Meaning::Help}, {"?", Meaning::Help}, {"ru ?", Meaning::Help},
+    {"Escape", Meaning::Escape},
+    {"A", Meaning::None}, {"Up", Meaning::None}, {"Tab", Meaning::None},
+};
+// clang-format on
+
 // The board as the rules describe it.
 struct Board {
     explicit Board(int questions) : kol(questions)
@@ -66,6 +104,8 @@ struct Board {
         for (int n = Number1; n <= Number7; ++n)
             enabled[n] = on;
     }
+
+    bool usable(Control c) const { return shown[c] && enabled[c]; }
 
     // Whether the click did anything.
     bool click(Control c)
@@ -160,6 +200,57 @@ bool isJudgment(Control c) { return c == Team1 || c == Team2 || c == Wrong; }
 struct Model {
     explicit Model(int questions) : board(questions) {}
 
+    // A click on the board; with the help card open it lands on the card and closes it.
+    void mouseClick(Control c)
+    {
+        if (helpOpen)
+            helpOpen = false;
+        else
+            click(c);
+    }
+
+    // The control a key stands for now, if any.
+    std::optional<Control> standsFor(const ModelKey& key, qint64 now) const
+    {
+        if (key.meaning == Meaning::Forward)
+            for (Control step : {Answer, NextRound, Totals})
+                if (board.usable(step))
+                    return step;
+        if (key.meaning == Meaning::Wrong && board.usable(Wrong))
+            return Wrong;
+        if (key.meaning != Meaning::Digit || now < digitsRestUntil)
+            return std::nullopt;
+        const std::optional<Control> judge = key.digit == 1   ? Team1
+                                             : key.digit == 2 ? Team2
+                                             : key.digit == 0 ? Wrong
+                                                              : std::optional<Control>();
+        if (judge && board.usable(*judge))
+            return judge;
+        if (key.digit >= 1 && key.digit <= 7 && board.usable(Control(Number1 + key.digit - 1)))
+            return Control(Number1 + key.digit - 1);
+        return std::nullopt;
+    }
+
+    // A key of the host's; the help card and the digits' rest after a judgment by key are the
+    // host's keyboard's, not the board's, and undo leaves them as they are.
+    void press(const ModelKey& key, qint64 now)
+    {
+        if (helpOpen) {
+            if (key.meaning == Meaning::Help || key.meaning == Meaning::Escape)
+                helpOpen = false;
+            return;
+        }
+        if (key.meaning == Meaning::Help)
+            helpOpen = true;
+        if (key.meaning == Meaning::Back)
+            undo();
+        if (const std::optional<Control> c = standsFor(key, now)) {
+            click(*c);
+            if (isJudgment(*c))
+                digitsRestUntil = now + 700;
+        }
+    }
+
     void click(Control c)
     {
         const Board before = board;
@@ -194,6 +285,8 @@ struct Model {
 
     Board board;
     std::vector<Board> undoable, redoable;
+    bool helpOpen = false;
+    qint64 digitsRestUntil = 0;
     QStringList sounds;
 };
 
@@ -230,29 +323,176 @@ QString consoleMismatch(ConsoleDriver& console, const Board& model)
 
 } // namespace
 
+// The board with its session and its console beside the model, each event done to both, the
+// board checked against the model after every one.
+class Table {
+  public:
+    Table(int questions, const QString& journals, bool withKeys)
+        : game_(questions, journals),
+          console_(game_.form(),
+                   {[this] { game_.session().undo(); }, [this] { game_.session().redo(); },
+                    [this] { return game_.session().canUndo(); },
+                    [this] { return game_.session().canRedo(); }}),
+          model_(questions)
+    {
+        game_.session().onChanged([this] { console_.console().refresh(); });
+        // Ticks are delivered by the test, never by the clock.
+        game_.timer()->setInterval(24 * 3600 * 1000);
+        if (!withKeys)
+            return;
+        keys_ = std::make_unique<KeyRouter>(game_.form().controls());
+        keys_->install(boardWindow());
+        keys_->install(&console_.console());
+        keys_->setClock([this] { return now_; });
+        keys_->setUndo([this] { game_.session().undo(); });
+    }
+
+    BoardWindow* boardWindow() { return game_.form().controls().window(); }
+
+    QString tick()
+    {
+        game_.tick();
+        model_.tick();
+        return QStringLiteral("tick");
+    }
+
+    QString click(Control c)
+    {
+        QWidget* board = boardWindow()->centralWidget();
+        const QPoint centre =
+            board->mapTo(board->window(), designed(kButtonNames[c]).rect.center());
+        QTest::mouseClick(boardWindow()->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+        model_.mouseClick(c);
+        return QStringLiteral("click on %1").arg(kButtonNames[c]);
+    }
+
+    QString consoleClick(Control c)
+    {
+        console_.click(kButtonNames[c]);
+        model_.click(c);
+        return QStringLiteral("console click on %1").arg(kButtonNames[c]);
+    }
+
+    // Ctrl+Z on the board, or the console's undo.
+    QString undo(bool byKey)
+    {
+        if (byKey)
+            boardShortcut(Qt::Key_Z, Qt::ControlModifier);
+        else
+            console_.click("undo");
+        model_.undo();
+        return byKey ? QStringLiteral("Ctrl+Z") : QStringLiteral("console undo");
+    }
+
+    // Ctrl+Y (way 0) or Ctrl+Shift+Z (1) on the board, or the console's redo (2).
+    QString redo(int way)
+    {
+        if (way == 0)
+            boardShortcut(Qt::Key_Y, Qt::ControlModifier);
+        else if (way == 1)
+            boardShortcut(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        else
+            console_.click("redo");
+        model_.redo();
+        return way == 0   ? QStringLiteral("Ctrl+Y")
+               : way == 1 ? QStringLiteral("Ctrl+Shift+Z")
+                          : QStringLiteral("console redo");
+    }
+
+    // The key pressed once, held (with auto-repeats) or twice in quick succession, in the
+    // board's window or the console's.
+    QString press(const ModelKey& key, bool onConsole, int repeats, bool twice, int gapMs)
+    {
+        QWidget* window = onConsole ? static_cast<QWidget*>(&console_.console()) : boardWindow();
+        pressKey(window, keyNamed(key.name), repeats);
+        model_.press(key, now_);
+        if (twice) {
+            now_ += gapMs;
+            pressKey(window, keyNamed(key.name));
+            model_.press(key, now_);
+        }
+        return QStringLiteral("key %1%2%3 on the %4")
+            .arg(QString::fromUtf8(key.name), repeats ? QStringLiteral(" held") : QString(),
+                 twice ? QStringLiteral(" twice") : QString(),
+                 onConsole ? QStringLiteral("console") : QStringLiteral("board"));
+    }
+
+    void wait(int ms) { now_ += ms; }
+
+    void check(const QByteArray& where)
+    {
+        const Board& expected = model_.board;
+        for (int c = 0; c < kControls; ++c) {
+            QVERIFY2(game_.shown(kButtonNames[c]) == expected.shown[c],
+                     (where + " shown: " + kButtonNames[c]).constData());
+            QVERIFY2(game_.enabled(kButtonNames[c]) == expected.enabled[c],
+                     (where + " enabled: " + kButtonNames[c]).constData());
+        }
+        for (const char* label : kLabels)
+            QVERIFY2(game_.text(label) == expected.text.value(label),
+                     (where + " " + label + ": " + game_.text(label).toUtf8() + " vs " +
+                      expected.text.value(label).toUtf8())
+                         .constData());
+        QVERIFY2(game_.timerRunning() == expected.timer, (where + " timer").constData());
+        QVERIFY2(game_.played() == model_.sounds, (where + " sounds").constData());
+        const QString mismatch = consoleMismatch(console_, expected);
+        QVERIFY2(mismatch.isEmpty(), (where + mismatch.toUtf8()).constData());
+        GameSession& session = game_.session();
+        QVERIFY2(session.canUndo() == !model_.undoable.empty(), (where + " undo").constData());
+        QVERIFY2(session.canRedo() == !model_.redoable.empty(), (where + " redo").constData());
+        QVERIFY2(console_.enabled("undo") == session.canUndo(),
+                 (where + " console undo").constData());
+        QVERIFY2(console_.enabled("redo") == session.canRedo(),
+                 (where + " console redo").constData());
+        if (keys_)
+            QVERIFY2(keys_->helpCard().isOpen() == model_.helpOpen,
+                     (where + " help card").constData());
+    }
+
+  private:
+    // A shortcut of the board's window: it must be the active one.
+    void boardShortcut(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QWindow* window = boardWindow()->windowHandle();
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, key, modifiers);
+    }
+
+    GameDriver game_;
+    ConsoleDriver console_;
+    Model model_;
+    std::unique_ptr<KeyRouter> keys_;
+    qint64 now_ = 0;
+};
+
 class RandomGamesTest : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { prepareApplication(); }
-    void boardFollowsTheRulesWhateverIsClicked_data();
-    void boardFollowsTheRulesWhateverIsClicked();
+    void boardFollowsTheRulesWhateverTheHostDoes_data();
+    void boardFollowsTheRulesWhateverTheHostDoes();
 };
 
-void RandomGamesTest::boardFollowsTheRulesWhateverIsClicked_data()
+void RandomGamesTest::boardFollowsTheRulesWhateverTheHostDoes_data()
 {
     // clang-format off
     QTest::addColumn<int>("questions");
     QTest::addColumn<quint32>("seed");
-    for (const int questions : {0, 1, 6, 7, 8, 10, 14, 15, 22, 100})
-        for (const quint32 seed : {1u, 2u, 3u})
-            QTest::addRow("%d questions, seed %u", questions, seed) << questions << seed;
+    QTest::addColumn<bool>("withKeys");
+    for (const bool withKeys : {false, true})
+        for (const int questions : {0, 1, 6, 7, 8, 10, 14, 15, 22, 100})
+            for (const quint32 seed : {1u, 2u, 3u})
+                QTest::addRow("%s, %d questions, seed %u", withKeys ? "clicks and keys" : "clicks",
+                              questions, seed) << questions << seed << withKeys;
     // clang-format on
 }
 
-void RandomGamesTest::boardFollowsTheRulesWhateverIsClicked()
+void RandomGamesTest::boardFollowsTheRulesWhateverTheHostDoes()
 {
     QFETCH(int, questions);
     QFETCH(quint32, seed);
+    QFETCH(bool, withKeys);
 
     // The journals are written as in play, to a folder in memory where one is at hand: this
     // test is about the board, not the disk.
@@ -261,89 +501,41 @@ void RandomGamesTest::boardFollowsTheRulesWhateverIsClicked()
                                ? memory + "/triviada-test-XXXXXX"
                                : QDir::tempPath() + "/triviada-test-XXXXXX");
     QVERIFY(journals.isValid());
-    GameDriver game(questions, journals.path());
-    Model model(questions);
-    // Ticks are delivered by the test, never by the clock.
-    game.timer()->setInterval(24 * 3600 * 1000);
-    QWindow* window = game.form().controls().window()->windowHandle();
-    QWidget* board = game.form().controls().window()->centralWidget();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    GameSession& session = game.session();
-    ConsoleDriver console(game.form(),
-                          {[&] { session.undo(); }, [&] { session.redo(); },
-                           [&] { return session.canUndo(); }, [&] { return session.canRedo(); }});
-    session.onChanged([&] { console.console().refresh(); });
-    // The keys go to the board's window, which the console's showing may have left inactive.
-    const auto keys = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
-        window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        QTest::keyClick(window, key, modifiers);
-    };
+    Table table(questions, journals.path(), withKeys);
+    QVERIFY(QTest::qWaitForWindowExposed(table.boardWindow()));
 
-    QRandomGenerator random(seed + 1000u * quint32(questions));
+    QRandomGenerator random(seed + 1000u * quint32(questions) + (withKeys ? 7u : 0u));
     const int events = questions >= 100 ? 5000 : 1200;
+    // Of a hundred events: 30 ticks, 5 undos, 4 redos, then board clicks and console clicks;
+    // with keys, 25 of the clicks give way to keys.
+    const int boardClicks = withKeys ? 58 : 70, consoleClicks = withKeys ? 75 : 100;
     for (int event = 0; event < events; ++event) {
         QString what;
         const int kind = random.bounded(100);
+        // Up to 0.4 s between events, so a digit comes now during its rest after a judgment
+        // by key, now after it.
+        if (withKeys)
+            table.wait(random.bounded(400));
         if (kind < 30) {
-            what = "tick";
-            game.tick();
-            model.tick();
+            what = table.tick();
         } else if (kind < 35) {
-            const bool key = random.bounded(2) == 0;
-            what = key ? "Ctrl+Z" : "console undo";
-            if (key)
-                keys(Qt::Key_Z, Qt::ControlModifier);
-            else
-                console.click("undo");
-            model.undo();
+            what = table.undo(random.bounded(2) == 0);
         } else if (kind < 39) {
-            const int way = random.bounded(3);
-            what = way == 0 ? "Ctrl+Y" : way == 1 ? "Ctrl+Shift+Z" : "console redo";
-            if (way == 0)
-                keys(Qt::Key_Y, Qt::ControlModifier);
-            else if (way == 1)
-                keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-            else
-                console.click("redo");
-            model.redo();
-        } else if (kind < 70) {
-            const auto c = Control(random.bounded(int(kControls)));
-            what = QStringLiteral("click on %1").arg(kButtonNames[c]);
-            const QPoint centre =
-                board->mapTo(board->window(), designed(kButtonNames[c]).rect.center());
-            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
-            model.click(c);
+            what = table.redo(random.bounded(3));
+        } else if (kind < boardClicks) {
+            what = table.click(Control(random.bounded(int(kControls))));
+        } else if (kind < consoleClicks) {
+            what = table.consoleClick(Control(random.bounded(int(kControls))));
         } else {
-            const auto c = Control(random.bounded(int(kControls)));
-            what = QStringLiteral("console click on %1").arg(kButtonNames[c]);
-            console.click(kButtonNames[c]);
-            model.click(c);
+            const ModelKey& key = kKeys[random.bounded(int(std::size(kKeys)))];
+            const bool onConsole = random.bounded(2) == 1;
+            const int how = random.bounded(6);
+            what = table.press(key, onConsole, how == 0 ? 1 + random.bounded(4) : 0, how == 1,
+                               random.bounded(150));
         }
-        const QByteArray where =
-            QStringLiteral("after event %1 (%2)").arg(event).arg(what).toUtf8();
-        const Board& expected = model.board;
-        for (int c = 0; c < kControls; ++c) {
-            QVERIFY2(game.shown(kButtonNames[c]) == expected.shown[c],
-                     (where + " shown: " + kButtonNames[c]).constData());
-            QVERIFY2(game.enabled(kButtonNames[c]) == expected.enabled[c],
-                     (where + " enabled: " + kButtonNames[c]).constData());
-        }
-        for (const char* label : kLabels)
-            QVERIFY2(game.text(label) == expected.text.value(label),
-                     (where + " " + label + ": " + game.text(label).toUtf8() + " vs " +
-                      expected.text.value(label).toUtf8())
-                         .constData());
-        QVERIFY2(game.timerRunning() == expected.timer, (where + " timer").constData());
-        QVERIFY2(game.played() == model.sounds, (where + " sounds").constData());
-        const QString mismatch = consoleMismatch(console, expected);
-        QVERIFY2(mismatch.isEmpty(), (where + mismatch.toUtf8()).constData());
-        QVERIFY2(session.canUndo() == !model.undoable.empty(), (where + " undo").constData());
-        QVERIFY2(session.canRedo() == !model.redoable.empty(), (where + " redo").constData());
-        QVERIFY2(console.enabled("undo") == session.canUndo(),
-                 (where + " console undo").constData());
-        QVERIFY2(console.enabled("redo") == session.canRedo(),
-                 (where + " console redo").constData());
+        table.check(QStringLiteral("after event %1 (%2)").arg(event).arg(what).toUtf8());
+        if (QTest::currentTestFailed())
+            return;
     }
 }
 

@@ -7,7 +7,10 @@
 #include "app/option_actions.h"
 #include "board/board_window.h"
 #include "board/form1.h"
+#include "console/host_console.h"
 #include "console/host_screen.h"
+#include "keys/key_router.h"
+#include "keys/pointer_hider.h"
 #include "questions/module1.h"
 #include "session/game_session.h"
 #include "session/resume.h"
@@ -39,7 +42,12 @@ int play(int argc, char** argv, const HostScreenOptions& hostScreen,
     SwitchableSound switchable(sound);
     Form1 board(switchable);
     GameSession session(board, switchable, JournalFolder::standard(), questions, writeWarning);
-    installUndoKeys(board.controls().window(), session);
+    QWidget* window = board.controls().window();
+    installUndoKeys(window, session);
+    KeyRouter keys(board.controls());
+    keys.install(window);
+    keys.setUndo([&session] { session.undo(); });
+    PointerHider pointer(window);
     if (!resume) {
         board.Show();
     } else if (const QString fault = session.resume(resume->journal, resume->contents);
@@ -54,6 +62,8 @@ int play(int argc, char** argv, const HostScreenOptions& hostScreen,
     // The host console is there to be opened with F12; --host-screen opens it at once.
     HostScreen host(board, hostScreen.boardScreen, hostActions(session));
     session.onChanged([&host] { host.refresh(); });
+    // The host's keys work in the console as on the board.
+    keys.install(&host.console());
     if (hostScreen.open)
         host.open();
     return app.exec();

@@ -16,20 +16,9 @@
 
 namespace {
 
-QFont fontFor(const layout::Look& look)
-{
-    QFont font(QString::fromUtf8(look.family));
-    font.setPixelSize(look.pixels);
-    font.setWeight(QFont::Weight(look.weight));
-    font.setItalic(look.italic);
-    font.setUnderline(false);
-    font.setStrikeOut(false);
-    return font;
-}
-
 void applyLook(QWidget* control, const layout::Look& look)
 {
-    control->setFont(fontFor(look));
+    control->setFont(layout::fontOf(look));
     QPalette palette = control->palette();
     // Only the enabled look gets the colour: a disabled button keeps its greyed text.
     if (!look.text.system) {

@@ -91,6 +91,17 @@ bool namesContain(const char* names, const char* name)
 Rows<Place> places() { return {kPlaces, std::size(kPlaces)}; }
 Rows<const char*> labelStacking() { return {kLabelStacking, std::size(kLabelStacking)}; }
 
+QFont fontOf(const Look& look)
+{
+    QFont font(QString::fromUtf8(look.family));
+    font.setPixelSize(look.pixels);
+    font.setWeight(QFont::Weight(look.weight));
+    font.setItalic(look.italic);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
 const Look& lookOf(const char* name)
 {
     for (const Look& look : kLooks)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QRect>
 #include <QSize>
 #include <Qt>
@@ -78,5 +79,7 @@ Rows<const char*> labelStacking();
 
 // The look of a control of the table; a name the table lacks ends the program.
 const Look& lookOf(const char* name);
+// The font of a look, at its size at 96 dpi.
+QFont fontOf(const Look& look);
 
 } // namespace layout

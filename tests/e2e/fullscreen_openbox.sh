@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # The board on a 1920x1080 projector under a real window manager (Openbox): F11 makes the
 # window cover the whole screen with the board scaled up and centred, the pink number
-# buttons drawn where the scale puts them; Escape brings back the window as it was.
+# buttons drawn where the scale puts them; there the mouse pointer hides once the mouse has
+# rested and comes back when it moves. Escape brings back the window as it was, where the
+# pointer stays.
 # Usage: fullscreen_openbox.sh <triviada>
 set -uo pipefail
 program="$(readlink -f "$1")"
-source "$(dirname "$0")/lib.sh"
+here="$(dirname "$(readlink -f "$0")")"
+source "$here/lib.sh"
 
 screen_w=1920
 screen_h=1080
+
+# Waits up to $2 seconds for the mouse pointer to be $1 (shown or hidden); prints the last seen.
+wait_pointer() { e2e_wait_output "$1" "$2" /usr/bin/python3 "$here/cursor_shown.py"; }
 
 # The colour of one pixel of an image, as "r,g,b".
 pixel() {
@@ -100,6 +106,16 @@ read -r px py <<<"$(at 648 344)"
 [ "$px" -gt $((648 + 97)) ] || fail "the scale did not move button 7 off its designed place"
 echo "ok: $pink samples of the pink faces at their scaled places"
 
+# On the projector the pointer hides after 2 s at rest, and not sooner; a move brings it back.
+xdotool mousemove 960 540
+[ "$(wait_pointer shown 2)" = shown ] || fail "the pointer is not shown after a move"
+sleep 1
+[ "$(wait_pointer shown 0)" = shown ] || fail "the pointer hid within 1 s of a move"
+[ "$(wait_pointer hidden 5)" = hidden ] || fail "the pointer did not hide in full screen"
+xdotool mousemove_relative 8 8
+[ "$(wait_pointer shown 2)" = shown ] || fail "the pointer did not come back when the mouse moved"
+echo "ok: in full screen the pointer hides at rest and comes back with a move"
+
 xdotool key Escape
 back="$(e2e_wait_geometry "$board" "$normal" 10)"
 [ "$back" = "$normal" ] || fail "after Escape the board is at $back, not $normal as before"
@@ -107,6 +123,13 @@ if xprop -id "$board" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; then
     fail "the window still asks for full screen after Escape"
 fi
 echo "ok: Escape brings the window back to $back"
+
+# In a window the pointer stays, however long the mouse rests on the board.
+read -r bx by _ _ <<<"$back"
+xdotool mousemove $((bx + 400)) $((by + 200))
+sleep 3
+[ "$(wait_pointer shown 1)" = shown ] || fail "the pointer hid in a window"
+echo "ok: in a window the pointer stays"
 
 kill -0 "$board_pid" 2>/dev/null || fail "the board ended by itself"
 echo "PASS"

@@ -77,16 +77,21 @@ e2e_geometry() {
         END { if (w != "") print x, y, w, h }'
 }
 
-# Waits up to $3 seconds for window $1 to have geometry $2; prints the last one seen.
-e2e_wait_geometry() {
-    local id="$1" wanted="$2" seconds="$3" now=""
-    for _ in $(seq $((seconds * 10))); do
-        now="$(e2e_geometry "$id")"
+# Runs the command $3... every 0.1 s, for up to $2 seconds and once at least, until it prints
+# $1; prints what it printed last.
+e2e_wait_output() {
+    local wanted="$1" seconds="$2" now=""
+    shift 2
+    for _ in $(seq $((seconds * 10 + 1))); do
+        now="$("$@")"
         [ "$now" = "$wanted" ] && break
         sleep 0.1
     done
     echo "$now"
 }
+
+# Waits up to $3 seconds for window $1 to have geometry $2; prints the last one seen.
+e2e_wait_geometry() { e2e_wait_output "$2" "$3" e2e_geometry "$1"; }
 
 # Openbox with its stock configuration on $DISPLAY, its state kept in the test's own folder.
 e2e_start_openbox() {

@@ -1,0 +1,180 @@
+#include "keys/key_map.h"
+
+#include <QKeyEvent>
+
+#include <array>
+#include <cstring>
+#include <initializer_list>
+#include <utility>
+
+namespace keys {
+
+namespace {
+
+// Keys held with these are commands of their own (Ctrl+Z, Alt for the menu), never the
+// board's. Shift is let through: some layouts give digits or "?" only with Shift.
+constexpr Qt::KeyboardModifiers kChords = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+// The Cyrillic letter Н, as Qt names the key a Russian layout gives it.
+constexpr int kCyrillicEn = 0x041D;
+
+// XKB keycodes (the Linux input codes plus 8), the same whatever the layout.
+constexpr quint32 kKeycodeN = 57;
+constexpr quint32 kKeycodeTopRow1 = 10; // 1 to 9, then 0 at 19
+constexpr quint32 kKeycodeTopRow0 = 19;
+// The keypad's digits, whether Num Lock gives digits or arrows.
+constexpr std::array<std::pair<quint32, int>, 10> kKeypadDigits = {
+    {{79, 7}, {80, 8}, {81, 9}, {83, 4}, {84, 5}, {85, 6}, {87, 1}, {88, 2}, {89, 3}, {90, 0}}};
+
+// The seven number buttons, the three judges and the forward steps, by layout name.
+constexpr std::array<const char*, 7> kNumbers = {"Command1", "Command2", "Command3", "Command4",
+                                                 "Command5", "Command6", "Command11"};
+constexpr const char* kTeam1 = "Command7";
+constexpr const char* kTeam2 = "Command8";
+constexpr const char* kWrong = "Command12";
+// At most one of them is on offer at a time; the first that is, is the step.
+constexpr std::array<const char*, 3> kForward = {"Vyvod", "Command9", "Command10"};
+
+std::optional<int> keypadDigit(quint32 keycode)
+{
+    for (const auto& [code, digit] : kKeypadDigits)
+        if (code == keycode)
+            return digit;
+    return std::nullopt;
+}
+
+std::optional<int> topRowDigit(quint32 keycode)
+{
+    if (keycode < kKeycodeTopRow1 || keycode > kKeycodeTopRow0)
+        return std::nullopt;
+    return int((keycode - kKeycodeTopRow1 + 1) % 10);
+}
+
+bool isLatinLetter(int key) { return key >= Qt::Key_A && key <= Qt::Key_Z; }
+
+std::optional<Meaning> namedKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_PageDown:
+    case Qt::Key_Right: return Meaning::Forward;
+    case Qt::Key_PageUp:
+    case Qt::Key_Left: return Meaning::Back;
+    case Qt::Key_Delete:
+    case Qt::Key_N:
+    case kCyrillicEn: return Meaning::Wrong;
+    case Qt::Key_F1:
+    case Qt::Key_Question: return Meaning::Help;
+    case Qt::Key_Escape: return Meaning::Escape;
+    default: return std::nullopt;
+    }
+}
+
+// A layout that is not Latin at this key: the key's place says what it is.
+std::optional<BoardKey> byPlace(const KeyPress& press)
+{
+    if (isLatinLetter(press.key))
+        return std::nullopt;
+    if (press.keycode == kKeycodeN)
+        return BoardKey{Meaning::Wrong};
+    if (press.modifiers & Qt::ShiftModifier)
+        return std::nullopt;
+    if (const std::optional<int> digit = topRowDigit(press.keycode))
+        return BoardKey{Meaning::Digit, *digit};
+    return std::nullopt;
+}
+
+Command click(const char* control) { return {Action::Click, control}; }
+
+Command clickIfUsable(const BoardState& state, const char* control)
+{
+    return state.usable(control) ? click(control) : Command{Action::Nothing};
+}
+
+Command digitCommand(int digit, const BoardState& state)
+{
+    if (state.digitsLocked)
+        return {Action::Nothing};
+    // The judges come first; while they are enabled no number is.
+    const char* judge = digit == 1 ? kTeam1 : digit == 2 ? kTeam2 : digit == 0 ? kWrong : nullptr;
+    if (judge && state.usable(judge))
+        return click(judge);
+    const QString caption = QString::number(digit);
+    for (const char* number : kNumbers)
+        if (state.caption(number) == caption)
+            return clickIfUsable(state, number);
+    return {Action::Nothing};
+}
+
+Command forwardCommand(const BoardState& state)
+{
+    for (const char* step : kForward)
+        if (state.usable(step))
+            return click(step);
+    return {Action::Nothing};
+}
+
+} // namespace
+
+KeyPress keyPressOf(const QKeyEvent& event)
+{
+    KeyPress press;
+    press.key = event.key();
+    press.modifiers = event.modifiers();
+#ifdef Q_OS_LINUX
+    // On Linux (X11 and Wayland) Qt hands on the XKB keycode as the native scan code.
+    press.keycode = event.nativeScanCode();
+#endif
+    return press;
+}
+
+std::optional<BoardKey> recognise(const KeyPress& press)
+{
+    if (press.modifiers & kChords)
+        return std::nullopt;
+    if (const std::optional<int> digit = keypadDigit(press.keycode))
+        return BoardKey{Meaning::Digit, *digit};
+    if (press.key >= Qt::Key_0 && press.key <= Qt::Key_9)
+        return BoardKey{Meaning::Digit, press.key - Qt::Key_0};
+    if (const std::optional<Meaning> meaning = namedKey(press.key))
+        return BoardKey{*meaning};
+    return byPlace(press);
+}
+
+Command commandFor(BoardKey key, const BoardState& state)
+{
+    if (state.helpOpen) {
+        // The card lies over the board: only the keys that close it do anything.
+        switch (key.meaning) {
+        case Meaning::Help: return {Action::ToggleHelp};
+        case Meaning::Escape: return {Action::CloseHelp};
+        default: return {Action::Nothing};
+        }
+    }
+    switch (key.meaning) {
+    case Meaning::Digit: return digitCommand(key.digit, state);
+    case Meaning::Wrong: return clickIfUsable(state, kWrong);
+    case Meaning::Forward: return forwardCommand(state);
+    case Meaning::Back: return {Action::Undo};
+    case Meaning::Help: return {Action::ToggleHelp};
+    case Meaning::Escape: return {Action::Pass}; // the window's: it leaves full screen
+    }
+    return {Action::Pass};
+}
+
+Command commandFor(const KeyPress& press, const BoardState& state)
+{
+    const std::optional<BoardKey> key = recognise(press);
+    return key ? commandFor(*key, state) : Command{Action::Pass};
+}
+
+bool isJudgment(const char* control)
+{
+    for (const char* judge : {kTeam1, kTeam2, kWrong})
+        if (control && std::strcmp(control, judge) == 0)
+            return true;
+    return false;
+}
+
+} // namespace keys

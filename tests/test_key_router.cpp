@@ -1,0 +1,306 @@
+// Keys sent to the board's window as the keyboard sends them: whole games played by keys
+// alone, each key the click it stands for and nothing else (never also the focused button's),
+// Tab and Space as before, the pause for digits after a judgment, held keys, undo, and the
+// help card over the board.
+#include "game_driver.h"
+#include "key_strokes.h"
+
+#include "board/board_canvas.h"
+#include "board/help_card.h"
+#include "keys/key_router.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+class KeyRouterTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { prepareApplication(); }
+    void init();
+    void cleanup();
+    void aWholeGameIsPlayedWithKeysAlone_data();
+    void aWholeGameIsPlayedWithKeysAlone();
+    void enterNeverAlsoClicksTheFocusedButton_data();
+    void enterNeverAlsoClicksTheFocusedButton();
+    void tabAndSpaceStillWorkTheFocusedButton();
+    void digitsRestForAMomentAfterAJudgmentByKey_data();
+    void digitsRestForAMomentAfterAJudgmentByKey();
+    void aHeldKeyCountsOnce();
+    void pageUpAndLeftUndoOnlyWhenUndoIsSet();
+    void theHelpCardLiesOverTheBoardUntilClosed();
+    void escapeWithTheCardOpenClosesOnlyTheCard();
+    void theHelpCardScalesWithTheBoard();
+
+  private:
+    void press(const char* key, int repeats = 0) { pressKey(window(), keyNamed(key), repeats); }
+    QWidget* window() { return game_->form().controls().window(); }
+    // The board's events, by control name, since the test began.
+    QStringList handled_;
+    std::unique_ptr<GameDriver> game_;
+    std::unique_ptr<KeyRouter> keys_;
+    qint64 now_ = 0;
+};
+
+void KeyRouterTest::init()
+{
+    game_ = std::make_unique<GameDriver>(8);
+    // Ticks are delivered by the test, never by the clock.
+    game_->timer()->setInterval(24 * 3600 * 1000);
+    keys_ = std::make_unique<KeyRouter>(game_->form().controls());
+    keys_->install(window());
+    now_ = 0;
+    keys_->setClock([this] { return now_; });
+    handled_.clear();
+    game_->form().controls().onHandled([this](const char* name) { handled_ << name; });
+    window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+}
+
+void KeyRouterTest::cleanup()
+{
+    keys_.reset();
+    game_.reset();
+}
+
+void KeyRouterTest::aWholeGameIsPlayedWithKeysAlone_data()
+{
+    QTest::addColumn<QStringList>("forward");  // the keys that step forward, in turn
+    QTest::addColumn<QStringList>("numbers");  // the keys that open questions 1 to 8
+    QTest::addColumn<QStringList>("verdicts"); // the keys that judge them
+    QTest::addColumn<QString>("result");
+    // clang-format off
+    QTest::newRow("the keyboard")
+        << QStringList{"Return", "keypad Enter"}
+        << QStringList{"1", "keypad 2", "3", "keypad 4 off", "5", "6", "keypad 7", "1"}
+        << QStringList{"1", "2", "0", "N", "Delete", "ru Н", "ru Т", "keypad 1"}
+        << QStringLiteral("Результат- 2 : 1. Победила команда №1");
+    QTest::newRow("a remote and the digits")
+        << QStringList{"Page Down", "Right"}
+        << QStringList{"7", "6", "5", "4", "3", "2", "1", "1"}
+        << QStringList{"2", "2", "1", "0", "2", "0", "0", "1"}
+        << QStringLiteral("Результат:  3 : 2. Победила команда №2");
+    // clang-format on
+}
+
+void KeyRouterTest::aWholeGameIsPlayedWithKeysAlone()
+{
+    QFETCH(QStringList, forward);
+    QFETCH(QStringList, numbers);
+    QFETCH(QStringList, verdicts);
+    QFETCH(QString, result);
+
+    int step = 0;
+    const auto stepForward = [&] { press(forward[step++ % forward.size()].toUtf8().constData()); };
+    for (int question = 0; question < 8; ++question) {
+        const QString number = numbers[question];
+        press(number.toUtf8().constData());
+        // The digit in the key's name, in its round of seven.
+        const auto digit =
+            std::find_if(number.begin(), number.end(), [](QChar c) { return c.isDigit(); });
+        const int slot = (question < 7 ? 0 : 7) + digit->digitValue();
+        QCOMPARE(game_->text("Label5"), QStringLiteral("Q%1").arg(slot));
+        game_->countDown();
+        stepForward();
+        QCOMPARE(game_->text("Label6"), QStringLiteral("A%1").arg(slot));
+        press(verdicts[question].toUtf8().constData());
+        QVERIFY2(!game_->enabled("Command7"), "the answer is judged");
+        now_ += 1000;
+        if (question == 6) {
+            QVERIFY(game_->enabled("Command9"));
+            stepForward();
+            QCOMPARE(game_->text("Label2"), QStringLiteral("2"));
+        }
+    }
+    QVERIFY(game_->shown("Command10"));
+    stepForward();
+    QCOMPARE(game_->text("Label5"), result);
+    QCOMPARE(game_->text("Label12"), QStringLiteral("ПОЗДРАВЛЯЕМ!"));
+    // Every key was one click: 8 numbers, 8 answers, 8 judgments, the next round, the totals.
+    QCOMPARE(handled_.size() - handled_.count("Timer1"), 8 * 3 + 2);
+}
+
+void KeyRouterTest::enterNeverAlsoClicksTheFocusedButton_data()
+{
+    QTest::addColumn<bool>("answerOffered");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QStringList>("expected"); // the clicks that Enter makes
+    QTest::newRow("the answer offered, ОТВЕТ in focus") << true << "Vyvod" << QStringList{"Vyvod"};
+    QTest::newRow("nothing on offer, 2 in focus") << false << "Command2" << QStringList{};
+}
+
+// Styles differ: in some a focused button takes Enter as its own click. Here the focused
+// button is made one that does, so that a key that reached it would show.
+void KeyRouterTest::enterNeverAlsoClicksTheFocusedButton()
+{
+    QFETCH(bool, answerOffered);
+    QFETCH(QString, focus);
+    QFETCH(QStringList, expected);
+
+    if (answerOffered) {
+        press("1");
+        game_->countDown();
+    }
+    QPushButton* focused = game_->button(focus.toUtf8().constData());
+    focused->setAutoDefault(true);
+    focused->setFocus();
+    QCOMPARE(QApplication::focusWidget(), focused);
+    handled_.clear();
+    for (const char* enter : {"Return", "keypad Enter"})
+        press(enter);
+    QCOMPARE(handled_, expected);
+}
+
+void KeyRouterTest::tabAndSpaceStillWorkTheFocusedButton()
+{
+    QCOMPARE(QApplication::focusWidget(), game_->button("Command1"));
+    press("Tab");
+    QCOMPARE(QApplication::focusWidget(), game_->button("Command2"));
+    press("Space");
+    QCOMPARE(handled_, QStringList{"Command2"});
+    QCOMPARE(game_->text("Label5"), QStringLiteral("Q2"));
+}
+
+void KeyRouterTest::digitsRestForAMomentAfterAJudgmentByKey_data()
+{
+    QTest::addColumn<bool>("byKey"); // the judgment by key, or by the mouse
+    QTest::addColumn<int>("after");  // milliseconds from the judgment to the next digit
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("by key, at once") << true << 0 << false;
+    QTest::newRow("by key, 699 ms later") << true << 699 << false;
+    QTest::newRow("by key, 700 ms later") << true << 700 << true;
+    QTest::newRow("by key, 2 s later") << true << 2000 << true;
+    QTest::newRow("by the mouse, at once") << false << 0 << true;
+}
+
+void KeyRouterTest::digitsRestForAMomentAfterAJudgmentByKey()
+{
+    QFETCH(bool, byKey);
+    QFETCH(int, after);
+    QFETCH(bool, opens);
+
+    press("1");
+    game_->countDown();
+    press("Return");
+    now_ = 5000;
+    if (byKey)
+        press("2");
+    else
+        QVERIFY(game_->form().controls().click("Command8"));
+    QCOMPARE(game_->text("Label4"), QStringLiteral("1"));
+    now_ += after;
+    press("2");
+    QCOMPARE(game_->text("Label5"), opens ? QStringLiteral("Q2") : QStringLiteral("Q1"));
+    QCOMPARE(game_->shown("Command2"), !opens);
+    // Other keys do not rest: Page Up and F1 still answer.
+    press("F1");
+    QVERIFY(keys_->helpCard().isOpen());
+}
+
+void KeyRouterTest::aHeldKeyCountsOnce()
+{
+    press("3", 10);
+    QCOMPARE(handled_, QStringList{"Command3"});
+    game_->countDown();
+    press("Return");
+    // A held 1 credits team 1 once; its repeats, long after the digits' rest, open nothing.
+    handled_.clear();
+    const KeyStroke one = keyNamed("1");
+    sendKeyEvent(window(), QEvent::KeyPress, one, false);
+    for (int n = 0; n < 5; ++n) {
+        now_ += 1000;
+        sendKeyEvent(window(), QEvent::KeyPress, one, true);
+    }
+    sendKeyEvent(window(), QEvent::KeyRelease, one, false);
+    QCOMPARE(handled_, QStringList{"Command7"});
+    QVERIFY(game_->shown("Command1"));
+}
+
+void KeyRouterTest::pageUpAndLeftUndoOnlyWhenUndoIsSet()
+{
+    press("1");
+    game_->countDown();
+    press("Return");
+    press("2");
+    // With no undo on offer the keys do nothing, and the card does not list them.
+    press("Page Up");
+    press("Left");
+    QCOMPARE(handled_, (QStringList{"Command1", "Vyvod", "Command8"}));
+    QVERIFY(!keys_->helpCard().accessibleDescription().contains("Page Up"));
+
+    int undos = 0;
+    keys_->setUndo([&undos] { ++undos; });
+    QVERIFY(keys_->helpCard().accessibleDescription().contains("Page Up"));
+    press("Page Up");
+    press("Left", 5);
+    QCOMPARE(undos, 2);
+    // Ctrl+Page Up is no undo of the board's: Ctrl's keys are left to others.
+    pressKey(window(), {Qt::Key_PageUp, Qt::ControlModifier, 112, ""});
+    QCOMPARE(undos, 2);
+}
+
+void KeyRouterTest::theHelpCardLiesOverTheBoardUntilClosed()
+{
+    HelpCard& card = keys_->helpCard();
+    QVERIFY(!card.isOpen());
+    press("F1");
+    QVERIFY(card.isVisible());
+    QCOMPARE(card.geometry(), window()->findChild<BoardCanvas*>()->rect());
+    // Above every control: what is under the pointer at button 3 is the card.
+    QWidget* canvas = card.parentWidget();
+    const QPoint three = game_->button("Command3")->geometry().center();
+    QCOMPARE(canvas->childAt(three), &card);
+
+    // While it is open the board's keys do nothing; F1 or ? closes it.
+    press("3");
+    press("Page Down");
+    QVERIFY(handled_.isEmpty());
+    press("?");
+    QVERIFY(!card.isOpen());
+    press("ru ?");
+    QVERIFY(card.isOpen());
+    press("F1");
+    QVERIFY(!card.isOpen());
+
+    // A click closes it and reaches nothing beneath.
+    press("F1");
+    QWindow* platformWindow = window()->windowHandle();
+    const QPoint click = canvas->mapTo(window(), three);
+    QTest::mouseClick(platformWindow, Qt::LeftButton, Qt::NoModifier, click);
+    QVERIFY(!card.isOpen());
+    QVERIFY(handled_.isEmpty());
+    QTest::mouseClick(platformWindow, Qt::LeftButton, Qt::NoModifier, click);
+    QCOMPARE(handled_, QStringList{"Command3"});
+}
+
+// Through Qt's own path for keys, shortcuts included: with the card open Escape closes the
+// card and does not leave full screen; the next Escape does.
+void KeyRouterTest::escapeWithTheCardOpenClosesOnlyTheCard()
+{
+    QTest::keyClick(window(), Qt::Key_F11);
+    QTRY_VERIFY(window()->isFullScreen());
+    QTest::keyClick(window(), Qt::Key_F1);
+    QVERIFY(keys_->helpCard().isOpen());
+    QTest::keyClick(window(), Qt::Key_Escape);
+    QVERIFY(!keys_->helpCard().isOpen());
+    QTest::qWait(50);
+    QVERIFY(window()->isFullScreen());
+    QTest::keyClick(window(), Qt::Key_Escape);
+    QTRY_VERIFY(!window()->isFullScreen());
+}
+
+void KeyRouterTest::theHelpCardScalesWithTheBoard()
+{
+    HelpCard& card = keys_->helpCard();
+    auto* canvas = window()->findChild<BoardCanvas*>();
+    press("F1");
+    QCOMPARE(card.font().pixelSize(), HelpCard::kRowPixels);
+    window()->resize(window()->width() + 934 / 2, window()->height() + 616 / 2);
+    QTRY_COMPARE(canvas->scale(), 1.5);
+    QCOMPARE(card.geometry(), canvas->mapRect(QRect(0, 0, 934, 616)));
+    QCOMPARE(card.font().pixelSize(), qRound(HelpCard::kRowPixels * 1.5));
+}
+
+QTEST_MAIN(KeyRouterTest)
+#include "test_key_router.moc"
