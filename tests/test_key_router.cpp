@@ -7,6 +7,8 @@
 
 #include "board/board_canvas.h"
 #include "board/help_card.h"
+#include "console/host_console.h"
+#include "console/host_screen.h"
 #include "keys/key_router.h"
 
 #include <QtTest>
@@ -32,6 +34,7 @@ class KeyRouterTest : public QObject {
     void theHelpCardLiesOverTheBoardUntilClosed();
     void escapeWithTheCardOpenClosesOnlyTheCard();
     void theHelpCardScalesWithTheBoard();
+    void theKeysWorkInTheHostConsoleOnceItIsMade();
 
   private:
     void press(const char* key, int repeats = 0) { pressKey(window(), keyNamed(key), repeats); }
@@ -300,6 +303,33 @@ void KeyRouterTest::theHelpCardScalesWithTheBoard()
     QTRY_COMPARE(canvas->scale(), 1.5);
     QCOMPARE(card.geometry(), canvas->mapRect(QRect(0, 0, 934, 616)));
     QCOMPARE(card.font().pixelSize(), qRound(HelpCard::kRowPixels * 1.5));
+}
+
+// The console is made when the host first asks for it, and its keys are installed then.
+void KeyRouterTest::theKeysWorkInTheHostConsoleOnceItIsMade()
+{
+    HostScreen host(game_->form(), 0);
+    int made = 0;
+    host.whenConsoleMade([this, &made](HostConsole& console) {
+        ++made;
+        keys_->install(&console);
+    });
+    QCOMPARE(made, 0);
+    QTest::keyClick(window(), Qt::Key_F12);
+    QTRY_VERIFY(host.console().isVisible());
+    QCOMPARE(made, 1);
+
+    QWidget* console = &host.console();
+    pressKey(console, keyNamed("5"));
+    QCOMPARE(game_->text("Label5"), QStringLiteral("Q5"));
+    game_->countDown();
+    pressKey(console, keyNamed("Page Down"));
+    QCOMPARE(game_->text("Label6"), QStringLiteral("A5"));
+    pressKey(console, keyNamed("ru Т"));
+    QCOMPARE(game_->text("Label8"), QStringLiteral("1"));
+    // The help card opens on the board, where the room sees it.
+    pressKey(console, keyNamed("F1"));
+    QVERIFY(keys_->helpCard().isOpen());
 }
 
 QTEST_MAIN(KeyRouterTest)

@@ -62,8 +62,8 @@ int play(int argc, char** argv, const HostScreenOptions& hostScreen,
     // The host console is there to be opened with F12; --host-screen opens it at once.
     HostScreen host(board, hostScreen.boardScreen, hostActions(session));
     session.onChanged([&host] { host.refresh(); });
-    // The host's keys work in the console as on the board.
-    keys.install(&host.console());
+    // The host's keys work in the console as on the board, once it is made.
+    host.whenConsoleMade([&keys](HostConsole& console) { keys.install(&console); });
     if (hostScreen.open)
         host.open();
     return app.exec();

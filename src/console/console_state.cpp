@@ -1,9 +1,9 @@
 #include "console/console_state.h"
 
+#include "board/board_buttons.h"
 #include "board/control_pictures.h"
 #include "board/form1.h"
 #include "board/number_text.h"
-#include "console/board_buttons.h"
 #include "console/next_step.h"
 #include "questions/module1.h"
 

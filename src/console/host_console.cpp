@@ -1,8 +1,8 @@
 #include "console/host_console.h"
 
+#include "board/board_buttons.h"
 #include "board/form1.h"
 #include "board/layout.h"
-#include "console/board_buttons.h"
 #include "console/console_look.h"
 #include "console/console_state.h"
 

@@ -35,8 +35,17 @@ HostConsole& HostScreen::console()
         console_->resize(kConsoleSize.boundedTo(available * 9 / 10));
         placement_ =
             std::make_unique<ScreenPlacement>(*board_.controls().window(), *console_, boardScreen_);
+        for (const auto& made : whenMade_)
+            made(*console_);
     }
     return *console_;
+}
+
+void HostScreen::whenConsoleMade(std::function<void(HostConsole&)> made)
+{
+    if (console_)
+        made(*console_);
+    whenMade_.push_back(std::move(made));
 }
 
 void HostScreen::open()

@@ -2,7 +2,9 @@
 
 #include "console/host_actions.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class Form1;
 class HostConsole;
@@ -26,9 +28,12 @@ class HostScreen {
     // Reads the board again into the console, once it has been made: for changes the board
     // did not make through its own handlers (an undo or redo).
     void refresh();
-    // The console's window, shown or not: for what is installed on every window (keys). It
-    // is made when first asked for, so that a board started without it starts as fast.
+    // The console's window, shown or not. It is made when first asked for, so that a board
+    // started without it starts as fast.
     HostConsole& console();
+    // What is installed on every window (keys) is handed the console's window as it is made,
+    // or at once when it is there already.
+    void whenConsoleMade(std::function<void(HostConsole&)> made);
 
   private:
     Form1& board_;
@@ -37,4 +42,5 @@ class HostScreen {
     std::unique_ptr<HostConsole> console_;
     std::unique_ptr<ScreenPlacement> placement_;
     std::unique_ptr<QShortcut> openKey_;
+    std::vector<std::function<void(HostConsole&)>> whenMade_;
 };

@@ -1,6 +1,6 @@
 #include "console/next_step.h"
 
-#include "console/board_buttons.h"
+#include "board/board_buttons.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "keys/key_map.h"
 
+#include "board/board_buttons.h"
+
 #include <QKeyEvent>
 
 #include <array>
@@ -26,14 +28,12 @@ constexpr quint32 kKeycodeTopRow0 = 19;
 constexpr std::array<std::pair<quint32, int>, 10> kKeypadDigits = {
     {{79, 7}, {80, 8}, {81, 9}, {83, 4}, {84, 5}, {85, 6}, {87, 1}, {88, 2}, {89, 3}, {90, 0}}};
 
-// The seven number buttons, the three judges and the forward steps, by layout name.
-constexpr std::array<const char*, 7> kNumbers = {"Command1", "Command2", "Command3", "Command4",
-                                                 "Command5", "Command6", "Command11"};
-constexpr const char* kTeam1 = "Command7";
-constexpr const char* kTeam2 = "Command8";
-constexpr const char* kWrong = "Command12";
+constexpr const char* kTeam1 = board_buttons::kJudges[0];
+constexpr const char* kTeam2 = board_buttons::kJudges[1];
+constexpr const char* kWrong = board_buttons::kJudges[2];
 // At most one of them is on offer at a time; the first that is, is the step.
-constexpr std::array<const char*, 3> kForward = {"Vyvod", "Command9", "Command10"};
+constexpr std::array<const char*, 3> kForward = {board_buttons::kAnswer, board_buttons::kNextRound,
+                                                 board_buttons::kTotals};
 
 std::optional<int> keypadDigit(quint32 keycode)
 {
@@ -101,7 +101,7 @@ Command digitCommand(int digit, const BoardState& state)
     if (judge && state.usable(judge))
         return click(judge);
     const QString caption = QString::number(digit);
-    for (const char* number : kNumbers)
+    for (const char* number : board_buttons::kNumbers)
         if (state.caption(number) == caption)
             return clickIfUsable(state, number);
     return {Action::Nothing};
@@ -171,7 +171,7 @@ Command commandFor(const KeyPress& press, const BoardState& state)
 
 bool isJudgment(const char* control)
 {
-    for (const char* judge : {kTeam1, kTeam2, kWrong})
+    for (const char* judge : board_buttons::kJudges)
         if (control && std::strcmp(control, judge) == 0)
             return true;
     return false;

@@ -1,5 +1,6 @@
 #include "keys/key_router.h"
 
+#include "board/board_buttons.h"
 #include "board/board_canvas.h"
 #include "board/board_window.h"
 #include "board/controls.h"
@@ -54,9 +55,7 @@ bool KeyRouter::serves(QObject* receiver) const
 keys::BoardState KeyRouter::state() const
 {
     keys::BoardState state;
-    state.usable = [this](const char* name) {
-        return controls_.isShown(name) && controls_.isEnabled(name);
-    };
+    state.usable = [this](const char* name) { return board_buttons::usable(controls_, name); };
     state.caption = [this](const char* name) { return controls_.caption(name); };
     state.helpOpen = card_ && card_->isOpen();
     state.digitsLocked = clock_() < digitsLockedUntil_;

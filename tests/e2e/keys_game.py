@@ -5,7 +5,8 @@ through AT-SPI after every key, as a screen reader would.
 Keys go through the X server with xdotool: the top row and the keypad, Enter, Page Down and
 Right, the judges' digits and letters, a judge's digit held down, a digit pressed right after
 a judgment, the help card. Halfway through, the layout is switched to Russian (setxkbmap ru): the
-digits, Н, and the N key (Т in that layout) must still do what they did.
+digits, Н, and the N key (Т in that layout) must still do what they did. The last question is
+played in the host console's window, opened with F12.
 
 Usage: keys_game.py, with the board started on questions "Вопрос 1" to "Вопрос 8" with
 answers "Ответ 1" to "Ответ 8", holding the keyboard focus; DBUS_SESSION_BUS_ADDRESS names
@@ -29,6 +30,7 @@ WRONG = (776, 328, 153, 73)
 ANSWER = (0, 528, 937, 89)
 GREETING = "ПОЗДРАВЛЯЕМ!"  # on a label that widens to its text
 HELP_TITLE = "Клавиши ведущего"
+CONSOLE = "ТРИВИАДА — пульт ведущего"
 # The digits rest this long after a judgment by key, and a little more.
 REST = 0.9
 
@@ -100,6 +102,14 @@ def pressing(*names):
     return lambda: key(*names)
 
 
+def console_has_focus():
+    focused = subprocess.run(
+        ["xdotool", "getwindowfocus", "getwindowname"], capture_output=True, text=True
+    ).stdout.strip()
+    if focused != CONSOLE:
+        raise Mismatch("the keyboard is with %r" % focused)
+
+
 def main():
     frame = wait_for_board()
     expect(frame, "the board opens", round="1", team1="0", team2="0", wrong="0", greeting=False)
@@ -141,6 +151,11 @@ def main():
     expect(frame, "? (Shift+7 in the Russian layout) opens the card", help=True)
     key("F1")
     expect(frame, "F1 closes it", help=False)
+
+    # The last question from the host console (F12), which takes the keyboard.
+    key("F12")
+    retry("the console takes the keyboard", console_has_focus)
+    print("ok: F12 opens the host console and it takes the keyboard")
     play(frame, 8, pressing("1"), "Return", pressing("1"), team1="2", shown_ИТОГИ=True)
     key("Right")
     expect(

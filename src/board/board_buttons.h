@@ -4,7 +4,8 @@
 
 #include <array>
 
-// The board's buttons that the console reads and stands in for, by their layout names.
+// The board's buttons that the views and inputs beyond the board (the host console, the keys)
+// read and stand in for, by their layout names.
 namespace board_buttons {
 
 // The number buttons in the order of their captions, 1 to 7.
