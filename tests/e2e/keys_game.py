@@ -4,7 +4,7 @@ through AT-SPI after every key, as a screen reader would.
 
 Keys go through the X server with xdotool: the top row and the keypad, Enter, Page Down and
 Right, the judges' digits and letters, a judge's digit held down, a digit pressed right after
-a judgment, the help card. Halfway through, the layout is switched to Russian (setxkbmap ru): the
+a judgment, Page Up taking a judgment back, the help card. Halfway through, the layout is switched to Russian (setxkbmap ru): the
 digits, Н, and the N key (Т in that layout) must still do what they did. The last question is
 played in the host console's window, opened with F12.
 
@@ -132,6 +132,12 @@ def main():
     expect(frame, "Escape closes the card", help=False)
     play(frame, 4, pressing("4"), "Right", pressing("Delete"), wrong="2")
     play(frame, 5, pressing("5"), "Return", pressing("n"), wrong="3")
+    # Page Up takes the judgment back; the answer is judged again.
+    key("Prior")
+    expect(frame, "Page Up takes the judgment back", wrong="2", enabled_НЕВЕРНО=True)
+    key("n")
+    expect(frame, "N judges it again", wrong="3", enabled_НЕВЕРНО=False)
+    time.sleep(REST)
 
     # The Russian layout: digits by the same keys, Н, and Т on the N key.
     subprocess.run(["setxkbmap", "ru"], check=True)
