@@ -293,9 +293,9 @@ stop_app() {
 
 echo "tick sound ..." >&2
 if [ "$pulse" != yes ] || ! command -v parecord >/dev/null; then
-    row "tick sound onset after its figure (ms)" "n/a (no PulseAudio)" "-" "-" "<= 50 ms" "-"
-elif [ "$(nm -C "$program" | grep -c 'QAudioSink::start')" = 0 ]; then
-    row "tick sound onset after its figure (ms)" "n/a (sound layer not built)" "-" "-" "<= 50 ms" "-"
+    row "tick sound onset after its figure (ms)" "n/a (no PulseAudio)" "-" "-" "<= 10 ms" "-"
+elif [ "$(nm -C "$program" | grep -c 'PulseSound::play')" = 0 ]; then
+    row "tick sound onset after its figure (ms)" "n/a (sound layer not built)" "-" "-" "<= 10 ms" "-"
 else
     cp "$top/examples/tik.wav" "$top/examples/gong.wav" "$small/"
     onsets=()
@@ -321,12 +321,15 @@ else
     heard="$(awk '$1 <= 5 && $2 != "none"' "$work/onsets.txt" | wc -l)"
     missing="$(awk '$2 == "none"' "$work/onsets.txt" | wc -l)"
     t_med="$(awk '$1 <= 5 && $2 != "none" { print $2 }' "$work/onsets.txt" | median)"
-    t_max="$(awk '$1 <= 5 && $2 != "none" { v = $2 < 0 ? -$2 : $2; if (v > m) m = v } END { print m + 0 }' "$work/onsets.txt")"
+    # Signed: a sound may start before its figure is drawn (negative), which is no lateness.
+    t_max="$(awk '$1 <= 5 && $2 != "none" { print $2 }' "$work/onsets.txt" | sort -g | tail -n1)"
+    t_min="$(awk '$1 <= 5 && $2 != "none" { print $2 }' "$work/onsets.txt" | sort -g | head -n1)"
     g_med="$(awk '$1 == 6 && $2 != "none" { print $2 }' "$work/onsets.txt" | median)"
-    verdict="$(within "$t_max" 50)"
+    verdict="$(within "${t_max:-999}" 10)"
     [ "$missing" -eq 0 ] || verdict="MISSED ($missing silent)"
-    row "tick sound onset after its figure, $heard ticks (ms)" "max |$(fmt "$t_max")|" \
-        "median $(fmt "$t_med"); gong $(fmt "$g_med")" "-" "<= 50 ms" "$verdict"
+    row "tick sound onset after its figure, $heard ticks (ms)" \
+        "max $(fmt "${t_max:-0}"), min $(fmt "${t_min:-0}")" \
+        "median $(fmt "$t_med"); gong $(fmt "$g_med")" "-" "<= 10 ms" "$verdict"
 fi
 
 echo "idle ..." >&2

@@ -1,56 +1,81 @@
 // The sound layer without a sound server: where a name's file is found, what is read from
-// it, the built-in tone, and that playing with no server is silent in every sense.
+// it, the built-in tone, and that the service is silent in every sense when there is no
+// server to play to.
 
-#include "sound/qt_sound.h"
-#include "sound/sound_clip.h"
+#include "sound/pulse_sound.h"
+#include "sound/sound_library.h"
 #include "sound/sound_lookup.h"
+#include "sound/tone.h"
+#include "sound/wav_file.h"
 
-#include <QAudioDevice>
 #include <QDir>
 #include <QFile>
-#include <QMediaDevices>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+QByteArray u16(quint16 v)
+{
+    char b[2];
+    qToLittleEndian(v, b);
+    return QByteArray(b, 2);
+}
+QByteArray u32(quint32 v)
+{
+    char b[4];
+    qToLittleEndian(v, b);
+    return QByteArray(b, 4);
+}
+
+// A RIFF chunk: its id, its size and its body, and the pad byte after an odd-sized body.
+QByteArray chunk(const char* id, const QByteArray& body)
+{
+    QByteArray out = QByteArray(id, 4) + u32(quint32(body.size())) + body;
+    if (body.size() % 2)
+        out.append('\0');
+    return out;
+}
+
+// The body of a plain format chunk.
+QByteArray fmtBody(quint16 tag, int channels, int rate, int bits)
+{
+    return u16(tag) + u16(quint16(channels)) + u32(quint32(rate)) +
+           u32(quint32(rate * channels * bits / 8)) + u16(quint16(channels * bits / 8)) +
+           u16(quint16(bits));
+}
+
+// The body of a WAVE_FORMAT_EXTENSIBLE format chunk whose sub-format is `subTag`.
+QByteArray extensibleBody(quint16 subTag, int channels, int rate, int bits)
+{
+    static const char kGuidTail[] = "\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71";
+    return fmtBody(0xFFFE, channels, rate, bits) + u16(22) + u16(quint16(bits)) + u32(0x3) +
+           u16(subTag) + QByteArray(kGuidTail, 14);
+}
+
+QByteArray riff(const QByteArray& chunks)
+{
+    return "RIFF" + u32(quint32(4 + chunks.size())) + "WAVE" + chunks;
+}
 
 // A canonical 44-byte-header PCM WAV. `declaredBytes` < 0 declares the real data size.
 QByteArray wavBytes(int rate, int channels, int bits, const QByteArray& data,
                     qint64 declaredBytes = -1)
 {
     const quint32 dataSize = quint32(declaredBytes < 0 ? data.size() : declaredBytes);
-    QByteArray out;
-    auto u32 = [&out](quint32 v) {
-        char b[4];
-        qToLittleEndian(v, b);
-        out.append(b, 4);
-    };
-    auto u16 = [&out](quint16 v) {
-        char b[2];
-        qToLittleEndian(v, b);
-        out.append(b, 2);
-    };
-    out.append("RIFF");
-    u32(36 + dataSize);
-    out.append("WAVEfmt ");
-    u32(16);
-    u16(1); // PCM
-    u16(quint16(channels));
-    u32(quint32(rate));
-    u32(quint32(rate * channels * bits / 8));
-    u16(quint16(channels * bits / 8));
-    u16(quint16(bits));
-    out.append("data");
-    u32(dataSize);
-    out.append(data);
-    return out;
+    return "RIFF" + u32(36 + dataSize) + "WAVE" + chunk("fmt ", fmtBody(1, channels, rate, bits)) +
+           "data" + u32(dataSize) + data;
 }
 
-// Bytes 0, 1, 2, ... as sample data, easy to compare.
+// Bytes 3, 10, 17, ... as sample data, easy to compare.
 QByteArray ramp(int n)
 {
     QByteArray data(n, Qt::Uninitialized);
@@ -68,42 +93,35 @@ bool write(const QString& path, const QByteArray& bytes)
 
 QByteArray validWav() { return wavBytes(8000, 1, 16, ramp(800)); }
 
-// The tone's samples of one channel, as values in [-1, 1].
-QVector<double> channelValues(const SoundClip& clip, int channel)
-{
-    const QAudioFormat& f = clip.format;
-    const int step = f.bytesPerFrame();
-    QVector<double> values;
-    for (qsizetype at = qsizetype(channel) * f.bytesPerSample();
-         at + f.bytesPerSample() <= clip.samples.size(); at += step) {
-        const char* p = clip.samples.constData() + at;
-        switch (f.sampleFormat()) {
-        case QAudioFormat::UInt8: values << (quint8(*p) - 128) / 127.0; break;
-        case QAudioFormat::Int16: values << qFromLittleEndian<qint16>(p) / 32767.0; break;
-        case QAudioFormat::Int32: values << qFromLittleEndian<qint32>(p) / 2147483647.0; break;
-        case QAudioFormat::Float: {
-            float v;
-            std::memcpy(&v, p, sizeof v);
-            values << v;
-            break;
-        }
-        default: break;
-        }
-    }
-    return values;
-}
-
-QAudioFormat makeFormat(int rate, int channels, QAudioFormat::SampleFormat type)
-{
-    QAudioFormat f;
-    f.setSampleRate(rate);
-    f.setChannelCount(channels);
-    f.setSampleFormat(type);
-    return f;
-}
-
 QStringList captured;
 void capture(QtMsgType, const QMessageLogContext&, const QString& message) { captured << message; }
+
+// What the process writes on its standard error while it lives.
+class StderrCapture {
+  public:
+    explicit StderrCapture(const QString& path)
+        : saved_(::dup(STDERR_FILENO)),
+          file_(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600))
+    {
+        std::fflush(stderr);
+        ::dup2(file_, STDERR_FILENO);
+    }
+    ~StderrCapture() { restore(); }
+    void restore()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        ::close(file_);
+        saved_ = -1;
+    }
+
+  private:
+    int saved_;
+    int file_;
+};
 
 } // namespace
 
@@ -120,6 +138,7 @@ class SoundTest : public QObject {
     void findSoundFileRefusesNamesThatAreNoPlainFileName_data();
     void findSoundFileRefusesNamesThatAreNoPlainFileName();
     void soundFoldersAreWorkingDirectoryThenDataDirThenXdg();
+    void soundsBesideTurAreFoundInAFolderOfAnyName();
 
     void resolveFollowsTheLookupOrder_data();
     void resolveFollowsTheLookupOrder();
@@ -129,10 +148,9 @@ class SoundTest : public QObject {
     void readWavKeepsTheSamples();
     void readWavRefusesWhatItCannotPlay_data();
     void readWavRefusesWhatItCannotPlay();
+    void readWavKeepsTheBeginningOfAHugeFile();
 
-    void toneIsAShortSoftBeep_data();
     void toneIsAShortSoftBeep();
-    void toneOfAnInvalidFormatIsEmpty();
 
     void playWithoutSoundServerDoesNothingQuietly();
 
@@ -145,7 +163,6 @@ class SoundTest : public QObject {
 void SoundTest::initTestCase()
 {
     // No sound server, whatever runs on this machine: the socket named here does not exist.
-    // Set before Qt Multimedia first connects, which is at the first device query.
     qputenv("PULSE_SERVER", "unix:/nonexistent/triviada-test/pulse/native");
     savedCwd_ = QDir::currentPath();
 }
@@ -259,14 +276,34 @@ void SoundTest::findSoundFileRefusesNamesThatAreNoPlainFileName()
 void SoundTest::soundFoldersAreWorkingDirectoryThenDataDirThenXdg()
 {
     const QStringList expected{
-        QDir::currentPath(),
+        QStringLiteral("."),
         QStringLiteral(TRIVIADA_DATA_DIR "/sounds"),
         dataHome_ + "/triviada/sounds",
         dataDir1_ + "/triviada/sounds",
         dataDir2_ + "/triviada/sounds",
     };
     QCOMPARE(sound_lookup::soundFolders(), expected);
-    QCOMPARE(sound_lookup::soundFolders().first(), cwd_);
+}
+
+void SoundTest::soundsBesideTurAreFoundInAFolderOfAnyName()
+{
+    // A folder named in Windows-1251 under a UTF-8 locale: its name does not decode, and
+    // QDir::currentPath() spells it with stand-in characters that name no folder at all.
+    const QByteArray folder = QFile::encodeName(tmp_->path()) + "/\xe8\xe3\xf0\xe0-\xff";
+    QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+    QVERIFY(::chdir(folder.constData()) == 0);
+    {
+        QFile file(QStringLiteral("tik.wav"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(validWav());
+    }
+    QVERIFY(!QFileInfo::exists(QDir::currentPath() + "/tik.wav"));
+
+    const QString found = sound_lookup::findSoundFile("tik", sound_lookup::soundFolders());
+    QCOMPARE(found, QStringLiteral("./tik.wav"));
+    QVERIFY(wav_file::read(found).has_value());
+    SoundLibrary library;
+    QCOMPARE(library.resolve("tik"), found);
 }
 
 void SoundTest::resolveFollowsTheLookupOrder_data()
@@ -276,21 +313,11 @@ void SoundTest::resolveFollowsTheLookupOrder_data()
     QTest::addColumn<QString>("inCwd");
     QTest::addColumn<QString>("inXdg");
     QTest::addColumn<QString>("plays"); // "cwd", "xdg" or "tone"
-    QTest::newRow("the working directory wins") << "wav"
-                                                << "wav"
-                                                << "cwd";
-    QTest::newRow("an XDG data folder when the cwd has none") << ""
-                                                              << "wav"
-                                                              << "xdg";
-    QTest::newRow("no file anywhere") << ""
-                                      << ""
-                                      << "tone";
-    QTest::newRow("no WAV in the cwd") << "junk"
-                                       << ""
-                                       << "tone";
-    QTest::newRow("a WAV without samples") << "empty"
-                                           << ""
-                                           << "tone";
+    QTest::newRow("the working directory wins") << "wav" << "wav" << "cwd";
+    QTest::newRow("an XDG data folder when the cwd has none") << "" << "wav" << "xdg";
+    QTest::newRow("no file anywhere") << "" << "" << "tone";
+    QTest::newRow("no WAV in the cwd") << "junk" << "" << "tone";
+    QTest::newRow("a WAV without samples") << "empty" << "" << "tone";
     // clang-format on
 }
 
@@ -299,7 +326,6 @@ void SoundTest::resolveFollowsTheLookupOrder()
     QFETCH(QString, inCwd);
     QFETCH(QString, inXdg);
     QFETCH(QString, plays);
-    const QString cwdFile = cwd_ + "/tik.wav";
     const QString xdgFile = dataDir2_ + "/triviada/sounds/tik.wav";
     auto content = [](const QString& kind) {
         if (kind == "junk")
@@ -309,55 +335,88 @@ void SoundTest::resolveFollowsTheLookupOrder()
         return validWav();
     };
     if (!inCwd.isEmpty())
-        QVERIFY(write(cwdFile, content(inCwd)));
+        QVERIFY(write(cwd_ + "/tik.wav", content(inCwd)));
     if (!inXdg.isEmpty())
         QVERIFY(write(xdgFile, content(inXdg)));
 
-    QtSound sound;
-    const QString expected = plays == "cwd" ? cwdFile : plays == "xdg" ? xdgFile : QString();
-    QCOMPARE(sound.resolve("tik"), expected);
-    QCOMPARE(sound.resolve("no-such-sound"), QString());
+    SoundLibrary library;
+    const QString expected = plays == "cwd"   ? QStringLiteral("./tik.wav")
+                             : plays == "xdg" ? xdgFile
+                                              : QString();
+    QCOMPARE(library.resolve("tik"), expected);
+    QCOMPARE(library.resolve("no-such-sound"), QString());
+    // A name without a file plays the tone's samples.
+    QCOMPARE(library.entry("no-such-sound").clip.samples, library.tone().samples);
+    if (plays == "tone")
+        QCOMPARE(library.entry("tik").clip.samples, library.tone().samples);
+    else
+        QCOMPARE(library.entry("tik").clip.samples, ramp(800));
 }
 
 void SoundTest::resolveLooksUpEachNameOnce()
 {
     const QString file = cwd_ + "/tik.wav";
-    QtSound sound;
-    QCOMPARE(sound.resolve("tik"), QString());
+    SoundLibrary library;
+    QCOMPARE(library.resolve("tik"), QString());
     QVERIFY(write(file, validWav()));
-    QCOMPARE(sound.resolve("tik"), QString()); // still the tone: not looked up again
+    QCOMPARE(library.resolve("tik"), QString()); // still the tone: not looked up again
 
-    QtSound later;
-    QCOMPARE(later.resolve("tik"), file);
+    SoundLibrary later;
+    QCOMPARE(later.resolve("tik"), QStringLiteral("./tik.wav"));
     QVERIFY(QFile::remove(file));
-    QCOMPARE(later.resolve("tik"), file); // the samples were read; the file is not needed
+    QCOMPARE(later.entry("tik").clip.samples, ramp(800)); // read once; the file is not needed
 }
 
 void SoundTest::readWavKeepsTheSamples_data()
 {
-    // clang-format off
+    using S = SoundClip::Sample;
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("rate");
     QTest::addColumn<int>("channels");
-    QTest::addColumn<int>("sampleFormat");
+    QTest::addColumn<int>("sample");
     QTest::addColumn<QByteArray>("samples");
-    QTest::newRow("16-bit mono") << wavBytes(8000, 1, 16, ramp(800)) << 8000 << 1
-                                 << int(QAudioFormat::Int16) << ramp(800);
-    QTest::newRow("16-bit stereo") << wavBytes(44100, 2, 16, ramp(4000)) << 44100 << 2
-                                   << int(QAudioFormat::Int16) << ramp(4000);
-    QTest::newRow("8-bit mono") << wavBytes(22050, 1, 8, ramp(301)) << 22050 << 1
-                                << int(QAudioFormat::UInt8) << ramp(301);
+    const QByteArray r301 = ramp(301), r600 = ramp(600);
+    // clang-format off
+    QTest::newRow("16-bit mono")
+        << wavBytes(8000, 1, 16, ramp(800)) << 8000 << 1 << int(S::Int16) << ramp(800);
+    QTest::newRow("16-bit stereo")
+        << wavBytes(44100, 2, 16, ramp(4000)) << 44100 << 2 << int(S::Int16) << ramp(4000);
+    QTest::newRow("8-bit mono")
+        << wavBytes(22050, 1, 8, r301) << 22050 << 1 << int(S::UInt8) << r301;
     // A data chunk of an odd size is followed by a pad byte, which is no sample.
     QTest::newRow("8-bit with its pad byte")
-        << wavBytes(22050, 1, 8, ramp(301)) + QByteArray(1, '\0') << 22050 << 1
-        << int(QAudioFormat::UInt8) << ramp(301);
-    // Qt's decoder hands 24-bit samples on as 16-bit ones, their low byte dropped.
-    QByteArray high;
-    const QByteArray wide = ramp(300);
-    for (int i = 0; i < wide.size(); i += 3)
-        high.append(wide.mid(i + 1, 2));
-    QTest::newRow("24-bit mono") << wavBytes(8000, 1, 24, wide) << 8000 << 1
-                                 << int(QAudioFormat::Int16) << high;
+        << wavBytes(22050, 1, 8, r301) + QByteArray(1, '\0') << 22050 << 1 << int(S::UInt8) << r301;
+    QTest::newRow("24-bit mono")
+        << wavBytes(8000, 1, 24, ramp(300)) << 8000 << 1 << int(S::Int24) << ramp(300);
+    QTest::newRow("32-bit stereo")
+        << wavBytes(48000, 2, 32, r600) << 48000 << 2 << int(S::Int32) << r600;
+    QTest::newRow("32-bit float")
+        << riff(chunk("fmt ", fmtBody(3, 1, 48000, 32)) + chunk("data", r600)) << 48000 << 1
+        << int(S::Float32) << r600;
+    QTest::newRow("extensible, 16-bit PCM")
+        << riff(chunk("fmt ", extensibleBody(1, 2, 44100, 16)) + chunk("data", r600)) << 44100 << 2
+        << int(S::Int16) << r600;
+    QTest::newRow("extensible, 24-bit PCM")
+        << riff(chunk("fmt ", extensibleBody(1, 2, 96000, 24)) + chunk("data", r600)) << 96000 << 2
+        << int(S::Int24) << r600;
+    QTest::newRow("extensible, float")
+        << riff(chunk("fmt ", extensibleBody(3, 1, 48000, 32)) + chunk("data", r600)) << 48000 << 1
+        << int(S::Float32) << r600;
+    // Chunks of other kinds before and between, one of an odd size with its pad byte.
+    QTest::newRow("other chunks around")
+        << riff(chunk("LIST", "INFOabc") + chunk("fmt ", fmtBody(1, 1, 8000, 16)) +
+                chunk("fact", u32(300)) + chunk("data", r600) + chunk("LIST", "x"))
+        << 8000 << 1 << int(S::Int16) << r600;
+    // The size a program writes when it streams the file and never fills the size in.
+    QTest::newRow("data of unknown size")
+        << riff(chunk("fmt ", fmtBody(1, 1, 8000, 16))) + "data" + u32(0xFFFFFFFF) + r600 << 8000
+        << 1 << int(S::Int16) << r600;
+    QTest::newRow("data of size 0")
+        << riff(chunk("fmt ", fmtBody(1, 1, 8000, 16))) + "data" + u32(0) + r600 << 8000 << 1
+        << int(S::Int16) << r600;
+    // A last frame cut short is left out.
+    QTest::newRow("half a frame at the end")
+        << wavBytes(8000, 2, 16, ramp(602)) << 8000 << 2 << int(S::Int16) << r600;
     // clang-format on
 }
 
@@ -366,30 +425,53 @@ void SoundTest::readWavKeepsTheSamples()
     QFETCH(QByteArray, file);
     QFETCH(int, rate);
     QFETCH(int, channels);
-    QFETCH(int, sampleFormat);
+    QFETCH(int, sample);
     QFETCH(QByteArray, samples);
     const QString path = cwd_ + "/s.wav";
     QVERIFY(write(path, file));
-    const std::optional<SoundClip> clip = sound_clip::readWav(path);
+    const std::optional<SoundClip> clip = wav_file::read(path);
     QVERIFY(clip.has_value());
-    QCOMPARE(clip->format.sampleRate(), rate);
-    QCOMPARE(clip->format.channelCount(), channels);
-    QCOMPARE(int(clip->format.sampleFormat()), sampleFormat);
+    QCOMPARE(clip->rate, rate);
+    QCOMPARE(clip->channels, channels);
+    QCOMPARE(int(clip->sample), sample);
     QCOMPARE(clip->samples, samples);
 }
 
 void SoundTest::readWavRefusesWhatItCannotPlay_data()
 {
-    // clang-format off
     QTest::addColumn<QByteArray>("file"); // "" with no file at all
+    const QByteArray samples = ramp(600);
+    const QByteArray fmt16 = chunk("fmt ", fmtBody(1, 1, 8000, 16));
+    QByteArray notPcm = wavBytes(8000, 1, 16, ramp(100));
+    notPcm[20] = 2; // format tag ADPCM
+    QByteArray badGuid = extensibleBody(1, 1, 8000, 16);
+    badGuid[30] = 'X';
+    QByteArray rifx = validWav();
+    rifx[3] = 'X'; // big-endian RIFF
+    // clang-format off
     QTest::newRow("no such file") << QByteArray();
     QTest::newRow("text") << QByteArray("RIFF? no, just text that is long enough to parse\n");
     QTest::newRow("header only, no samples") << wavBytes(8000, 1, 16, QByteArray());
-    // Qt's decoder waits for the rest of a file shorter than its header says.
     QTest::newRow("shorter than its header says") << wavBytes(8000, 2, 16, ramp(1001), 4000);
-    QByteArray notPcm = wavBytes(8000, 1, 16, ramp(100));
-    notPcm[20] = 2; // format tag ADPCM
     QTest::newRow("not PCM") << notPcm;
+    QTest::newRow("big-endian RIFX") << rifx;
+    QTest::newRow("no format chunk") << riff(chunk("data", samples));
+    QTest::newRow("data before the format") << riff(chunk("data", samples) + fmt16);
+    QTest::newRow("no data chunk") << riff(fmt16 + chunk("LIST", "abcd"));
+    QTest::newRow("a format chunk too short")
+        << riff(chunk("fmt ", fmtBody(1, 1, 8000, 16).left(14)) + chunk("data", samples));
+    QTest::newRow("12-bit samples")
+        << riff(chunk("fmt ", fmtBody(1, 1, 8000, 12)) + chunk("data", samples));
+    QTest::newRow("64-bit float")
+        << riff(chunk("fmt ", fmtBody(3, 1, 8000, 64)) + chunk("data", samples));
+    QTest::newRow("no channels")
+        << riff(chunk("fmt ", fmtBody(1, 0, 8000, 16)) + chunk("data", samples));
+    QTest::newRow("no rate") << riff(chunk("fmt ", fmtBody(1, 1, 0, 16)) + chunk("data", samples));
+    QTest::newRow("extensible, unknown GUID")
+        << riff(chunk("fmt ", badGuid) + chunk("data", samples));
+    QTest::newRow("extensible, cut short")
+        << riff(chunk("fmt ", extensibleBody(1, 1, 8000, 16).left(30)) + chunk("data", samples));
+    QTest::newRow("less than one frame") << wavBytes(8000, 2, 16, ramp(3));
     // clang-format on
 }
 
@@ -399,83 +481,81 @@ void SoundTest::readWavRefusesWhatItCannotPlay()
     const QString path = cwd_ + "/s.wav";
     if (!file.isEmpty())
         QVERIFY(write(path, file));
-    QVERIFY(!sound_clip::readWav(path).has_value());
+    QVERIFY(!wav_file::read(path).has_value());
 }
 
-void SoundTest::toneIsAShortSoftBeep_data()
+void SoundTest::readWavKeepsTheBeginningOfAHugeFile()
 {
-    // clang-format off
-    QTest::addColumn<QAudioFormat>("format");
-    QTest::newRow("its own format") << sound_clip::toneFormat();
-    QTest::newRow("16-bit stereo 48 kHz") << makeFormat(48000, 2, QAudioFormat::Int16);
-    QTest::newRow("float mono 48 kHz") << makeFormat(48000, 1, QAudioFormat::Float);
-    QTest::newRow("8-bit mono 22 kHz") << makeFormat(22050, 1, QAudioFormat::UInt8);
-    QTest::newRow("32-bit six channels") << makeFormat(44100, 6, QAudioFormat::Int32);
-    // clang-format on
+    // Data a little longer than kept, in an odd number of stereo 16-bit frames' bytes.
+    const qsizetype size = wav_file::kMaxBytes + 4 * 1000 + 2;
+    const QByteArray data(size, '\x11');
+    const QString path = cwd_ + "/huge.wav";
+    QVERIFY(write(path, wavBytes(44100, 2, 16, data)));
+    const std::optional<SoundClip> clip = wav_file::read(path);
+    QVERIFY(clip.has_value());
+    QCOMPARE(clip->samples.size(), wav_file::kMaxBytes);
+    QCOMPARE(clip->samples, data.left(wav_file::kMaxBytes));
 }
 
 void SoundTest::toneIsAShortSoftBeep()
 {
-    QFETCH(QAudioFormat, format);
-    const SoundClip tone = sound_clip::makeTone(format);
-    QCOMPARE(tone.format, format);
-    const qsizetype frames = qRound(format.sampleRate() * sound_clip::kToneMs / 1000.0);
-    QCOMPARE(tone.samples.size(), frames * format.bytesPerFrame());
-
-    const QVector<double> first = channelValues(tone, 0);
-    QCOMPARE(first.size(), frames);
-    for (int c = 1; c < format.channelCount(); ++c)
-        QCOMPARE(channelValues(tone, c), first);
+    const SoundClip clip = tone::make();
+    QCOMPARE(int(clip.sample), int(SoundClip::Sample::Int16));
+    QCOMPARE(clip.rate, tone::kRate);
+    QCOMPARE(clip.channels, 1);
+    const int frames = qRound(tone::kRate * tone::kMs / 1000.0);
+    QCOMPARE(clip.samples.size(), qsizetype(frames) * 2);
+    QVector<double> v;
+    for (int n = 0; n < frames; ++n)
+        v << qFromLittleEndian<qint16>(clip.samples.constData() + 2 * n) / 32767.0;
 
     // Soft at both ends, full in the middle.
-    const double quantum = format.sampleFormat() == QAudioFormat::UInt8 ? 1.0 / 127 : 1e-4;
-    QVERIFY2(std::abs(first.first()) <= quantum, qPrintable(QString::number(first.first())));
-    QVERIFY2(std::abs(first.last()) <= 0.01, qPrintable(QString::number(first.last())));
+    QVERIFY2(std::abs(v.first()) <= 1e-4, qPrintable(QString::number(v.first())));
+    QVERIFY2(std::abs(v.last()) <= 0.01, qPrintable(QString::number(v.last())));
     double peak = 0, edgePeak = 0;
-    const int fade = format.sampleRate() * sound_clip::kToneFadeMs / 1000;
-    for (int n = 0; n < first.size(); ++n) {
-        peak = std::max(peak, std::abs(first[n]));
-        if (n < fade / 4 || n >= first.size() - fade / 4)
-            edgePeak = std::max(edgePeak, std::abs(first[n]));
+    const int fade = tone::kRate * tone::kFadeMs / 1000;
+    for (int n = 0; n < frames; ++n) {
+        peak = std::max(peak, std::abs(v[n]));
+        if (n < fade / 4 || n >= frames - fade / 4)
+            edgePeak = std::max(edgePeak, std::abs(v[n]));
     }
-    QVERIFY2(std::abs(peak - sound_clip::kTonePeak) < 0.01, qPrintable(QString::number(peak)));
+    QVERIFY2(std::abs(peak - tone::kPeak) < 0.01, qPrintable(QString::number(peak)));
     // A quarter into the raised-cosine ramp, the level is 0.15 of the peak.
-    QVERIFY2(edgePeak < 0.16 * sound_clip::kTonePeak, qPrintable(QString::number(edgePeak)));
+    QVERIFY2(edgePeak < 0.16 * tone::kPeak, qPrintable(QString::number(edgePeak)));
 
     // Its pitch: a sine crosses zero twice a period.
     int crossings = 0;
-    for (int n = 1; n < first.size(); ++n)
-        crossings += (first[n - 1] < 0) != (first[n] < 0);
-    const double expected = 2 * sound_clip::kToneHz * frames / format.sampleRate();
+    for (int n = 1; n < frames; ++n)
+        crossings += (v[n - 1] < 0) != (v[n] < 0);
+    const double expected = 2 * tone::kHz * frames / tone::kRate;
     QVERIFY2(std::abs(crossings - expected) <= 3,
              qPrintable(QString("%1 zero crossings, %2 expected").arg(crossings).arg(expected)));
-}
-
-void SoundTest::toneOfAnInvalidFormatIsEmpty()
-{
-    QVERIFY(sound_clip::makeTone(QAudioFormat()).samples.isEmpty());
-    QVERIFY(sound_clip::makeTone(makeFormat(44100, 1, QAudioFormat::Unknown)).samples.isEmpty());
 }
 
 void SoundTest::playWithoutSoundServerDoesNothingQuietly()
 {
     QVERIFY(write(cwd_ + "/tik.wav", validWav()));
-    // Whatever Qt says once on finding no server, it has said by now.
-    QVERIFY2(QMediaDevices::defaultAudioOutput().isNull(), "a sound server answered");
-
     captured.clear();
+    const QString errors = tmp_->filePath("stderr.txt");
     const QtMessageHandler previous = qInstallMessageHandler(capture);
     {
-        QtSound sound;
-        for (int tick = 0; tick < 25; ++tick) {
-            sound.play(tick % 6 == 5 ? "gong" : "tik");
-            sound.play("no-such-sound");
-            QCoreApplication::processEvents();
+        StderrCapture stderrCapture(errors);
+        {
+            PulseSound sound;
+            sound.prepare("tik");
+            sound.prepare("gong");
+            for (int tick = 0; tick < 25; ++tick) {
+                sound.play(tick % 6 == 5 ? "gong" : "tik");
+                sound.play("no-such-sound");
+                QTest::qWait(tick % 5 == 0 ? 150 : 0); // across the service's attempts to connect
+            }
         }
-        QTest::qWait(50);
     }
     qInstallMessageHandler(previous);
     QCOMPARE(captured, QStringList());
+    QFile written(errors);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(SoundTest)

@@ -16,7 +16,7 @@
 #include "session/resume.h"
 #include "session/switchable_sound.h"
 #include "session/undo_keys.h"
-#include "sound/qt_sound.h"
+#include "sound/pulse_sound.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,7 +38,7 @@ int play(int argc, char** argv, const HostScreenOptions& hostScreen,
 {
     QApplication app(argc, argv);
     setUpApplication(app);
-    QtSound sound;
+    PulseSound sound;
     SwitchableSound switchable(sound);
     Form1 board(switchable);
     GameSession session(board, switchable, JournalFolder::standard(), questions, writeWarning);

@@ -12,7 +12,13 @@ const QString kTick = QStringLiteral("tik");
 const QString kGong = QStringLiteral("gong");
 } // namespace
 
-Form1::Form1(SoundService& sound) : sound_(sound) {}
+// The countdown's two sounds are made ready before the first click, so that each starts with
+// its figure.
+Form1::Form1(SoundService& sound) : sound_(sound)
+{
+    sound_.prepare(kTick);
+    sound_.prepare(kGong);
+}
 
 void Form1::Show()
 {

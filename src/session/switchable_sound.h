@@ -8,6 +8,8 @@ class SwitchableSound : public SoundService {
   public:
     explicit SwitchableSound(SoundService& sound) : sound_(sound) {}
 
+    // Getting a sound ready is heard nowhere: it goes on while muted too.
+    void prepare(const QString& name) override { sound_.prepare(name); }
     void play(const QString& name) override
     {
         if (!muted_)

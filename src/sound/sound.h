@@ -8,5 +8,10 @@
 class SoundService {
   public:
     virtual ~SoundService() = default;
+
+    // Says that `name` will be played, so that the service can have it ready beforehand and
+    // start it at once when it is asked for. Nothing is heard.
+    virtual void prepare(const QString& name) { static_cast<void>(name); }
+
     virtual void play(const QString& name) = 0;
 };

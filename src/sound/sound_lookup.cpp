@@ -20,7 +20,10 @@ bool isPlainName(const QString& name)
 QStringList soundFolders()
 {
     QStringList folders;
-    folders << QDir::currentPath();
+    // The working directory by its relative name, the way the question file is opened:
+    // QDir::currentPath() would spell out a folder name whose bytes are not valid in the
+    // locale's encoding with stand-in characters, and no file would be found under it.
+    folders << QStringLiteral(".");
 #ifdef TRIVIADA_DATA_DIR
     folders << QStringLiteral(TRIVIADA_DATA_DIR "/sounds");
 #endif
@@ -37,9 +40,10 @@ QString findSoundFile(const QString& name, const QStringList& folders)
         return QString();
     const QString fileName = name + QStringLiteral(".wav");
     for (const QString& folder : folders) {
-        const QFileInfo file(QDir(folder).filePath(fileName));
+        const QString path = QDir(folder).filePath(fileName);
+        const QFileInfo file(path);
         if (file.isFile() && file.isReadable())
-            return file.absoluteFilePath();
+            return path;
     }
     return QString();
 }

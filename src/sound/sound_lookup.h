@@ -12,11 +12,13 @@
 // A name found in none of them is played as the built-in tone.
 namespace sound_lookup {
 
-// The folders above, in the order they are searched, as absolute paths.
+// The folders above, in the order they are searched: "." for the working directory, absolute
+// paths for the others.
 QStringList soundFolders();
 
-// The absolute path of "<name>.wav" in the first folder that holds such a readable file,
-// or the empty text when none does (or the name is not a plain file name).
+// The path of "<name>.wav" in the first folder that holds such a readable file, the folder
+// as given joined with the file name ("./tik.wav" for "."), or the empty text when none
+// does (or the name is not a plain file name).
 QString findSoundFile(const QString& name, const QStringList& folders);
 
 } // namespace sound_lookup

@@ -1,25 +1,41 @@
 # Shared pieces of the end-to-end tests: a private X server, a window manager, where a window
-# is, and clean-up on exit.
-# Source it; call e2e_start_xvfb [WxH]; DISPLAY is then set. Everything started is stopped
-# when the test exits, whether it passed or not.
+# is, the board started and driven with the mouse, and clean-up on exit. Source it; call
+# e2e_start_xvfb [WxH]; DISPLAY is then set. Everything started is stopped when the test
+# exits, whether it passed or not, and on a failure the last lines of every log named in
+# e2e_logs are shown.
 
 # The board names its windows in Cyrillic; in the C locale Qt writes WM_NAME garbled and
 # xdotool search --name finds nothing. A UTF-8 locale for the board and the tools.
 export LC_ALL=C.UTF-8
 
 e2e_pids=()
+e2e_logs=()
 e2e_tmp="$(mktemp -d)"
 # The board keeps a journal of every game it plays: the tests' games go to the test's own
 # folder, never to the journals of the user who runs them.
 export XDG_STATE_HOME="$e2e_tmp/state"
 e2e_cleanup() {
+    local status=$? pid log
+    # A process stopped with SIGSTOP (a sound server in a stall test) takes SIGTERM only
+    # once it runs again.
     for pid in "${e2e_pids[@]}"; do
+        kill -CONT "$pid" 2>/dev/null || true
         kill "$pid" 2>/dev/null || true
     done
     wait 2>/dev/null || true
+    if [ "$status" -ne 0 ]; then
+        for log in "${e2e_logs[@]}"; do
+            if [ -s "$log" ]; then
+                echo "--- $(basename "$log"):"
+                tail -n 30 "$log"
+            fi
+        done
+    fi
     rm -rf "$e2e_tmp"
+    exit "$status"
 }
 trap e2e_cleanup EXIT
+trap 'exit 130' INT TERM
 
 fail() {
     echo "FAIL: $*" >&2
@@ -27,8 +43,8 @@ fail() {
 }
 
 e2e_start_xvfb() {
-    local size="${1:-1280x1024}"
-    local fdfile="$e2e_tmp/display"
+    local size="${1:-1280x1024}" fdfile
+    fdfile="$(mktemp "$e2e_tmp/display.XXXXXX")"
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fdfile" 2>"$e2e_tmp/xvfb.log" &
     e2e_pids+=($!)
     for _ in $(seq 100); do
@@ -107,4 +123,70 @@ e2e_start_openbox() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
         fail "openbox did not start: $(cat "$e2e_tmp/openbox.log")"
     echo "ok: openbox manages $DISPLAY"
+}
+
+# A home and a runtime folder of the test's own, under e2e_tmp, for the servers and the board
+# to write into; none of the user's XDG data folders.
+e2e_private_home() {
+    export HOME="$e2e_tmp/home" XDG_RUNTIME_DIR="$e2e_tmp/run"
+    mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    unset XDG_DATA_HOME XDG_DATA_DIRS
+}
+
+# The wall clock, in seconds since the epoch, and arithmetic on it.
+e2e_now() { date +%s.%N; }
+e2e_later() { awk -v t="$1" -v d="$2" 'BEGIN { printf "%.3f", t + d }'; }
+# Sleeps until a wall-clock time.
+e2e_sleep_until() {
+    sleep "$(awk -v t="$1" -v n="$(e2e_now)" 'BEGIN { d = t - n; print (d > 0 ? d : 0) }')"
+}
+
+# ---------------------------------------------------------------- the board
+
+# Starts PROGRAM in folder DIR, its output in LOG, and waits for its window; sets board_pid.
+# With no window manager the board places its client area's top-left at 181,85, under a
+# menu bar whose one command, ВЫХОД, lies just above that corner.
+e2e_start_board() {
+    local program="$1" dir="$2" log="$3"
+    (cd "$dir" && exec "$program") >"$log" 2>&1 &
+    board_pid=$!
+    e2e_pids+=("$board_pid")
+    e2e_logs+=("$log")
+    e2e_wait_window "ТРИВИАДА" 20 >/dev/null
+}
+e2e_ox=181 e2e_oy=85
+# Points at, or clicks, a point of the client area.
+e2e_point() { xdotool mousemove --sync "$((e2e_ox + $1))" "$((e2e_oy + $2))"; }
+e2e_click() { e2e_point "$1" "$2" && xdotool click 1; }
+# Clicks number N (1 to 7) of the round and sets e2e_clicked to the time of the click.
+e2e_click_number() {
+    e2e_point "$((72 + 104 * ($1 - 1)))" 392
+    e2e_clicked="$(e2e_now)"
+    xdotool click 1
+}
+# The answer button, then a judge's "1 КОМАНДА": the numbers can be clicked again.
+e2e_judge() {
+    e2e_click 856 424
+    sleep 0.3
+    e2e_click 856 116
+    sleep 0.3
+}
+e2e_click_next_round() { e2e_click 856 16 && sleep 0.3; }
+e2e_click_exit() { xdotool mousemove --sync 205 75 click 1; }
+# Watches the countdown figure of the board's window for SECONDS, into RECORD
+# (figure_watch.py); returns once it watches.
+e2e_watch_figure() {
+    local seconds="$1" record="$2" window here
+    here="$(dirname "${BASH_SOURCE[0]}")"
+    window="$(e2e_wait_window "ТРИВИАДА")" || return 1
+    /usr/bin/python3 "$here/figure_watch.py" watch "$window" "$seconds" "$record" \
+        >/dev/null 2>"$record.log" &
+    e2e_pids+=($!)
+    e2e_logs+=("$record.log")
+    for _ in $(seq 100); do
+        [ -s "$record" ] && return 0
+        sleep 0.05
+    done
+    return 1
 }

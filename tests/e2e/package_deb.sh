@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package: built by CPack from the build tree into a folder of its own, it holds
-# every file the board installs, depends on the fonts and Qt libraries the board needs,
-# Debian's own checker (lintian) finds no error and no warning in it, and once unpacked its
-# board starts, both by itself in a folder with a "tur" and through the desktop entry's
-# command; its desktop entry and AppStream data pass their validators.
+# every file the board installs, depends on the fonts, Qt libraries and libpulse the board
+# needs, Debian's own checker (lintian) finds no error and no warning in it, and once
+# unpacked its board starts, both by itself in a folder with a "tur" and through the desktop
+# entry's command; its desktop entry and AppStream data pass their validators.
 # Usage: package_deb.sh <CPackConfig.cmake> <source dir>
 set -uo pipefail
 config="$(readlink -f "$1")"
@@ -32,7 +32,7 @@ version="$(field Version)"
     fail "architecture is '$(field Architecture)'"
 depends="$(field Depends)"
 for wanted in fonts-liberation2 fonts-roboto-unhinted fonts-symbola qt6-qpa-plugins \
-    libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libc6; do
+    libqt6core6 libqt6gui6 libqt6widgets6 libpulse0 libc6; do
     grep -Eq "(^|, )$wanted( |,|$)" <<<"$depends" || fail "Depends lacks $wanted: $depends"
 done
 # Every package named is a real one: here, where the board runs, each of them is installed.

@@ -1,13 +1,20 @@
 #!/usr/bin/python3
 """Finds the sounds in a recording of the board and checks them against its countdowns.
 
-The recording holds the board's two test sounds: "tik", a 1000 Hz beep of 60 ms, and
-"gong", a 300 Hz tone of 1 s. For every click on a number it expects five ticks and then
-the gong, each a second after the one before, the first a second after the click, and no
-other sound anywhere. Every sound must also play whole: a tick cut short is a fault.
+The recording holds the board's two test sounds: "tik", a 1000 Hz beep of at least 60 ms,
+and "gong", a 300 Hz tone of 1 s; the board's own built-in tone (880 Hz) is told apart from
+both. For every click on a number it expects five ticks and then the gong, each a second
+after the one before, the first a second after the click, and no other sound anywhere.
+Every sound must also play whole: a tick cut short is a fault.
+
+A silence (--silence FROM:UNTIL) is a stretch in which the board cannot be heard, as while
+its sound server is stopped: the sounds due in it are not expected, and any sound heard in
+it, or later in place of one due in it, is a fault.
 
 The click times are wall-clock times (seconds since the epoch); the recording is placed on
-that clock by the time it was stopped, as its last sample is the latest one recorded.
+that clock by RECORDING.times, which recorder.py writes: each read of the recorder says its
+last sample was there by the time the read came, and the earliest of these bounds over the
+reads of the next two seconds places a sample.
 
 Exit status 0 when every check holds, 1 otherwise; a table of the sounds found is printed
 either way.
@@ -15,6 +22,7 @@ either way.
 
 import argparse
 import array
+import bisect
 import math
 import sys
 import wave
@@ -25,13 +33,14 @@ ONSET_LEVEL = 0.05      # first sample this loud marks the onset
 MERGE_GAP_S = 0.100     # quieter stretches this short stay inside one sound
 CLASSIFY_S = 0.050      # the start of a sound that tells tik from gong
 
-TICK_HZ, GONG_HZ = 1000.0, 300.0
+TICK_HZ, GONG_HZ, TONE_HZ = 1000.0, 300.0, 880.0
 TICKS = 5
 PERIOD_S = 1.0
 INTERVAL_TOL_S = 0.150  # between one sound and the next
 OFFSET_TOL_S = 0.300    # from the click; it includes the recorder's own latency
 MIN_TICK_S = 0.040      # the file is 60 ms
 MIN_GONG_S = 0.700      # the file is 1 s, the last 0.1 s a fade
+PLACING_S = 2.0         # the reads after a sample that place it on the wall clock
 
 
 def read_mono(path):
@@ -54,7 +63,26 @@ def goertzel(samples, rate, freq):
     return s1 * s1 + s2 * s2 - coeff * s1 * s2
 
 
-def find_sounds(rate, x):
+def wall_clock(path, rate):
+    """A function from a sample's index in the recording to its wall-clock time."""
+    reads = [tuple(float(v) for v in line.split()) for line in open(path + ".times")]
+    ends = [r[0] for r in reads]
+
+    def at(sample):
+        first = bisect.bisect_left(ends, sample)
+        if first == len(reads):
+            first = len(reads) - 1
+        horizon = reads[first][1] + PLACING_S
+        best = math.inf
+        for end, t in reads[first:]:
+            if t > horizon:
+                break
+            best = min(best, t - (end - sample) / rate)
+        return best
+    return at
+
+
+def find_sounds(rate, x, at):
     """(onset s, duration s, kind) for every sound in the recording."""
     n = int(rate * FRAME_S)
     loud = []
@@ -78,65 +106,81 @@ def find_sounds(rate, x):
         onset = next((k for k in range(begin, begin + n) if abs(x[k]) > ONSET_LEVEL), begin)
         end = (last + 1) * n
         head = x[onset:min(end, onset + int(rate * CLASSIFY_S))]
-        tick, gong = goertzel(head, rate, TICK_HZ), goertzel(head, rate, GONG_HZ)
-        kind = "tik" if tick > 4 * gong else "gong" if gong > 4 * tick else "?"
-        sounds.append((onset / rate, (end - onset) / rate, kind))
+        power = {kind: goertzel(head, rate, hz) for kind, hz in
+                 (("tik", TICK_HZ), ("gong", GONG_HZ), ("tone", TONE_HZ))}
+        best = max(power, key=power.get)
+        rest = max(v for k, v in power.items() if k != best)
+        sounds.append((at(onset), (end - onset) / rate, best if power[best] > 4 * rest else "?"))
     return sounds
+
+
+def expected(click, silences):
+    """(time due, kind) of every sound of the countdown started at `click`."""
+    due = [(click + k * PERIOD_S, "tik") for k in range(1, TICKS + 1)]
+    due.append((click + (TICKS + 1) * PERIOD_S, "gong"))
+    return [(t, kind) for t, kind in due if not any(a <= t <= b for a, b in silences)]
+
+
+def check_countdown(q, click, want, mine):
+    """The faults of one countdown: what was heard against what was due."""
+    failures = []
+    for k, (onset, dur, kind) in enumerate(mine, 1):
+        least = MIN_TICK_S if kind == "tik" else MIN_GONG_S if kind == "gong" else None
+        if least is None or dur < least:
+            failures.append(f"countdown {q}: sound {k} ({kind}) lasted {dur:.3f} s, "
+                            f"cut short or not one of the two sounds")
+    got = [s[2] for s in mine]
+    if got != [kind for _, kind in want]:
+        return failures + [f"countdown {q}: heard {got or 'nothing'}, "
+                           f"expected {[kind for _, kind in want]}"]
+    for k, ((onset, _, kind), (due, _)) in enumerate(zip(mine, want), 1):
+        if abs(onset - due) > OFFSET_TOL_S:
+            failures.append(f"countdown {q}: sound {k} ({kind}) {onset - click:.3f} s after the "
+                            f"click, expected {due - click:.1f} ± {OFFSET_TOL_S} s")
+        if k > 1 and abs(due - want[k - 2][0] - PERIOD_S) < 1e-6:
+            interval = onset - mine[k - 2][0]
+            if abs(interval - PERIOD_S) > INTERVAL_TOL_S:
+                failures.append(f"countdown {q}: sound {k} came {interval:.3f} s after "
+                                f"sound {k - 1}, expected {PERIOD_S:.1f} ± {INTERVAL_TOL_S} s")
+    return failures
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("recording")
-    ap.add_argument("--stopped-at", type=float, required=True,
-                    help="wall-clock time the recorder was stopped")
     ap.add_argument("--click", type=float, action="append", required=True,
                     help="wall-clock time of a click on a number (repeatable)")
+    ap.add_argument("--silence", action="append", default=[],
+                    help="FROM:UNTIL, wall-clock times between which nothing is heard")
     args = ap.parse_args()
 
     rate, x = read_mono(args.recording)
-    length = len(x) / rate
-    clicks = sorted(c - args.stopped_at + length for c in args.click)
-    sounds = find_sounds(rate, x)
+    at = wall_clock(args.recording, rate)
+    start, length = at(0), len(x) / rate
+    # Times are printed from the recording's start.
+    clicks = sorted(c - start for c in args.click)
+    silences = [tuple(float(t) - start for t in s.split(":")) for s in args.silence]
+    sounds = [(t - start, dur, kind) for t, dur, kind in find_sounds(rate, x, at)]
+    end = at(len(x) - 1) - start
 
     failures = []
-    print(f"recording: {length:.2f} s at {rate} Hz; clicks at "
-          + ", ".join(f"{c:.3f} s" for c in clicks))
+    print(f"recording: {length:.2f} s at {rate} Hz over {end:.2f} s of the wall clock; "
+          "clicks at " + ", ".join(f"{c:.3f} s" for c in clicks)
+          + "".join(f"; silent {a:.3f} to {b:.3f} s" for a, b in silences))
     print(f"{'#':>3} {'onset s':>9} {'from click':>11} {'interval':>9} {'length':>7}  kind")
 
     used = set()
     for q, click in enumerate(clicks, 1):
-        until = clicks[q] if q < len(clicks) else length
+        until = clicks[q] if q < len(clicks) else math.inf
         mine = [s for s in sounds if click <= s[0] < until]
         used.update(mine)
-        want = ["tik"] * TICKS + ["gong"]
-        got = [s[2] for s in mine]
         print(f"--- countdown {q}")
         previous = None
         for k, (onset, dur, kind) in enumerate(mine, 1):
             interval = "" if previous is None else f"{onset - previous:9.3f}"
             print(f"{k:3} {onset:9.3f} {onset - click:11.3f} {interval:>9} {dur:7.3f}  {kind}")
             previous = onset
-        for k, (onset, dur, kind) in enumerate(mine, 1):
-            least = MIN_TICK_S if kind == "tik" else MIN_GONG_S if kind == "gong" else None
-            if least is None or dur < least:
-                failures.append(f"countdown {q}: sound {k} ({kind}) lasted {dur:.3f} s, "
-                                f"cut short or not one of the two sounds")
-        if got != want:
-            failures.append(f"countdown {q}: heard {got or 'nothing'}, expected {want}")
-            continue
-        first = mine[0][0] - click
-        if abs(first - PERIOD_S) > OFFSET_TOL_S:
-            failures.append(f"countdown {q}: first tick {first:.3f} s after the click, "
-                            f"expected {PERIOD_S:.1f} ± {OFFSET_TOL_S} s")
-        gong = mine[-1][0] - click
-        if abs(gong - (TICKS + 1) * PERIOD_S) > OFFSET_TOL_S:
-            failures.append(f"countdown {q}: gong {gong:.3f} s after the click, "
-                            f"expected {(TICKS + 1) * PERIOD_S:.1f} ± {OFFSET_TOL_S} s")
-        for k in range(1, len(mine)):
-            interval = mine[k][0] - mine[k - 1][0]
-            if abs(interval - PERIOD_S) > INTERVAL_TOL_S:
-                failures.append(f"countdown {q}: sound {k + 1} came {interval:.3f} s after "
-                                f"sound {k}, expected {PERIOD_S:.1f} ± {INTERVAL_TOL_S} s")
+        failures += check_countdown(q, click, expected(click, silences), mine)
 
     stray = [s for s in sounds if s not in used]
     for onset, dur, kind in stray:
@@ -149,7 +193,7 @@ def main():
         for f in failures:
             print("  " + f)
         return 1
-    print(f"OK: {heard} sounds, every countdown heard whole and on time")
+    print(f"OK: {heard} sounds, every countdown heard as due and on time")
     return 0
 
 
