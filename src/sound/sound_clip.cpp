@@ -11,11 +11,3 @@ int SoundClip::bytesPerSample() const
     }
     return 0;
 }
-
-qint64 SoundClip::durationMs() const
-{
-    const qint64 frameBytes = bytesPerFrame();
-    if (frameBytes <= 0 || rate <= 0)
-        return 0;
-    return samples.size() / frameBytes * 1000 / rate;
-}

@@ -19,6 +19,4 @@ struct SoundClip {
 
     int bytesPerSample() const;
     int bytesPerFrame() const { return bytesPerSample() * channels; }
-    // The length in milliseconds, rounded down.
-    qint64 durationMs() const;
 };
