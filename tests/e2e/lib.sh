@@ -45,7 +45,10 @@ fail() {
 e2e_start_xvfb() {
     local size="${1:-1280x1024}" fdfile
     fdfile="$(mktemp "$e2e_tmp/display.XXXXXX")"
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fdfile" 2>"$e2e_tmp/xvfb.log" &
+    # -noreset: an X server resets itself when its last client leaves, and for that moment
+    # refuses the next one, as when a test starts the board again right after it ended.
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fdfile" \
+        2>"$e2e_tmp/xvfb.log" &
     e2e_pids+=($!)
     for _ in $(seq 100); do
         [ -s "$fdfile" ] && break
