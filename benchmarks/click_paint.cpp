@@ -57,8 +57,8 @@ void loadOneQuestion(const QString& question)
     Модуль1::Vopros = {};
     Модуль1::Otvet = {};
     Модуль1::kol = 1;
-    Модуль1::Vopros[1] = question;
-    Модуль1::Otvet[1] = QStringLiteral("Ответ");
+    Модуль1::Vopros.set(1, question);
+    Модуль1::Otvet.set(1, QStringLiteral("Ответ"));
 }
 
 void settle(QWidget* window)

@@ -56,8 +56,8 @@ int main(int argc, char** argv)
     Модуль1::Otvet = {};
     Модуль1::kol = 7;
     for (int n = 1; n <= 7; ++n) {
-        Модуль1::Vopros[n] = QStringLiteral("Вопрос %1").arg(n);
-        Модуль1::Otvet[n] = QStringLiteral("Ответ %1").arg(n);
+        Модуль1::Vopros.set(n, QStringLiteral("Вопрос %1").arg(n));
+        Модуль1::Otvet.set(n, QStringLiteral("Ответ %1").arg(n));
     }
 
     TimedSound timed;

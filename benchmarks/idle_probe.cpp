@@ -50,8 +50,8 @@ int main(int argc, char** argv)
     Модуль1::Vopros = {};
     Модуль1::Otvet = {};
     Модуль1::kol = 2;
-    Модуль1::Vopros[1] = QStringLiteral("Вопрос");
-    Модуль1::Otvet[1] = QStringLiteral("Ответ");
+    Модуль1::Vopros.set(1, QStringLiteral("Вопрос"));
+    Модуль1::Otvet.set(1, QStringLiteral("Ответ"));
 
     SilentSound sound;
     Form1 board(sound);

@@ -2,7 +2,9 @@
 // bank or a failure; a bank of at most 100 pairs in tables of 101 slots, slot 0 and every
 // slot above kol empty; a file of more than 200 lines refused at line 201, and a file of an
 // odd number of lines refused with that number. The lines are counted here again, by a
-// counter of their own, and each text is checked against its line's bytes.
+// counter of their own, and each text is checked against its line's bytes. The same bytes
+// handed out a few at a time read alike.
+#include "piece_device.h"
 #include "questions/question_file.h"
 #include "questions/text_decoding.h"
 
@@ -63,6 +65,24 @@ void checkText(const QString& text, QByteArrayView bytes, bool utf8, bool first)
     }
 }
 
+bool sameOutcome(const LoadOutcome& a, const LoadOutcome& b)
+{
+    if (a.index() != b.index())
+        return false;
+    if (const auto* failure = std::get_if<LoadFailure>(&a)) {
+        const auto& other = std::get<LoadFailure>(b);
+        return failure->error == other.error && failure->line == other.line;
+    }
+    const auto& bankA = std::get<QuestionBank>(a);
+    const auto& bankB = std::get<QuestionBank>(b);
+    if (bankA.kol != bankB.kol)
+        return false;
+    for (int n = 1; n <= bankA.kol; ++n)
+        if (bankA.Vopros[n] != bankB.Vopros[n] || bankA.Otvet[n] != bankB.Otvet[n])
+            return false;
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -78,6 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     buffer.open(QIODevice::ReadOnly);
     const LoadOutcome outcome = readQuestionBank(buffer);
     const std::vector<QByteArrayView> lines = splitLines(view);
+
+    // Pieces of one to eight bytes, the length taken from the input itself.
+    PieceDevice pieces(bytes, size > 0 ? data[size / 2] % 8 + 1 : 1);
+    check(sameOutcome(readQuestionBank(pieces), outcome), "bytes in pieces read alike");
     const auto count = qsizetype(lines.size());
 
     if (count > kMaxLines) {

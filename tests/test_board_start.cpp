@@ -7,6 +7,7 @@
 #include "board/fitting_label.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -32,6 +33,7 @@ class BoardStartTest : public QObject {
     void buttonsStackAboveLabelsInTheirOrder();
     void greetingLabelWidensToItsText();
     void longTextsShrinkThenAreCutButKeptWhole();
+    void aQuestionOfManyMegabytesIsDrawnFromItsHeadFirst();
     void markupInATextIsShownAsItStands();
     void theFirstPictureShowsTheBoard();
 
@@ -287,6 +289,62 @@ void BoardStartTest::longTextsShrinkThenAreCutButKeptWhole()
     QVERIFY(strip->fittedElided());
     QCOMPARE(question.caption(), huge);
     QCOMPARE(strip->text().size(), huge.size());
+}
+
+namespace {
+
+// Counts the paints of a widget that happen while its text is still to come.
+class HeadPaints : public QObject {
+  public:
+    explicit HeadPaints(FittingLabel* strip) : strip_(strip) { strip->installEventFilter(this); }
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && strip_->textToCome())
+            ++count;
+        return false;
+    }
+
+  private:
+    FittingLabel* strip_;
+};
+
+} // namespace
+
+// A question of megabytes is too long to decode within a frame. The strip draws it from its
+// head first, the same picture as from the whole text, and holds the whole text before the
+// click's event is over.
+void BoardStartTest::aQuestionOfManyMegabytesIsDrawnFromItsHeadFirst()
+{
+    QByteArray file =
+        cp1251("Какой знак запрещает стоянку? ").repeated(100000) + "\r\n" + cp1251("Этот\r\n");
+    QBuffer buffer(&file);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    LoadOutcome outcome = readQuestionBank(buffer);
+    QVERIFY(std::holds_alternative<QuestionBank>(outcome));
+    Модуль1::Vopros = std::get<QuestionBank>(outcome).Vopros;
+    const QString question = Модуль1::Vopros[1];
+    QCOMPARE(question.size(), file.indexOf('\r'));
+
+    auto* strip = boardChild<FittingLabel>(*form_, "Label5");
+    Label label = form_->controls().label("Label5");
+    label.setCaption(Модуль1::Vopros.stored(1));
+    QVERIFY(strip->textToCome());
+    const QImage fromHead = strip->grab().toImage();
+    QTRY_VERIFY(!strip->textToCome()); // the event loop brings the rest
+    QVERIFY(strip->text() == question);
+    QCOMPARE(strip->grab().toImage(), fromHead);
+    label.setCaption(QString());
+
+    HeadPaints paints(strip);
+    QVERIFY(form_->controls().click("Command1"));
+    QCOMPARE(paints.count, 1); // the frame with the head went out within the click
+    QVERIFY(!strip->textToCome());
+    QCOMPARE(strip->text().size(), question.size());
+    QVERIFY2(strip->text() == question, "the strip does not hold the question exactly");
+    QCOMPARE(strip->grab().toImage(), fromHead);
 }
 
 namespace {

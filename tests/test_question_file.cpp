@@ -1,5 +1,6 @@
 // The question file: how lines are split, how the text is decoded, and what stops the
 // program before the board opens.
+#include "piece_device.h"
 #include "test_support.h"
 
 #include "questions/question_file.h"
@@ -45,6 +46,20 @@ QStringList bankLines(const QuestionBank& bank)
     return out;
 }
 
+QStringList linesOf(const LoadOutcome& outcome)
+{
+    const auto* bank = std::get_if<QuestionBank>(&outcome);
+    return bank ? bankLines(*bank) : QStringList{QStringLiteral("refused")};
+}
+
+// A question file of about `bytes` bytes: three long lines of `word` over and over, each with
+// another line break, and a last answer that is `last`.
+QByteArray largeFile(const QByteArray& word, qsizetype bytes, const QByteArray& last)
+{
+    const QByteArray line = word.repeated(bytes / 4 / word.size());
+    return line + "\r\n" + line + "\n" + line + "\r" + last;
+}
+
 } // namespace
 
 class QuestionFileTest : public QObject {
@@ -56,6 +71,13 @@ class QuestionFileTest : public QObject {
     void rejectsFilesThatAreNotQuestionFiles();
     void failureMessagesNameThePathAndTheLine_data();
     void failureMessagesNameThePathAndTheLine();
+    void piecesOfAnyLengthReadAlike_data();
+    void piecesOfAnyLengthReadAlike();
+    void aReadFailureNamesTheWholeLinesBeforeIt_data();
+    void aReadFailureNamesTheWholeLinesBeforeIt();
+    void theBankKeepsItsTextsWhateverBecomesOfTheFile();
+    void aHeadIsTheStartOfTheWholeText_data();
+    void aHeadIsTheStartOfTheWholeText();
     void loadQuestionsFillsTheBankFromTurInTheWorkingDirectory();
     void slotsOutsideTheTablesReadAsEmpty();
 };
@@ -208,6 +230,152 @@ void QuestionFileTest::failureMessagesNameThePathAndTheLine()
     const QString message = describeFailure(failure, path);
     QVERIFY2(message.contains(path), qPrintable(message));
     QVERIFY2(message.contains(expected), qPrintable(message));
+}
+
+void QuestionFileTest::piecesOfAnyLengthReadAlike_data()
+{
+    // clang-format off
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<qint64>("claimedSize"); // what the device says its size is, -1: the truth
+    QTest::addColumn<QStringList>("lines");
+
+    const QByteArray ya = QString("я").toUtf8();
+    const QString yaText = QString("я");
+    QTest::newRow("CR LF split between pieces")
+        << QByteArray("q1\r\na1\r\nq2\r\r\n") << qint64(-1) << QStringList{"q1", "a1", "q2", ""};
+    QTest::newRow("UTF-8 letters split between pieces")
+        << ("\xEF\xBB\xBF" + QString("Вопрос №1\nОтвет 😀\n").toUtf8()) << qint64(-1)
+        << QStringList{"Вопрос №1", "Ответ 😀"};
+    QTest::newRow("a bad byte in the last piece")
+        << (QString("Вопрос\nОтвет").toUtf8() + "\xC0") << qint64(-1)
+        << QStringList{QString::fromUtf8("Р’РѕРїСЂРѕСЃ"), QString::fromUtf8("РћС‚РІРµС‚А")};
+    // Past 8 MiB the UTF-8 check runs beside the reading, past 16 MiB the memory is taken ahead.
+    QTest::newRow("a large UTF-8 file")
+        << largeFile(ya, 20 << 20, ya) << qint64(-1)
+        << QStringList{yaText.repeated(5 << 19), yaText.repeated(5 << 19),
+                       yaText.repeated(5 << 19), yaText};
+    QTest::newRow("a large file, one bad byte at its very end")
+        << largeFile(ya, 12 << 20, "\xFF") << qint64(-1)
+        << QStringList{QString("СЏ").repeated(3 << 19), QString("СЏ").repeated(3 << 19),
+                       QString("СЏ").repeated(3 << 19), "я"};
+    QTest::newRow("a file that has grown since it was opened")
+        << largeFile(ya, 24 << 20, ya) << qint64(9 << 20)
+        << QStringList{yaText.repeated(3 << 20), yaText.repeated(3 << 20),
+                       yaText.repeated(3 << 20), yaText};
+    QTest::newRow("a file that says it is empty")
+        << QByteArray("q\na\n") << qint64(0) << QStringList{"q", "a"};
+    // clang-format on
+}
+
+// However the device hands out its bytes, the bank is the one read from the whole file at once.
+void QuestionFileTest::piecesOfAnyLengthReadAlike()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(qint64, claimedSize);
+    QFETCH(QStringList, lines);
+
+    QBuffer whole(&content);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    QCOMPARE(linesOf(readQuestionBank(whole)), lines);
+    const bool large = content.size() > (1 << 20);
+    for (const qint64 piece :
+         large ? std::vector<qint64>{(1 << 20) - 1, 3 << 20} : std::vector<qint64>{1, 2, 3, 5}) {
+        PieceDevice pieces(content, piece, -1, claimedSize);
+        QVERIFY2(linesOf(readQuestionBank(pieces)) == lines,
+                 qPrintable(QStringLiteral("in pieces of %1 bytes").arg(piece)));
+    }
+}
+
+void QuestionFileTest::aReadFailureNamesTheWholeLinesBeforeIt_data()
+{
+    // clang-format off
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<qint64>("failAt");
+    QTest::addColumn<LoadError>("error");
+    QTest::addColumn<int>("line");
+
+    const QByteArray lines200 = numberedLines(200, "\r\n", true);
+    QTest::newRow("at the start") << QByteArray("q\na\n") << qint64(0) << LoadError::ReadFailed << 0;
+    QTest::newRow("inside line 3")
+        << QByteArray("q1\na1\nq2\na2\n") << qint64(8) << LoadError::ReadFailed << 2;
+    QTest::newRow("after a CR that may yet have its LF")
+        << QByteArray("q1\r\na1\r\n") << qint64(7) << LoadError::ReadFailed << 1;
+    QTest::newRow("right after line 200")
+        << (lines200 + "more") << qint64(lines200.size()) << LoadError::ReadFailed << 200;
+    QTest::newRow("once line 201 has begun")
+        << (lines200 + "more") << qint64(lines200.size() + 1) << LoadError::TooManyLines << 201;
+    // clang-format on
+}
+
+void QuestionFileTest::aReadFailureNamesTheWholeLinesBeforeIt()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(qint64, failAt);
+    QFETCH(LoadError, error);
+    QFETCH(int, line);
+
+    for (const qint64 piece : {qint64(1), qint64(1 << 20)}) {
+        PieceDevice failing(content, piece, failAt);
+        const LoadOutcome outcome = readQuestionBank(failing);
+        QVERIFY2(std::holds_alternative<LoadFailure>(outcome), "the file should be refused");
+        QCOMPARE(std::get<LoadFailure>(outcome).error, error);
+        QCOMPARE(std::get<LoadFailure>(outcome).line, line);
+    }
+}
+
+// The bank holds the file's bytes in memory of its own: whatever later happens to the file,
+// the texts stay as they were read.
+void QuestionFileTest::theBankKeepsItsTextsWhateverBecomesOfTheFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tur");
+    const QByteArray line = cp1251("Вопрос ").repeated(300000); // past the size of one read
+    QVERIFY(writeFile(path, line + "\r\n" + cp1251("Ответ") + "\r\n"));
+    const LoadOutcome outcome = readQuestionFile(path);
+    QVERIFY(std::holds_alternative<QuestionBank>(outcome));
+    const QuestionBank& bank = std::get<QuestionBank>(outcome);
+    const QStringList read = bankLines(bank);
+    QCOMPARE(read.value(1), QStringLiteral("Ответ"));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.write(QByteArray(1000, 'z')) == 1000); // overwritten in place
+    QVERIFY(file.resize(10));                           // cut short
+    file.close();
+    QVERIFY(bankLines(bank) == read);
+    QVERIFY(QFile::remove(path));
+    QVERIFY(bankLines(bank) == read);
+}
+
+void QuestionFileTest::aHeadIsTheStartOfTheWholeText_data()
+{
+    // clang-format off
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("count");
+
+    const QByteArray mixed = QString("а€😀b").toUtf8().repeated(1000); // 2, 3, 4 and 1 bytes
+    QTest::newRow("UTF-8 of every length, cut inside a letter") << (mixed + "\na") << 4001;
+    QTest::newRow("UTF-8 letters of four bytes, cut inside a pair") << (QString("😀").toUtf8().repeated(3000) + "\na") << 4097;
+    QTest::newRow("UTF-8 letters of three bytes") << (QString("€").toUtf8().repeated(5000) + "\na") << 4097;
+    QTest::newRow("UTF-8 shorter than the head") << (QString("ж").toUtf8().repeated(10) + "\na") << 4097;
+    QTest::newRow("Windows-1251") << (cp1251("Жук ").repeated(2000) + "\na") << 4097;
+    QTest::newRow("Windows-1251 shorter than the head") << (cp1251("Жук") + "\na") << 4097;
+    QTest::newRow("UTF-8 with a byte-order mark") << ("\xEF\xBB\xBF" + mixed + "\na") << 4097;
+    // clang-format on
+}
+
+void QuestionFileTest::aHeadIsTheStartOfTheWholeText()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, count);
+    QBuffer buffer(&content);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const LoadOutcome outcome = readQuestionBank(buffer);
+    QVERIFY(std::holds_alternative<QuestionBank>(outcome));
+    const StoredText& question = std::get<QuestionBank>(outcome).Vopros.stored(1);
+    QCOMPARE(question.head(count), question.text().left(count));
+    const StoredText given(question.text());
+    QCOMPARE(given.head(count), question.head(count));
 }
 
 void QuestionFileTest::loadQuestionsFillsTheBankFromTurInTheWorkingDirectory()

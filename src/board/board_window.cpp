@@ -165,6 +165,12 @@ void BoardWindow::placeAsDesigned(QPoint screenOrigin)
     setGeometry(origin.x(), origin.y() - menuHeight, client.width(), client.height() + menuHeight);
 }
 
+void BoardWindow::finishTexts()
+{
+    for (FittingLabel* strip : findChildren<FittingLabel*>())
+        strip->finishText();
+}
+
 void BoardWindow::toggleFullScreen()
 {
     if (isFullScreen())

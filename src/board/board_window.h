@@ -31,6 +31,9 @@ class BoardWindow : public QMainWindow {
     // screen it opens on, where there are several.
     void placeAsDesigned(QPoint screenOrigin = QPoint());
     void toggleFullScreen();
+    // Puts in place every text still to come on the strips, each after the frame that shows
+    // its head.
+    void finishTexts();
 
   private:
     void buildControls();

@@ -3,7 +3,9 @@
 #include "board/board_canvas.h"
 #include "board/board_window.h"
 #include "board/control_pictures.h"
+#include "board/fitting_label.h"
 #include "board/layout.h"
+#include "questions/stored_text.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -20,19 +22,52 @@ namespace {
 
 // The caption as the game set it, kept on the widget beside the text the widget shows.
 constexpr char kCaptionProperty[] = "caption";
+// A text of this many bytes decodes well within a frame.
+constexpr qsizetype kDecodedAtOnce = qsizetype(1) << 20;
+
+// Keeps the caption as the game set it; returns the text the label shows for it.
+QString keepCaption(QLabel* label, const QString& caption)
+{
+    label->setProperty(kCaptionProperty, caption);
+    return control_pictures::shown(caption);
+}
+
+// A text still to come on a strip is put in place.
+void finishText(QLabel* label)
+{
+    if (auto* strip = qobject_cast<FittingLabel*>(label))
+        strip->finishText();
+}
 
 } // namespace
 
 QString Label::caption() const
 {
+    finishText(widget_);
     const QVariant raw = widget_->property(kCaptionProperty);
     return raw.isValid() ? raw.toString() : widget_->text();
 }
 
 void Label::setCaption(const QString& text)
 {
-    widget_->setProperty(kCaptionProperty, text);
-    widget_->setText(control_pictures::shown(text));
+    const QString shown = keepCaption(widget_, text);
+    if (auto* strip = qobject_cast<FittingLabel*>(widget_))
+        strip->setWholeText(shown);
+    else
+        widget_->setText(shown);
+    canvas_->captionChanged(widget_);
+}
+
+void Label::setCaption(const StoredText& text)
+{
+    auto* strip = qobject_cast<FittingLabel*>(widget_);
+    if (!strip || text.bytesToDecode() <= kDecodedAtOnce) {
+        setCaption(text.text());
+        return;
+    }
+    QLabel* widget = widget_;
+    strip->setTextInTwoSteps(control_pictures::shown(text.head(FittingLabel::kHeadCharacters)),
+                             [widget, text] { return keepCaption(widget, text.text()); });
     canvas_->captionChanged(widget_);
 }
 
@@ -100,6 +135,7 @@ void BoardControls::deliver(QObject* sender, const char* name, std::function<voi
 {
     const auto run = [this, name, handler = std::move(handler)] {
         handler();
+        window_->finishTexts();
         handled(name);
     };
     if (auto* button = qobject_cast<QPushButton*>(sender))

@@ -8,6 +8,7 @@
 
 class BoardCanvas;
 class BoardWindow;
+class StoredText;
 class QLabel;
 class QObject;
 class QPushButton;
@@ -41,6 +42,10 @@ class Label {
     Label(QLabel* widget, BoardCanvas* canvas) : widget_(widget), canvas_(canvas) {}
     QString caption() const;
     void setCaption(const QString& text);
+    // A text of the question bank. A long one reaches the question and answer strips in two
+    // steps: what the strip can show is drawn within the frame, and the whole text is the
+    // label's before the event is over.
+    void setCaption(const StoredText& text);
 
   private:
     QLabel* widget_ = nullptr;

@@ -1,5 +1,7 @@
 #include "board/fitting_label.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextLayout>
@@ -59,12 +61,43 @@ FittingLabel::FittingLabel(QWidget* parent) : QLabel(parent)
     setWordWrap(false); // the wrapping is ours; QLabel's own is slow on long texts
 }
 
+void FittingLabel::setWholeText(const QString& text)
+{
+    head_ = QString();
+    whole_ = nullptr;
+    setText(text);
+}
+
+void FittingLabel::setTextInTwoSteps(QString head, std::function<QString()> whole)
+{
+    head_ = std::move(head);
+    whole_ = std::move(whole);
+    update();
+    // Runs before the frame would (a repaint is a low-priority event), and sends it first.
+    QMetaObject::invokeMethod(this, &FittingLabel::finishText, Qt::QueuedConnection);
+}
+
+void FittingLabel::finishText()
+{
+    if (!whole_)
+        return;
+    if (isVisible())
+        QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+    const std::function<QString()> whole = std::move(whole_);
+    whole_ = nullptr;
+    setText(whole());
+    head_ = QString();
+}
+
 int FittingLabel::fittedPixelSize() const { return fit().pixels; }
 bool FittingLabel::fittedElided() const { return fit().elided; }
 
 const FittingLabel::Fit& FittingLabel::fit() const
 {
-    if (fit_.size != size() || fit_.labelFont != font() || fit_.text != text())
+    const QString drawn = drawnText();
+    if (fit_.size != size() || fit_.labelFont != font() ||
+        fit_.truncated != (drawn.size() > kMostCharacters) ||
+        fit_.sample != QStringView(drawn).left(kMostCharacters))
         fit_ = computeFit();
     return fit_;
 }
@@ -72,12 +105,13 @@ const FittingLabel::Fit& FittingLabel::fit() const
 FittingLabel::Fit FittingLabel::computeFit() const
 {
     Fit result;
-    result.text = text();
+    const QString drawn = drawnText();
+    result.truncated = drawn.size() > kMostCharacters;
+    result.sample = drawn.left(kMostCharacters);
     result.size = size();
     result.labelFont = font();
-    const QString& whole = result.text;
-    const bool truncated = whole.size() > kMostCharacters;
-    const QString sample = truncated ? whole.left(kMostCharacters) : whole;
+    const bool truncated = result.truncated;
+    const QString& sample = result.sample;
     const QSize box = size();
 
     const int largest = std::max(1, font().pixelSize());

@@ -80,7 +80,7 @@ void Form1::openNumber(CommandButton& button)
     i = std::int16_t(slot);
     Label10.setCaption(plain(j));
     button.setVisible(false);
-    Label5.setCaption(Модуль1::slotText(Модуль1::Vopros, i));
+    Label5.setCaption(Модуль1::storedSlot(Модуль1::Vopros, i));
     DisableNumbers();
 }
 
@@ -108,7 +108,7 @@ void Form1::Timer1_Timer()
 
 void Form1::Vyvod_Click()
 {
-    Label6.setCaption(Модуль1::slotText(Модуль1::Otvet, i));
+    Label6.setCaption(Модуль1::storedSlot(Модуль1::Otvet, i));
     Vyvod.setVisible(false);
     Command7.setEnabled(true);
     Command8.setEnabled(true);

@@ -14,10 +14,12 @@ std::optional<LoadFailure> LoadQuestions()
     return std::nullopt;
 }
 
-const QString& slotText(const std::array<QString, kSlots>& table, int index)
+const StoredText& storedSlot(const TextTable& table, int index)
 {
-    static const QString empty;
-    return index >= 0 && index < kSlots ? table[std::size_t(index)] : empty;
+    static const StoredText empty;
+    return index >= 0 && index < kSlots ? table.stored(index) : empty;
 }
+
+QString slotText(const TextTable& table, int index) { return storedSlot(table, index).text(); }
 
 } // namespace Модуль1

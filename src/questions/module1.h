@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -13,10 +12,10 @@
 // counter lives here too, beside the bank, as the module owns it.
 namespace Модуль1 {
 
-inline std::int16_t kol = 0;               // pairs loaded, 0 to 100
-inline std::array<QString, kSlots> Vopros; // question n in slot n, from 1
-inline std::array<QString, kSlots> Otvet;  // the answer to question n in slot n
-inline std::int16_t sek = 0;               // the countdown: 5 at the click, down to -1
+inline std::int16_t kol = 0; // pairs loaded, 0 to 100
+inline TextTable Vopros;     // question n in slot n, from 1
+inline TextTable Otvet;      // the answer to question n in slot n
+inline std::int16_t sek = 0; // the countdown: 5 at the click, down to -1
 
 inline const QString kQuestionFileName = QStringLiteral("tur");
 
@@ -26,6 +25,8 @@ std::optional<LoadFailure> LoadQuestions();
 
 // A slot of Vopros or Otvet. Round 15 of a 99- or 100-question game offers numbers that
 // point past the last slot; those read as the empty text, like any slot the file did not fill.
-const QString& slotText(const std::array<QString, kSlots>& table, int index);
+const StoredText& storedSlot(const TextTable& table, int index);
+// The same slot's text, decoded now.
+QString slotText(const TextTable& table, int index);
 
 } // namespace Модуль1

@@ -1,98 +1,85 @@
 #include "questions/question_file.h"
 
-#include "questions/line_reader.h"
-#include "questions/text_decoding.h"
+#include "questions/line_index.h"
+#include "questions/owned_bytes.h"
+#include "questions/utf8_check.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
+// Each read takes this much, so that the bytes just read are still in the cache when their
+// lines are found and their UTF-8 is checked.
+constexpr qsizetype kReadBytes = qsizetype(1) << 20;
+// From this size on, the UTF-8 check runs beside the reading on a thread of its own.
+constexpr qsizetype kCheckAsideFrom = qsizetype(8) << 20;
+
 QString systemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
-// The encoding is a property of the file, not of a line, yet most lines can be read as soon
-// as they are split off: a line of plain ASCII reads the same in either encoding, and once
-// one line has shown the file is not UTF-8, the file is Windows-1251 whatever follows. Only
-// the non-ASCII lines of a file that is valid UTF-8 so far wait as bytes for the verdict.
-// So a Windows-1251 file never holds more than its decoded texts and one line of bytes.
-struct Line {
-    QString text;
-    QByteArray waiting; // the bytes, while the line waits for the verdict
-    bool decoded = false;
-};
-
-// Decodes the lines still waiting, with the verdict now reached.
-void decodeWaiting(std::vector<Line>& lines, const text::EncodingSniffer& sniff)
+qsizetype expectedSize(const QIODevice& in)
 {
+    return in.isSequential() ? 0 : qsizetype(std::max<qint64>(0, in.size() - in.pos()));
+}
+
+// The pairs in their slots, each text a view of the file's bytes. A UTF-8 byte-order mark
+// at the start of the file is no part of the first question.
+QuestionBank bankOf(const std::shared_ptr<const OwnedBytes>& file,
+                    const std::vector<LineIndex::Line>& lines, text::Encoding encoding)
+{
+    QuestionBank bank;
+    bank.kol = std::int16_t(lines.size() / 2);
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        Line& line = lines[n];
-        if (line.decoded)
-            continue;
-        line.text = text::decodeLine(line.waiting, sniff.isUtf8(), n == 0);
-        line.waiting = QByteArray();
-        line.decoded = true;
+        const QByteArrayView line = file->view(lines[n].begin, lines[n].size);
+        const QByteArrayView text = text::lineText(line, encoding, n == 0);
+        TextTable& table = n % 2 == 0 ? bank.Vopros : bank.Otvet;
+        table.set(int(n / 2) + 1,
+                  StoredText(file, text.data() - file->data(), text.size(), encoding));
     }
+    return bank;
 }
 
 } // namespace
 
 LoadOutcome readQuestionBank(QIODevice& in)
 {
-    LineReader reader(in);
-    text::EncodingSniffer sniff;
-    std::vector<Line> lines;
-    lines.reserve(kMaxLines);
-    bool waiting = false; // some line waits for the verdict
-    QByteArray bytes;     // kept from line to line, so that its buffer is reused
+    const qsizetype expected = expectedSize(in);
+    auto file = std::make_shared<OwnedBytes>(expected);
+    LineIndex index;
+    Utf8Check utf8(expected >= kCheckAsideFrom);
     for (;;) {
-        // The file may end after any whole pair; past the 100th pair it must end.
-        if (int(lines.size()) == kMaxLines) {
-            if (reader.atEnd())
-                break;
-            if (reader.failed())
-                return LoadFailure{LoadError::ReadFailed, kMaxLines, {}};
+        // The file may end after any whole pair; once line 201 has begun it is refused.
+        if (index.begun() > kMaxLines)
             return LoadFailure{LoadError::TooManyLines, kMaxLines + 1, {}};
-        }
-        const LineReader::Status status = reader.next(bytes);
-        if (status == LineReader::Status::Failed)
-            return LoadFailure{LoadError::ReadFailed, int(lines.size()), {}};
-        if (status == LineReader::Status::End)
+        const int whole = int(index.wholeLines());
+        if (file->willMove())
+            utf8.settle(); // the data is about to move
+        qsizetype room = 0;
+        char* at = file->room(kReadBytes, &room);
+        if (!at)
+            return LoadFailure{LoadError::ReadFailed, whole, systemReason(ENOMEM)};
+        const qint64 got = in.read(at, room);
+        if (got < 0)
+            return LoadFailure{LoadError::ReadFailed, whole, {}};
+        if (got == 0)
             break;
-        const bool needsVerdict = sniff.feed(bytes.constData(), bytes.size());
-        Line line;
-        if (sniff.isWindows1251ForGood()) {
-            if (waiting)
-                decodeWaiting(lines, sniff);
-            waiting = false;
-            line.text = text::fromWindows1251(bytes);
-            line.decoded = true;
-        } else if (!needsVerdict) {
-            line.text = QString::fromLatin1(bytes);
-            line.decoded = true;
-        } else {
-            line.waiting = std::move(bytes);
-            bytes = QByteArray();
-            waiting = true;
-        }
-        lines.push_back(std::move(line));
+        file->added(got);
+        index.scan(file->data(), file->size(), kMaxLines);
+        utf8.feed(file->data(), file->size());
     }
+    file->complete();
+    index.finish();
+    const std::vector<LineIndex::Line>& lines = index.lines();
     if (lines.size() % 2 != 0)
         return LoadFailure{LoadError::OddLineCount, int(lines.size()), {}};
-    decodeWaiting(lines, sniff);
-
-    QuestionBank bank;
-    bank.kol = std::int16_t(lines.size() / 2);
-    for (int n = 1; n <= bank.kol; ++n) {
-        bank.Vopros[n] = std::move(lines[2 * n - 2].text);
-        bank.Otvet[n] = std::move(lines[2 * n - 1].text);
-    }
-    return bank;
+    const bool utf8Valid = utf8.isValid(file->data(), file->size());
+    return bankOf(file, lines, utf8Valid ? text::Encoding::Utf8 : text::Encoding::Windows1251);
 }
 
 LoadOutcome readQuestionFile(const QString& path)
@@ -124,7 +111,7 @@ LoadOutcome readQuestionFile(const QString& path)
     }
     LoadOutcome outcome = readQuestionBank(file);
     if (auto* failure = std::get_if<LoadFailure>(&outcome);
-        failure && failure->error == LoadError::ReadFailed)
+        failure && failure->error == LoadError::ReadFailed && failure->reason.isEmpty())
         failure->reason = file.errorString();
     return outcome;
 }

@@ -1,23 +1,24 @@
 #pragma once
 
+#include "questions/text_table.h"
+
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <variant>
 
 class QIODevice;
 
 // The question bank: question n of the file in Vopros[n], its answer in Otvet[n], n from 1
-// to kol. Slot 0 is never filled; every slot that is not filled holds the empty text.
-inline constexpr int kSlots = 101;
+// to kol. Slot 0 is never filled; every slot that is not filled holds the empty text. The
+// bank keeps the file's bytes and decodes a text when it is asked for.
 inline constexpr int kMaxPairs = 100;
 inline constexpr int kMaxLines = 2 * kMaxPairs;
 
 struct QuestionBank {
     std::int16_t kol = 0;
-    std::array<QString, kSlots> Vopros;
-    std::array<QString, kSlots> Otvet;
+    TextTable Vopros;
+    TextTable Otvet;
 };
 
 enum class LoadError {
@@ -41,7 +42,8 @@ struct LoadFailure {
 // Either a whole bank or the reason there is none; never both.
 using LoadOutcome = std::variant<QuestionBank, LoadFailure>;
 
-// Reads a question file from an open device, up to the end of its data.
+// Reads a question file from an open device, up to the end of its data (or up to the start of
+// line 201), into memory of the bank's own.
 LoadOutcome readQuestionBank(QIODevice& in);
 // Opens the file at `path` (without blocking on pipes or devices) and reads it.
 LoadOutcome readQuestionFile(const QString& path);

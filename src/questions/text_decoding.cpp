@@ -1,5 +1,7 @@
 #include "questions/text_decoding.h"
 
+#include <simdjson.h>
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -45,6 +47,8 @@ bool hasHighBit(const unsigned char* p, qsizetype n)
     return false;
 }
 
+const QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
+
 // Every byte's code point, so that decoding is one lookup a byte with no branch.
 constexpr std::array<char16_t, 256> makeWindows1251Table()
 {
@@ -57,47 +61,35 @@ constexpr std::array<char16_t, 256> makeWindows1251Table()
 }
 constexpr std::array<char16_t, 256> kWindows1251 = makeWindows1251Table();
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+// The length of the sequence a lead byte begins; 1 for ASCII and for bytes no sequence
+// begins with.
+int sequenceLength(unsigned char lead)
+{
+    if (lead >= 0xF0)
+        return 4;
+    if (lead >= 0xE0)
+        return 3;
+    return lead >= 0xC0 ? 2 : 1;
+}
 
 } // namespace
 
-// The well-formed sequences of the Unicode standard (table 3-7): the second byte's range
-// after E0, ED, F0 and F4 is what keeps out overlong forms, surrogates and code points
-// beyond U+10FFFF.
 bool isValidUtf8(const char* data, qsizetype size)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(data);
-    const unsigned char* const end = p + size;
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            // Runs of ASCII go eight bytes at a time.
-            p += end - p >= 8 && !hasHighBit(p, 8) ? 8 : 1;
-            continue;
-        }
-        const qsizetype left = end - p;
-        if (c >= 0xC2 && c <= 0xDF) {
-            if (left < 2 || !isContinuation(p[1]))
-                return false;
-            p += 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            const unsigned char low = c == 0xE0 ? 0xA0 : 0x80;
-            const unsigned char high = c == 0xED ? 0x9F : 0xBF;
-            if (left < 3 || p[1] < low || p[1] > high || !isContinuation(p[2]))
-                return false;
-            p += 3;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            const unsigned char low = c == 0xF0 ? 0x90 : 0x80;
-            const unsigned char high = c == 0xF4 ? 0x8F : 0xBF;
-            if (left < 4 || p[1] < low || p[1] > high || !isContinuation(p[2]) ||
-                !isContinuation(p[3]))
-                return false;
-            p += 4;
-        } else {
-            return false; // a stray continuation byte, C0, C1 or F5 to FF
-        }
+    return simdjson::validate_utf8(data, std::size_t(size));
+}
+
+qsizetype wholeCharactersEnd(const char* data, qsizetype size)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    // A sequence is at most four bytes long, so its lead lies among the last three.
+    for (qsizetype back = 1; back <= 3 && back <= size; ++back) {
+        const unsigned char c = bytes[size - back];
+        if ((c & 0xC0) == 0x80)
+            continue; // a continuation byte: the lead lies further back
+        return sequenceLength(c) > back ? size - back : size;
     }
-    return true;
+    return size;
 }
 
 bool EncodingSniffer::feed(const char* data, qsizetype size)
@@ -112,25 +104,33 @@ bool EncodingSniffer::feed(const char* data, qsizetype size)
     return true;
 }
 
-QString fromWindows1251(const QByteArray& bytes)
+bool startsWithUtf8Bom(QByteArrayView bytes) { return bytes.startsWith(kUtf8Bom); }
+
+QByteArrayView lineText(QByteArrayView line, Encoding encoding, bool firstLine)
+{
+    const bool bom = firstLine && encoding == Encoding::Utf8 && startsWithUtf8Bom(line);
+    return bom ? line.sliced(kUtf8Bom.size()) : line;
+}
+
+QString fromWindows1251(QByteArrayView bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);
     char16_t* dst = reinterpret_cast<char16_t*>(out.data());
-    const auto* src = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
     for (qsizetype k = 0; k < bytes.size(); ++k)
         dst[k] = kWindows1251[src[k]];
     return out;
 }
 
-bool startsWithUtf8Bom(const QByteArray& bytes) { return bytes.startsWith("\xEF\xBB\xBF"); }
-
-QString decodeLine(const QByteArray& bytes, bool utf8, bool firstLine)
+QString decode(QByteArrayView bytes, Encoding encoding)
 {
-    if (!utf8)
-        return fromWindows1251(bytes);
-    const QByteArrayView view(bytes);
-    constexpr qsizetype kBomBytes = 3;
-    return QString::fromUtf8(firstLine && startsWithUtf8Bom(bytes) ? view.sliced(kBomBytes) : view);
+    return encoding == Encoding::Utf8 ? QString::fromUtf8(bytes) : fromWindows1251(bytes);
+}
+
+QString decodeLine(QByteArrayView line, bool utf8, bool firstLine)
+{
+    const Encoding encoding = utf8 ? Encoding::Utf8 : Encoding::Windows1251;
+    return decode(lineText(line, encoding, firstLine), encoding);
 }
 
 } // namespace text

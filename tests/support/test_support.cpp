@@ -14,8 +14,8 @@ void loadBank(const std::vector<std::pair<QString, QString>>& pairs)
     Модуль1::Otvet = {};
     Модуль1::kol = std::int16_t(pairs.size());
     for (std::size_t n = 0; n < pairs.size(); ++n) {
-        Модуль1::Vopros[n + 1] = pairs[n].first;
-        Модуль1::Otvet[n + 1] = pairs[n].second;
+        Модуль1::Vopros.set(n + 1, pairs[n].first);
+        Модуль1::Otvet.set(n + 1, pairs[n].second);
     }
     Модуль1::sek = 0;
 }
