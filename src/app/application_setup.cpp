@@ -1,18 +1,11 @@
 #include "app/application_setup.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QIcon>
 #include <QStyleFactory>
 
 void setUpApplication(QApplication& app)
 {
-    // The board names Windows fonts. Liberation Sans has the metrics of Arial and carries
-    // Cyrillic; Roboto's weight-900 face stands in for Arial Black.
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial Black"), QStringLiteral("Roboto"));
-
     // The classic style paints a button face as one flat colour, so the pink number buttons
     // are pink and not a gradient.
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))

@@ -3,5 +3,5 @@
 class QApplication;
 
 // What every window of the program relies on: the look of the buttons, the icon and the
-// fonts the board names.
+// names the desktop knows the program by.
 void setUpApplication(QApplication& app);

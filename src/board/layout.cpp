@@ -1,5 +1,7 @@
 #include "board/layout.h"
 
+#include "board/installed_fonts.h"
+
 #include <QtGlobal>
 
 #include <cstring>
@@ -93,7 +95,7 @@ Rows<const char*> labelStacking() { return {kLabelStacking, std::size(kLabelStac
 
 QFont fontOf(const Look& look)
 {
-    QFont font(QString::fromUtf8(look.family));
+    QFont font(installedFamily(look.family));
     font.setPixelSize(look.pixels);
     font.setWeight(QFont::Weight(look.weight));
     font.setItalic(look.italic);
