@@ -9,7 +9,9 @@
 #include <cmath>
 
 BoardCanvas::BoardCanvas(QWidget* parent)
-    : QWidget(parent), picture_(QStringLiteral(":/background.jpg"))
+    : QWidget(parent),
+      decoding_(
+          std::async(std::launch::async, [] { return QImage(QStringLiteral(":/background.jpg")); }))
 {
     setObjectName(QStringLiteral("Board"));
     setMinimumSize(layout::kClientSize / 2);
@@ -77,12 +79,19 @@ void BoardCanvas::relayout()
 
 void BoardCanvas::resizeEvent(QResizeEvent*) { relayout(); }
 
+const QPixmap& BoardCanvas::picture()
+{
+    if (decoding_.valid())
+        picture_ = QPixmap::fromImage(decoding_.get());
+    return picture_;
+}
+
 void BoardCanvas::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Button));
     const QRect target = mapRect(QRect(QPoint(0, 0), layout::kPictureSize));
-    if (target.size() == picture_.size()) {
+    if (target.size() == picture().size()) {
         painter.drawPixmap(target.topLeft(), picture_);
         return;
     }

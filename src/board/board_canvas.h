@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
+#include <future>
 #include <vector>
 
 class QLabel;
@@ -42,8 +44,10 @@ class BoardCanvas : public QWidget {
     void relayout();
     void applyPlace(Placed& placed);
     QRect fittedRect(const Placed& placed) const;
+    const QPixmap& picture();
 
     std::vector<Placed> placed_;
+    std::future<QImage> decoding_;
     QPixmap picture_;
     QPixmap scaledPicture_;
     double scale_ = 1.0;
