@@ -54,7 +54,7 @@ char* OwnedBytes::room(qsizetype most, qsizetype* length)
         data_ = std::move(bigger);
         capacity_ = capacity;
         if (capacity_ - size_ >= kWarmFrom)
-            warmer_ = std::make_unique<PageWarmer>(data_.get(), capacity_);
+            warmer_ = std::make_unique<PageWarmer>(data_.get(), capacity_, size_);
     }
     *length = std::min(most, capacity_ - size_);
     return data_.get() + size_;

@@ -4,14 +4,16 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
-// Takes the pages of a large block of fresh memory on a thread of its own while the caller
-// fills the block from its start. The system clears every page before it hands it out, which
-// costs more than filling it; here that clearing runs beside the caller's work, from the far
-// end of the block towards the near one, until it meets the caller or is stopped.
+// Takes the pages of a large block of fresh memory ahead of the caller, who fills the block
+// from its start. The system clears every page before it hands it out, which costs more than
+// filling it; here that clearing runs on two threads of their own, piece by piece just ahead of
+// the caller, until the block is done or they are stopped.
 class PageWarmer {
   public:
-    PageWarmer(char* block, qsizetype size);
+    // The caller has filled the block up to `filled` so far.
+    PageWarmer(char* block, qsizetype size, qsizetype filled);
     ~PageWarmer() { stop(); }
     PageWarmer(const PageWarmer&) = delete;
     PageWarmer& operator=(const PageWarmer&) = delete;
@@ -21,9 +23,9 @@ class PageWarmer {
     void stop();
 
   private:
-    void run(char* block, qsizetype size);
+    void run(char* block, qsizetype size, int first);
 
     std::atomic<qsizetype> filled_{0};
     std::atomic<bool> stopped_{false};
-    std::thread thread_;
+    std::vector<std::thread> threads_;
 };
