@@ -2,9 +2,6 @@
 // took, so that the whole run can be timed and its peak memory read from outside.
 //   bench_load_tur FILE [REPEATS]
 // prints one line per load: "<kol> <milliseconds>", or the failure on standard error.
-//   bench_load_tur --touch BYTES
-// the floor under any loader: takes BYTES of fresh memory and writes every byte once, as the
-// decoded texts must be; prints the milliseconds.
 #include "questions/question_file.h"
 
 #include <QCoreApplication>
@@ -13,23 +10,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 
 int main(int argc, char** argv)
 {
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s FILE [REPEATS]\n", argv[0]);
         return 2;
-    }
-    if (std::strcmp(argv[1], "--touch") == 0 && argc > 2) {
-        const auto bytes = std::size_t(std::atoll(argv[2]));
-        const auto start = std::chrono::steady_clock::now();
-        std::unique_ptr<char[]> memory(new char[bytes]);
-        std::memset(memory.get(), 1, bytes);
-        const auto stop = std::chrono::steady_clock::now();
-        std::printf("%.3f\n", std::chrono::duration<double, std::milli>(stop - start).count());
-        return memory[bytes / 2] == 1 ? 0 : 1;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
     const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;

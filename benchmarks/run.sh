@@ -3,7 +3,8 @@
 # prints one table. Builds what it needs in build/bench. Nothing here passes or fails on a
 # figure: the "goal" column only says where each one stands.
 #
-# Usage: benchmarks/run.sh            (RUNS=N for the number of runs behind each median)
+# Usage: benchmarks/run.sh     (RUNS=N for the number of runs behind each median, JOBS=N for
+#                              the build's parallel jobs)
 set -euo pipefail
 
 top="$(dirname "$(readlink -f "$0")")/.."
@@ -17,7 +18,7 @@ for tool in Xvfb xwininfo awk iconv /usr/bin/time; do
 done
 
 echo "building in $build ..." >&2
-(cd "$top" && cmake --preset bench >/dev/null && cmake --build --preset bench -j "$(nproc)" >&2)
+(cd "$top" && cmake --preset bench >/dev/null && cmake --build --preset bench -j "${JOBS:-$(nproc)}" >&2)
 program="$build/triviada"
 
 # The private X server, the clean-up on exit and the scratch folder are the end-to-end
@@ -90,94 +91,116 @@ printf '%s\r\n' "Что означает красный сигнал свето�
 
 # ---------------------------------------------------------------- start-up
 
+# The board against the fair reference (its first picture with plain Qt widgets) and the bare
+# one (a titled window that draws nothing), in interleaved rounds: the machine's drift falls on
+# all three alike.
 echo "start-up ..." >&2
-start_board=() start_bare=() frame_board=() frame_bare=()
+programs=("$program" "$bench/bench_fair_window" "$bench/bench_bare_window")
+declare -A mapped=() drawn=()
 cd "$small"
-"$bench/bench_map_watch" "$bench/bench_bare_window" >/dev/null 2>&1 || true # warm the caches
-"$bench/bench_map_watch" "$program" >/dev/null 2>&1 || true
-for _ in $(seq $((runs + 4))); do
-    read -r m f < <("$bench/bench_map_watch" "$program" 2>/dev/null)
-    start_board+=("$m") frame_board+=("$f")
-    read -r m f < <("$bench/bench_map_watch" "$bench/bench_bare_window" 2>/dev/null)
-    start_bare+=("$m") frame_bare+=("$f")
+for p in "${programs[@]}"; do
+    "$bench/bench_map_watch" "$p" >/dev/null 2>&1 || true # warm the caches
+done
+for _ in $(seq $((3 * runs))); do
+    for n in "${!programs[@]}"; do
+        read -r m f < <("$bench/bench_map_watch" "${programs[$n]}" 2>/dev/null)
+        mapped[$n]+="$m " drawn[$n]+="$f "
+    done
 done
 cd "$top"
-b="$(printf '%s\n' "${start_board[@]}" | median)"
-r="$(printf '%s\n' "${start_bare[@]}" | median)"
-q="$(ratio "$b" "$r")"
-row "start to window mapped, small tur (ms)" "$(fmt "$b")" "$(fmt "$r") bare window" "${q}x" \
-    "<= 1.10x" "$(within "$q" 1.10)"
-b="$(printf '%s\n' "${frame_board[@]}" | median)"
-r="$(printf '%s\n' "${frame_bare[@]}" | median)"
-row "start to first frame drawn (ms)" "$(fmt "$b")" "$(fmt "$r") bare window" "$(ratio "$b" "$r")x" \
-    "-" "-"
+med_of() { tr ' ' '\n' <<<"$1" | grep . | median; }
+frame_board="$(med_of "${drawn[0]}")" frame_fair="$(med_of "${drawn[1]}")"
+frame_bare="$(med_of "${drawn[2]}")"
+q="$(ratio "$frame_board" "$frame_fair")"
+row "start to first frame drawn, small tur (ms)" "$(fmt "$frame_board")" \
+    "$(fmt "$frame_fair") fair window" "${q}x" "<= 1.05x" "$(within "$q" 1.05)"
+row "start to first frame drawn (ms)" "$(fmt "$frame_board")" "$(fmt "$frame_bare") bare window" \
+    "$(ratio "$frame_board" "$frame_bare")x" "-" "-"
+map_board="$(med_of "${mapped[0]}")" map_fair="$(med_of "${mapped[1]}")"
+map_bare="$(med_of "${mapped[2]}")"
+row "start to window mapped (ms)" "$(fmt "$map_board")" "$(fmt "$map_fair") fair window" \
+    "$(ratio "$map_board" "$map_fair")x" "-" "-"
+row "start to window mapped (ms)" "$(fmt "$map_board")" "$(fmt "$map_bare") bare window" \
+    "$(ratio "$map_board" "$map_bare")x" "-" "-"
 
-# ---------------------------------------------------------------- a 100 MB question file
+# ---------------------------------------------------------------- the loader against cat
 
-echo "loading 100 MB ..." >&2
+echo "loading 1 MB to 1 GB ..." >&2
 big="$work/big"
 mkdir -p "$big"
-# 200 lines of 0.5 MiB: Windows-1251 Russian, and the same words in UTF-8.
 phrase="Какой дорожный знак запрещает остановку транспортных средств на этой стороне? "
-line_bytes=$((512 * 1024))
-# (iconv reads all of its input before it writes: it gets a finite piece.)
-awk -v p="$phrase" 'BEGIN { for (n = 0; n < 8000; n++) printf "%s", p }' >"$big/words8"
-iconv -f UTF-8 -t CP1251 "$big/words8" >"$big/words1251"
-head -c "$line_bytes" "$big/words1251" >"$big/line1251"
-# Cut on a whole character: a UTF-8 line with half a letter at its end would read as
-# Windows-1251. (iconv drops the half letter, and says so in its status.)
-head -c "$line_bytes" "$big/words8" >"$big/cut8"
-iconv -f UTF-8 -t UTF-8 -c "$big/cut8" >"$big/line8" 2>/dev/null || true
-for enc in 1251 8; do
+phrase1251="$(printf '%s' "$phrase" | iconv -f UTF-8 -t CP1251)"
+# A line of about $2 bytes of the phrase in encoding $1 (8 or 1251), cut after a whole phrase
+# so that no UTF-8 letter is cut in two.
+line_of() {
+    local text="$phrase"
+    [ "$1" = 1251 ] && text="$phrase1251"
+    local each
+    each="$(printf '%s' "$text" | wc -c)"
+    # yes and tr end on the broken pipe once head has its bytes.
+    yes "$text" | tr -d '\n' | head -c $(($2 / each * each)) || true
+}
+# make_tur FILE ENCODING BYTES SHAPE: 200 lines of BYTES / 200, or ("line") one question line
+# of BYTES and a short answer.
+make_tur() {
+    local file="$1" enc="$2" bytes="$3" shape="$4"
+    if [ "$shape" = line ]; then
+        { line_of "$enc" "$bytes"; printf '\r\n'; line_of "$enc" 100; printf '\r\n'; } >"$file"
+        return
+    fi
+    line_of "$enc" $((bytes / 200)) >"$big/line"
     for _ in $(seq 200); do
-        cat "$big/line$enc"
+        cat "$big/line"
         printf '\r\n'
-    done >"$big/tur$enc"
-done
-cat "$big/tur1251" "$big/tur8" >/dev/null # into the page cache
+    done >"$file"
+}
+# Peak resident memory of a command, in KiB, the median of three runs.
+peak_kb() {
+    for _ in 1 2 3; do
+        /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -n1
+    done | median
+}
+base_kb="$(peak_kb "$bench/bench_load_tur" "$small/tur")"
 
-for enc in 1251 8; do
-    file="$big/tur$enc"
-    size="$(stat -c %s "$file")"
-    loads=() cats=() calls=()
-    wall_ms "$bench/bench_load_tur" "$file" >/dev/null
-    for _ in $(seq "$runs"); do
-        cats+=("$(wall_ms cat "$file")")
-        loads+=("$(wall_ms "$bench/bench_load_tur" "$file")")
-        calls+=("$("$bench/bench_load_tur" "$file" | awk '{ print $2 }')")
+for size in 1 10 100 1000; do
+    for shape in "1251 lines" "8 lines" "1251 line"; do
+        read -r enc form <<<"$shape"
+        file="$big/tur"
+        make_tur "$file" "$enc" $((size * 1000 * 1000)) "$form"
+        cat "$file" >/dev/null # into the page cache
+        bytes="$(stat -c %s "$file")"
+        name="$([ "$enc" = 8 ] && echo UTF-8 || echo Windows-1251)"
+        what="$([ "$form" = line ] && echo "one line" || echo "200 lines")"
+        label="$size MB"
+        [ "$size" = 1000 ] && label="1 GB"
+        # Small files vary most from run to run, and cost least: three times the runs.
+        rounds=$((3 * runs))
+        [ "$size" = 1000 ] && rounds="$runs"
+        loads=() cats=() calls=()
+        wall_ms "$bench/bench_load_tur" "$file" >/dev/null
+        for _ in $(seq "$rounds"); do
+            cats+=("$(wall_ms cat "$file")")
+            loads+=("$(wall_ms "$bench/bench_load_tur" "$file")")
+            calls+=("$("$bench/bench_load_tur" "$file" 2>/dev/null | awk '{ print $2 }')")
+        done
+        c="$(printf '%s\n' "${cats[@]}" | median)"
+        l="$(printf '%s\n' "${loads[@]}" | median)"
+        k="$(printf '%s\n' "${calls[@]}" | grep . | median)"
+        q="$(ratio "$l" "$c")"
+        goal="-" verdict="-"
+        [ "$size" = 100 ] && goal="<= 2x" verdict="$(within "$q" 2)"
+        row "load $label, $name, $what (ms; loader call $(fmt "$k"))" "$(fmt "$l")" "$(fmt "$c" 2) cat" \
+            "${q}x" "$goal" "$verdict"
+        # Peak memory of the loader, less its own base on a tiny file, against the file.
+        p="$(peak_kb "$bench/bench_load_tur" "$file")"
+        q="$(awk -v p="$p" -v s="$base_kb" -v f="$bytes" 'BEGIN { printf "%.2f", (p - s) * 1024 / f }')"
+        row "  peak memory above base (MiB)" "$(fmt "$(awk -v p="$p" -v s="$base_kb" 'BEGIN { print (p - s) / 1024 }')")" \
+            "$(fmt "$(awk -v f="$bytes" 'BEGIN { print f / 1048576 }')") file; base $(fmt "$(awk -v s="$base_kb" 'BEGIN { print s / 1024 }')")" \
+            "${q}x" "<= 1.1x" "$(within "$q" 1.1)"
+        rm -f "$file"
     done
-    c="$(printf '%s\n' "${cats[@]}" | median)"
-    l="$(printf '%s\n' "${loads[@]}" | median)"
-    k="$(printf '%s\n' "${calls[@]}" | median)"
-    q="$(ratio "$l" "$c")"
-    name="Windows-1251"
-    [ "$enc" = 8 ] && name="UTF-8"
-    row "load 100 MB tur, $name (ms; loader call alone $(fmt "$k"))" "$(fmt "$l")" "$(fmt "$c") cat" \
-        "${q}x" "<= 3x" "$(within "$q" 3)"
-    # The floor under any loader on this machine: fresh memory for the decoded texts (two
-    # bytes a character), written once.
-    chars="$(iconv -f "$([ "$enc" = 8 ] && echo UTF-8 || echo CP1251)" -t UTF-16LE "$file" | wc -c)"
-    touches=()
-    for _ in $(seq "$runs"); do
-        touches+=("$("$bench/bench_load_tur" --touch "$chars")")
-    done
-    t="$(printf '%s\n' "${touches[@]}" | median)"
-    row "  floor: write $(fmt "$(awk -v c="$chars" 'BEGIN { print c / 1048576 }')" 0) MiB of fresh memory (ms)" \
-        "$(fmt "$k") loader call" "$(fmt "$t") memset" "$(ratio "$k" "$t")x" "-" "-"
-
-    # Peak memory of the loader process, less its own base on a tiny file, against the file.
-    peak=() base=()
-    for _ in $(seq 3); do
-        peak+=("$(/usr/bin/time -f '%M' "$bench/bench_load_tur" "$file" 2>&1 >/dev/null | tail -n1)")
-        base+=("$(/usr/bin/time -f '%M' "$bench/bench_load_tur" "$small/tur" 2>&1 >/dev/null | tail -n1)")
-    done
-    p="$(printf '%s\n' "${peak[@]}" | median)"
-    s="$(printf '%s\n' "${base[@]}" | median)"
-    q="$(awk -v p="$p" -v s="$s" -v f="$size" 'BEGIN { printf "%.2f", (p - s) * 1024 / f }')"
-    row "peak memory, loader, $name (MiB above base)" "$(fmt "$(awk -v p="$p" -v s="$s" 'BEGIN { print (p - s) / 1024 }')")" \
-        "$(fmt "$(awk -v f="$size" 'BEGIN { print f / 1048576 }')") file; base $(fmt "$(awk -v s="$s" 'BEGIN { print s / 1024 }')")" \
-        "${q}x" "<= 2.5x" "$(within "$q" 2.5)"
 done
+make_tur "$big/tur1251" 1251 $((100 * 1000 * 1000)) lines
 
 # The whole program on the Windows-1251 file, offscreen: peak memory until the board is up.
 prog_peak() {
@@ -209,22 +232,26 @@ q="$(awk -v p="$p" -v s="$s" -v f="$size" 'BEGIN { printf "%.2f", (p - s) * 1024
 row "peak memory, whole program offscreen (MiB above base)" \
     "$(fmt "$(awk -v p="$p" -v s="$s" 'BEGIN { print (p - s) / 1024 }')")" \
     "$(fmt "$(awk -v f="$size" 'BEGIN { print f / 1048576 }')") file; base $(fmt "$(awk -v s="$s" 'BEGIN { print s / 1024 }')")" \
-    "${q}x" "<= 2.5x" "$(within "$q" 2.5)"
+    "${q}x" "<= 1.1x" "$(within "$q" 1.1)"
 rm -rf "$big" "$work/prog"
 
-# ---------------------------------------------------------------- a click with a 1 MB question
+# ---------------------------------------------------------------- a click with a long question
 
 echo "click and paint ..." >&2
 "$bench/bench_click_paint" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
     --benchmark_format=csv 2>/dev/null >"$work/click.csv"
-click_ms() { awk -F, -v name="\"$1/iterations:20_median\"" '$1 == name { print $3 }' "$work/click.csv"; }
-b="$(click_ms BM_ClickShowsQuestion1MB)"
+click_ms() {
+    awk -F, -v name="$1" '$1 ~ "^\"" name "/iterations:[0-9]+/manual_time_median\"$" { print $3 }' \
+        "$work/click.csv"
+}
 r="$(click_ms BM_ClickShowsShortQuestion)"
-row "click to 1 MB question painted (ms)" "$(fmt "$b" 2)" "$(fmt "$r" 2) short question" \
-    "$(ratio "$b" "$r")x" "<= 16 ms" "$(within "$b" 16)"
-b="$(click_ms BM_ClickShowsQuestion4000)"
-row "click to 4000-character question painted (ms)" "$(fmt "$b" 2)" "$(fmt "$r" 2) short question" \
-    "$(ratio "$b" "$r")x" "<= 16 ms" "$(within "$b" 16)"
+for case in "Question1MB 1 MB question" "Question4000 4000-character question" \
+    "Question100MBFromFile 100 MB question read from a file"; do
+    read -r name what <<<"$case"
+    b="$(click_ms "BM_ClickShows$name")"
+    row "click to the frame with a $what (ms)" "$(fmt "$b" 2)" "$(fmt "$r" 2) short question" \
+        "$(ratio "$b" "$r")x" "<= 16 ms" "$(within "$b" 16)"
+done
 
 # ---------------------------------------------------------------- the countdown
 

@@ -9,7 +9,7 @@
 #                                          read the file line by line; COUNT=N random files)
 set -euo pipefail
 top="$(readlink -f "$(dirname "$(readlink -f "$0")")/..")"
-commit="${1:-8ba8127fc3a8cce8ef1e5d97b4b8ef0a5c15522a}"
+commit="${1:-ff973ad8cf6ecb1b679a23c83deed37f40de0039}"
 count="${COUNT:-400}"
 work="$(mktemp -d /tmp/triviada-compare.XXXXXX)"
 trap "cp $work/old.txt /tmp/c_old.txt; chmod -R u+rwx $work 2>/dev/null; rm -rf $work" EXIT
