@@ -113,8 +113,8 @@ int main(int argc, char** argv)
     QDir().mkpath(folder);
     Модуль1::kol = 100;
     for (int n = 1; n <= 100; ++n) {
-        Модуль1::Vopros[n] = QStringLiteral("Вопрос %1").arg(n);
-        Модуль1::Otvet[n] = QStringLiteral("Ответ %1").arg(n);
+        Модуль1::Vopros.set(n, QStringLiteral("Вопрос %1").arg(n));
+        Модуль1::Otvet.set(n, QStringLiteral("Ответ %1").arg(n));
     }
     print("write", writes(folder));
     print("judgment", judgments(folder, false));

@@ -73,6 +73,7 @@ class JournalTest : public QObject {
     void aJournalThatCannotBeWrittenIsToldOnce();
     void theFolderKeepsTheLastTwentyGames();
     void theFolderFollowsTheXdgStateHome();
+    void theDigestMadeAsideIsTheFilesDigest();
 };
 
 void JournalTest::aJournalReadsBackAsWritten()
@@ -296,6 +297,27 @@ void JournalTest::theFolderFollowsTheXdgStateHome()
     QCOMPARE(JournalFolder::standard().path(), QDir::homePath() + "/.local/state/triviada");
     qunsetenv("XDG_STATE_HOME");
     QCOMPARE(JournalFolder::standard().path(), QDir::homePath() + "/.local/state/triviada");
+}
+
+// The digest of a new game is made beside the board; the journal gets the same digest as one
+// made at once, of the file's bytes (the SHA-256 of "abc" as the standard gives it).
+void JournalTest::theDigestMadeAsideIsTheFilesDigest()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tur");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("abc") == 3);
+    file.close();
+    QuestionFile later = questionFileLater(path);
+    QVERIFY(later.sha256ToCome);
+    settleDigest(later);
+    QVERIFY(!later.sha256ToCome);
+    QCOMPARE(later.sha256,
+             QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    QCOMPARE(later.sha256, questionFile(path).sha256);
+    QuestionFile missing = questionFileLater(dir.filePath("none"));
+    settleDigest(missing);
+    QVERIFY(missing.sha256.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(JournalTest)

@@ -83,9 +83,9 @@ int Main(int argc, char** argv)
     if (const std::optional<LoadFailure> failure = LoadQuestions())
         return reportFatalStartupError(describeFailure(*failure, path), argc, argv);
 
-    const journal::QuestionFile questions = journal::questionFile(path);
     if (!options.has("--resume"))
-        return play(argc, argv, hostScreen, questions, nullptr);
+        return play(argc, argv, hostScreen, journal::questionFileLater(path), nullptr);
+    const journal::QuestionFile questions = journal::questionFile(path);
     const auto found = findGameToResume(JournalFolder::standard(), questions);
     if (const auto* why = std::get_if<QString>(&found))
         return reportFatalStartupError(*why, argc, argv);

@@ -41,6 +41,7 @@ void GameSession::changed()
 void GameSession::write(const QByteArray& line)
 {
     if (!writer_) {
+        journal::settleDigest(questions_);
         const QDateTime now = QDateTime::currentDateTimeUtc();
         writer_ = std::make_unique<JournalWriter>(
             folder_.newJournal(now, QCoreApplication::applicationPid()),

@@ -1,6 +1,7 @@
 #include "session/journal.h"
 
-#include <QCryptographicHash>
+#include "session/digest_to_come.h"
+
 #include <QFile>
 #include <QList>
 
@@ -41,10 +42,23 @@ QByteArray resultBody(const Result& result)
 QuestionFile questionFile(const QString& absolutePath)
 {
     QFile file(absolutePath);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+    const std::atomic<bool> never{false};
+    if (!file.open(QIODevice::ReadOnly))
         return {absolutePath, {}};
-    return {absolutePath, hash.result().toHex()};
+    return {absolutePath, sha256Of(file, never)};
+}
+
+QuestionFile questionFileLater(const QString& absolutePath)
+{
+    return {absolutePath, {}, std::make_shared<DigestToCome>(absolutePath)};
+}
+
+void settleDigest(QuestionFile& file)
+{
+    if (!file.sha256ToCome)
+        return;
+    file.sha256 = file.sha256ToCome->take();
+    file.sha256ToCome.reset();
 }
 
 QByteArray openingLines(const Game& game)

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
+
 #include <optional>
 
 // The game journal: a text file of whole lines, each written in one piece and made durable
@@ -29,9 +31,13 @@ namespace journal {
 
 inline constexpr int kVersion = 1;
 
+class DigestToCome;
+
 struct QuestionFile {
     QString path;      // absolute
     QByteArray sha256; // of its bytes, in lowercase hex
+    // The digest while it is still being made (questionFileLater()); settleDigest() takes it.
+    std::shared_ptr<DigestToCome> sha256ToCome{};
 };
 
 struct Game {
@@ -50,6 +56,11 @@ struct Result {
 // The question file at `absolutePath` as a journal names it; the digest is empty when the
 // file cannot be read.
 QuestionFile questionFile(const QString& absolutePath);
+// The same, its digest made on a thread of its own: hashing a large file takes far longer
+// than loading it, and a new game needs the digest only when its journal is made.
+QuestionFile questionFileLater(const QString& absolutePath);
+// Puts the digest in place, waiting for it if it is still being made.
+void settleDigest(QuestionFile& file);
 
 // The lines the writer writes, each with its line break. The first is the two lines that
 // open a journal.
