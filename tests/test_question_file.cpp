@@ -76,6 +76,7 @@ class QuestionFileTest : public QObject {
     void aReadFailureNamesTheWholeLinesBeforeIt_data();
     void aReadFailureNamesTheWholeLinesBeforeIt();
     void theBankKeepsItsTextsWhateverBecomesOfTheFile();
+    void aTextDecodedBeforeIsNeverAnotherBanksText();
     void aHeadIsTheStartOfTheWholeText_data();
     void aHeadIsTheStartOfTheWholeText();
     void loadQuestionsFillsTheBankFromTurInTheWorkingDirectory();
@@ -345,6 +346,22 @@ void QuestionFileTest::theBankKeepsItsTextsWhateverBecomesOfTheFile()
     QVERIFY(bankLines(bank) == read);
     QVERIFY(QFile::remove(path));
     QVERIFY(bankLines(bank) == read);
+}
+
+// The texts decoded last are kept for the next time they are asked for; a bank let go and a new
+// one read in its place, perhaps at the same address, must never get the old one's texts.
+void QuestionFileTest::aTextDecodedBeforeIsNeverAnotherBanksText()
+{
+    for (int n = 0; n < 20; ++n) {
+        QByteArray content = QByteArray("q") + QByteArray::number(n) + "\na\n";
+        QBuffer buffer(&content);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        const LoadOutcome outcome = readQuestionBank(buffer);
+        const QuestionBank& bank = std::get<QuestionBank>(outcome);
+        QCOMPARE(bank.Vopros[1], QStringLiteral("q%1").arg(n));
+        QCOMPARE(bank.Vopros[1], QStringLiteral("q%1").arg(n)); // and again, from what was kept
+        QCOMPARE(bank.Otvet[1], QStringLiteral("a"));
+    }
 }
 
 void QuestionFileTest::aHeadIsTheStartOfTheWholeText_data()
