@@ -103,8 +103,10 @@ for p in "${programs[@]}"; do
 done
 for _ in $(seq $((3 * runs))); do
     for n in "${!programs[@]}"; do
-        read -r m f < <("$bench/bench_map_watch" "${programs[$n]}" 2>/dev/null)
-        mapped[$n]+="$m " drawn[$n]+="$f "
+        # A round the watcher could not time (the program drew nothing in time) is left out.
+        if read -r m f < <("$bench/bench_map_watch" "${programs[$n]}" 2>>"$work/map_watch.log"); then
+            mapped[$n]+="$m " drawn[$n]+="$f "
+        fi
     done
 done
 cd "$top"
