@@ -240,7 +240,9 @@ rm -rf "$big" "$work/prog"
 # ---------------------------------------------------------------- a click with a long question
 
 echo "click and paint ..." >&2
-"$bench/bench_click_paint" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
+# Google Benchmark gives a median only over two repetitions or more.
+"$bench/bench_click_paint" --benchmark_repetitions="$((runs < 2 ? 2 : runs))" \
+    --benchmark_report_aggregates_only=true \
     --benchmark_format=csv 2>/dev/null >"$work/click.csv"
 click_ms() {
     awk -F, -v name="$1" '$1 ~ "^\"" name "/iterations:[0-9]+/manual_time_median\"$" { print $3 }' \
@@ -251,6 +253,10 @@ for case in "Question1MB 1 MB question" "Question4000 4000-character question" \
     "Question100MBFromFile 100 MB question read from a file"; do
     read -r name what <<<"$case"
     b="$(click_ms "BM_ClickShows$name")"
+    if [ -z "$b" ] || [ -z "$r" ]; then
+        row "click to the frame with a $what (ms)" "n/a" "-" "-" "<= 16 ms" "-"
+        continue
+    fi
     row "click to the frame with a $what (ms)" "$(fmt "$b" 2)" "$(fmt "$r" 2) short question" \
         "$(ratio "$b" "$r")x" "<= 16 ms" "$(within "$b" 16)"
 done
