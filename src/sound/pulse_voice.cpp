@@ -27,15 +27,16 @@ pa_sample_format_t formatOf(SoundClip::Sample sample)
 
 pa_stream* newStream(pa_context* context, const QByteArray& name, const SoundClip& clip)
 {
-    const pa_sample_spec spec{formatOf(clip.sample), uint32_t(clip.rate), uint8_t(clip.channels)};
+    const pa_sample_spec samples{formatOf(clip.sample), uint32_t(clip.rate),
+                                 uint8_t(clip.channels)};
     pa_channel_map map;
-    if (clip.channels > int(PA_CHANNELS_MAX) || !pa_sample_spec_valid(&spec) ||
-        !pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT))
+    if (clip.channels > int(PA_CHANNELS_MAX) || !pa_sample_spec_valid(&samples) ||
+        !pa_channel_map_init_extend(&map, samples.channels, PA_CHANNEL_MAP_DEFAULT))
         return nullptr;
     pa_proplist* properties = pa_proplist_new();
     pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, name.constData());
     pa_stream* stream =
-        pa_stream_new_with_proplist(context, name.constData(), &spec, &map, properties);
+        pa_stream_new_with_proplist(context, name.constData(), &samples, &map, properties);
     pa_proplist_free(properties);
     return stream;
 }
