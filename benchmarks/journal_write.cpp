@@ -14,8 +14,8 @@
 #include "board/form1.h"
 #include "questions/module1.h"
 #include "session/game_session.h"
-#include "session/journal.h"
-#include "session/journal_writer.h"
+#include "journal/journal.h"
+#include "journal/journal_writer.h"
 #include "session/switchable_sound.h"
 
 #include <QApplication>

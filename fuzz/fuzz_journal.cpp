@@ -4,7 +4,7 @@
 // board's events in its timeline; a result only while the game ends in its results, and one
 // that adds up. A journal cut anywhere reads too (fault or game), and a cut after its last
 // whole line changes nothing.
-#include "session/journal.h"
+#include "journal/journal.h"
 
 #include "promise.h"
 

@@ -2,7 +2,8 @@
 """Checks that every include in src/ points down the layers, never up or sideways.
 
 Each folder of src/ is a layer and may include headers of its own folder and of the layers it
-builds on; a header of any other folder of src/ is a fault. Usage: include_layers.py SRC_DIR
+builds on; a header of any other folder of src/ is a fault. A layer on Qt Core alone may
+include no header of another Qt module. Usage: include_layers.py SRC_DIR QTCORE_DIR
 """
 import pathlib
 import re
@@ -12,18 +13,41 @@ import sys
 ALLOWED = {
     "questions": set(),
     "sound": set(),
+    "journal": set(),
     "board": {"questions", "sound"},
-    "session": {"board", "questions", "sound"},
+    "session": {"journal", "board", "questions", "sound"},
     "keys": {"board", "questions", "sound"},
     "console": {"board", "questions", "sound"},
-    "app": {"session", "console", "board", "keys", "questions", "sound"},
+    "app": {"session", "journal", "console", "board", "keys", "questions", "sound"},
 }
 
+# The layers whose only Qt module is Qt Core.
+QT_CORE_ONLY = {"questions", "sound", "journal"}
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
+SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s*<([^>]+)>", re.MULTILINE)
+
+
+def qt_faults(path, layer, text, qt_core):
+    """The Qt headers of `text` that are not Qt Core's, for a layer on Qt Core alone."""
+    if layer not in QT_CORE_ONLY:
+        return []
+    faults = []
+    for target in SYSTEM_INCLUDE.findall(text):
+        if not target.startswith("Q"):
+            continue
+        module, _, header = target.rpartition("/")
+        if module not in ("", "QtCore") or not (qt_core / header).is_file():
+            faults.append(f"{path}: {layer} is on Qt Core alone, and <{target}> is no header of it")
+    return faults
 
 
 def main() -> int:
     src = pathlib.Path(sys.argv[1])
+    qt_core = pathlib.Path(sys.argv[2])
+    if not (qt_core / "QString").is_file():
+        print(f"{qt_core} is no folder of Qt Core's headers")
+        return 1
     faults = []
     seen = 0
     for path in sorted(src.rglob("*")):
@@ -33,7 +57,9 @@ def main() -> int:
         if layer not in ALLOWED:
             faults.append(f"{path}: folder {layer} is no known layer")
             continue
-        for target in INCLUDE.findall(path.read_text(encoding="utf-8")):
+        text = path.read_text(encoding="utf-8")
+        faults += qt_faults(path, layer, text, qt_core)
+        for target in INCLUDE.findall(text):
             seen += 1
             folder = target.split("/")[0] if "/" in target else None
             if folder is None:

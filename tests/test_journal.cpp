@@ -1,9 +1,9 @@
 // The game journal on disk: the lines as written and read back, a write cut off at any
 // byte, files that are damaged, foreign or from a newer program, the writer's durability
 // and its failure, and the folder that keeps the last games.
-#include "session/journal.h"
-#include "session/journal_folder.h"
-#include "session/journal_writer.h"
+#include "journal/journal.h"
+#include "journal/journal_folder.h"
+#include "journal/journal_writer.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,9 +5,9 @@
 #include "game_driver.h"
 
 #include "board/board_canvas.h"
-#include "session/history.h"
-#include "session/journal.h"
-#include "session/resume.h"
+#include "journal/history.h"
+#include "journal/journal.h"
+#include "journal/resume.h"
 
 #include <QLabel>
 #include <QTemporaryDir>

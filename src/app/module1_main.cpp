@@ -13,7 +13,7 @@
 #include "keys/pointer_hider.h"
 #include "questions/module1.h"
 #include "session/game_session.h"
-#include "session/resume.h"
+#include "journal/resume.h"
 #include "session/switchable_sound.h"
 #include "session/undo_keys.h"
 #include "sound/pulse_sound.h"

@@ -4,7 +4,7 @@
 #include "app/console.h"
 #include "app/question_check.h"
 #include "questions/module1.h"
-#include "session/history.h"
+#include "journal/history.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "board/board_notice.h"
-#include "session/journal.h"
-#include "session/journal_folder.h"
-#include "session/journal_writer.h"
-#include "session/timeline.h"
+#include "journal/journal.h"
+#include "journal/journal_folder.h"
+#include "journal/journal_writer.h"
+#include "journal/timeline.h"
 
 #include <QString>
 

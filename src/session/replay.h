@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/timeline.h"
+#include "journal/timeline.h"
 
 #include <QString>
 

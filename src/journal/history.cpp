@@ -1,6 +1,6 @@
-#include "session/history.h"
+#include "journal/history.h"
 
-#include "session/journal.h"
+#include "journal/journal.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "session/journal_writer.h"
+#include "journal/journal_writer.h"
 
 #include <QDir>
 #include <QFile>

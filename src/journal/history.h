@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/journal_folder.h"
+#include "journal/journal_folder.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "session/timeline.h"
+#include "journal/timeline.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "session/resume.h"
+#include "journal/resume.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "session/digest_to_come.h"
+#include "journal/digest_to_come.h"
 
 #include <QCryptographicHash>
 #include <QFile>

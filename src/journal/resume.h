@@ -1,7 +1,7 @@
 #pragma once
 
-#include "session/journal.h"
-#include "session/journal_folder.h"
+#include "journal/journal.h"
+#include "journal/journal_folder.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "session/journal.h"
+#include "journal/journal.h"
 
-#include "session/digest_to_come.h"
+#include "journal/digest_to_come.h"
 
 #include <QFile>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "session/journal_folder.h"
+#include "journal/journal_folder.h"
 
 #include <QDir>
 #include <QFile>
