@@ -111,14 +111,14 @@ void clickUntilShown(benchmark::State& state, const StoredText& question, qsizet
         settle(window);
         FrameWatch watch(window);
         watch.clock.start();
-        board->controls().click("Command1");
+        board->controls().click(control::number1);
         while (!watch.framed && watch.clock.elapsed() < 2000)
             QApplication::processEvents(QEventLoop::AllEvents);
         QGuiApplication::sync();
         state.SetIterationTime(double(watch.atNs) / 1e9);
         if (!watch.framed)
             state.SkipWithError("no frame within 2 s");
-        else if (window->label("Label5")->text().size() != characters)
+        else if (window->label(control::questionStrip)->text().size() != characters)
             state.SkipWithError("the strip does not hold the question");
         board.reset();
         QApplication::processEvents();

@@ -75,8 +75,9 @@ int main(int argc, char** argv)
     QTimer::singleShot(500, &settle, &QEventLoop::quit);
     settle.exec();
 
-    const char* numbers[] = {"Command1", "Command11", "Command2", "Command3",
-                             "Command4", "Command5",  "Command6"};
+    const control::Name numbers[] = {control::number1, control::number7, control::number2,
+                                     control::number3, control::number4, control::number5,
+                                     control::number6};
     for (int c = 0; c < countdowns; ++c) {
         QEventLoop loop;
         timed.loop = &loop;
@@ -102,8 +103,8 @@ int main(int argc, char** argv)
         }
         std::fflush(stdout);
         // The answer and a judgment free the numbers for the next question.
-        window->button("Vyvod")->click();
-        window->button("Command7")->click();
+        window->button(control::showAnswer)->click();
+        window->button(control::judgeTeam1)->click();
         QApplication::processEvents();
     }
     return 0;

@@ -67,7 +67,8 @@ int main(int argc, char** argv)
     loop.exec();
     app.removeEventFilter(&count);
 
-    const auto* timer1 = board.controls().window()->findChild<QTimer*>(QStringLiteral("Timer1"));
+    const auto* timer1 = board.controls().window()->findChild<QTimer*>(
+        QString::fromLatin1(control::countdown.spelling()));
     std::printf("timer1_active %d\n", timer1 && timer1->isActive() ? 1 : 0);
     std::printf("timer_events %ld\n", count.timers - 1);
     std::printf("events %ld\n", count.all);

@@ -12,10 +12,10 @@
 #include "app/application_setup.h"
 #include "board/board_window.h"
 #include "board/form1.h"
-#include "questions/module1.h"
-#include "session/game_session.h"
 #include "journal/journal.h"
 #include "journal/journal_writer.h"
+#include "questions/module1.h"
+#include "session/game_session.h"
 #include "session/switchable_sound.h"
 
 #include <QApplication>
@@ -52,11 +52,11 @@ std::vector<double> writes(const QString& folder)
                              {folder + "/tur", QByteArray(64, 'a')}};
     JournalWriter writer(folder + "/write.journal", journal::openingLines(game),
                          [](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
-    writer.append(journal::stepLine("Command1"));
+    writer.append(journal::stepLine(control::number1.spelling()));
     std::vector<double> samples;
     for (int n = 0; n < 200; ++n) {
         const auto start = Clock::now();
-        writer.append(journal::stepLine("Command7"));
+        writer.append(journal::stepLine(control::judgeTeam1.spelling()));
         samples.push_back(micros(Clock::now() - start));
     }
     return samples;
@@ -77,20 +77,19 @@ std::vector<double> judgments(const QString& folder, bool journaled,
             [](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
     board.Show();
     BoardWindow* window = board.controls().window();
-    QTimer* timer = window->findChild<QTimer*>("Timer1");
-    const char* numbers[] = {"Command1", "Command2", "Command3", "Command4",
-                             "Command5", "Command6", "Command11"};
+    QTimer* timer = window->findChild<QTimer*>(control::countdown.spelling());
+    const control::Name* numbers = control::kNumbers;
     std::vector<double> samples;
     for (int question = 0; question < Модуль1::kol; ++question) {
         if (question > 0 && question % 7 == 0)
-            window->button("Command9")->click();
+            window->button(control::nextRound)->click();
         window->button(numbers[question % 7])->click();
         while (timer->isActive())
             QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
-        window->button("Vyvod")->click();
+        window->button(control::showAnswer)->click();
         QApplication::processEvents();
         const auto start = Clock::now();
-        window->button(question % 2 ? "Command7" : "Command8")->click();
+        window->button(question % 2 ? control::judgeTeam1 : control::judgeTeam2)->click();
         samples.push_back(micros(Clock::now() - start));
         QApplication::processEvents();
     }

@@ -26,9 +26,9 @@ void checkGame(const journal::Contents& contents, const QByteArray& bytes)
         check(Timeline::isStep(step), "only the board's events are steps");
     if (contents.result) {
         check(contents.timeline.finished(), "a result only while the game ends in it");
-        check(contents.result->team1 == contents.timeline.count("Command7") &&
-                  contents.result->team2 == contents.timeline.count("Command8") &&
-                  contents.result->wrong == contents.timeline.count("Command12"),
+        check(contents.result->team1 == contents.timeline.count(control::judgeTeam1) &&
+                  contents.result->team2 == contents.timeline.count(control::judgeTeam2) &&
+                  contents.result->wrong == contents.timeline.count(control::judgeWrong),
               "the result adds up");
     }
 }

@@ -3,7 +3,7 @@
 
 Each folder of src/ is a layer and may include headers of its own folder and of the layers it
 builds on; a header of any other folder of src/ is a fault. A layer on Qt Core alone may
-include no header of another Qt module. Usage: include_layers.py SRC_DIR QTCORE_DIR
+include no header of another Qt module, and the names of the controls include nothing. Usage: include_layers.py SRC_DIR QTCORE_DIR
 """
 import pathlib
 import re
@@ -11,15 +11,19 @@ import sys
 
 # What each layer may use, besides itself.
 ALLOWED = {
+    "names": set(),
     "questions": set(),
     "sound": set(),
-    "journal": set(),
-    "board": {"questions", "sound"},
-    "session": {"journal", "board", "questions", "sound"},
-    "keys": {"board", "questions", "sound"},
-    "console": {"board", "questions", "sound"},
-    "app": {"session", "journal", "console", "board", "keys", "questions", "sound"},
+    "journal": {"names"},
+    "board": {"names", "questions", "sound"},
+    "session": {"names", "journal", "board", "questions", "sound"},
+    "keys": {"names", "board", "questions", "sound"},
+    "console": {"names", "board", "questions", "sound"},
+    "app": {"names", "session", "journal", "console", "board", "keys", "questions", "sound"},
 }
+
+# The layers that include nothing at all, so that any layer may include them.
+SELF_CONTAINED = {"names"}
 
 # The layers whose only Qt module is Qt Core.
 QT_CORE_ONLY = {"questions", "sound", "journal"}
@@ -59,8 +63,12 @@ def main() -> int:
             continue
         text = path.read_text(encoding="utf-8")
         faults += qt_faults(path, layer, text, qt_core)
+        if layer in SELF_CONTAINED and SYSTEM_INCLUDE.search(text):
+            faults.append(f"{path}: {layer} includes nothing, not even <...>")
         for target in INCLUDE.findall(text):
             seen += 1
+            if layer in SELF_CONTAINED:
+                faults.append(f"{path}: {layer} includes nothing, and it includes \"{target}\"")
             folder = target.split("/")[0] if "/" in target else None
             if folder is None:
                 faults.append(f"{path}: include \"{target}\" does not name its folder")

@@ -261,7 +261,7 @@ void BoardStartTest::greetingLabelWidensToItsText()
 {
     auto* label = boardChild<QLabel>(*form_, "Label12");
     const QString greeting = QStringLiteral("ПОЗДРАВЛЯЕМ!");
-    form_->controls().label("Label12").setCaption(greeting);
+    form_->controls().label(control::greeting).setCaption(greeting);
     const QSize text = label->fontMetrics().size(0, greeting);
     QCOMPARE(label->geometry(), QRect(QPoint(376, 344), text));
     QVERIFY(label->width() > 300);
@@ -271,7 +271,7 @@ void BoardStartTest::longTextsShrinkThenAreCutButKeptWhole()
 {
     auto* strip = boardChild<FittingLabel>(*form_, "Label5");
     QVERIFY(strip);
-    Label question = form_->controls().label("Label5");
+    Label question = form_->controls().label(control::questionStrip);
 
     question.setCaption(QStringLiteral("Короткий вопрос"));
     QCOMPARE(strip->fittedPixelSize(), 35);
@@ -329,7 +329,7 @@ void BoardStartTest::aQuestionOfManyMegabytesIsDrawnFromItsHeadFirst()
     QCOMPARE(question.size(), file.indexOf('\r'));
 
     auto* strip = boardChild<FittingLabel>(*form_, "Label5");
-    Label label = form_->controls().label("Label5");
+    Label label = form_->controls().label(control::questionStrip);
     label.setCaption(Модуль1::Vopros.stored(1));
     QVERIFY(strip->textToCome());
     const QImage fromHead = strip->grab().toImage();
@@ -339,7 +339,7 @@ void BoardStartTest::aQuestionOfManyMegabytesIsDrawnFromItsHeadFirst()
     label.setCaption(QString());
 
     HeadPaints paints(strip);
-    QVERIFY(form_->controls().click("Command1"));
+    QVERIFY(form_->controls().click(control::number1));
     QCOMPARE(paints.count, 1); // the frame with the head went out within the click
     QVERIFY(!strip->textToCome());
     QCOMPARE(strip->text().size(), question.size());
@@ -366,7 +366,7 @@ int inkedColumns(QWidget* strip, const QColor& ink)
 void BoardStartTest::markupInATextIsShownAsItStands()
 {
     QWidget* strip = widget("Label5");
-    Label question = form_->controls().label("Label5");
+    Label question = form_->controls().label(control::questionStrip);
     question.setCaption(QStringLiteral("x"));
     const int plain = inkedColumns(strip, QColor(64, 0, 64));
     question.setCaption(QStringLiteral("<b>x</b>"));

@@ -14,10 +14,18 @@
 
 namespace {
 
-const char* const kNumbers[] = {"Command1", "Command2", "Command3", "Command4",
-                                "Command5", "Command6", "Command11"};
-const char* const kOthers[] = {"Vyvod",    "Command7",  "Command8", "Command12",
-                               "Command9", "Command10", "undo",     "redo"};
+const char* const kNumbers[] = {control::number1.spelling(), control::number2.spelling(),
+                                control::number3.spelling(), control::number4.spelling(),
+                                control::number5.spelling(), control::number6.spelling(),
+                                control::number7.spelling()};
+const char* const kOthers[] = {control::showAnswer.spelling(),
+                               control::judgeTeam1.spelling(),
+                               control::judgeTeam2.spelling(),
+                               control::judgeWrong.spelling(),
+                               control::nextRound.spelling(),
+                               control::totals.spelling(),
+                               "undo",
+                               "redo"};
 
 // Brings a 10-question game to a phase; `steps` are the host's moves in order: a digit opens
 // that number, 'c' runs the countdown, 'a' reveals, '1', '2', 'x' judge (after a number's
@@ -75,9 +83,9 @@ void ConsoleTest::theConsoleMirrorsTheBoardAsItOpens()
         QVERIFY2(console.enabled(number), number);
     for (const char* other : kOthers)
         QVERIFY2(!console.enabled(other), other);
-    QVERIFY(console.enabled("EXIT"));
-    QCOMPARE(console.button("Command11")->text(), QStringLiteral("7"));
-    QCOMPARE(console.button("Command9")->text(), QStringLiteral("СЛЕДУЮЩИЙ ТУР"));
+    QVERIFY(console.enabled(control::exitCommand));
+    QCOMPARE(console.button(control::number7)->text(), QStringLiteral("7"));
+    QCOMPARE(console.button(control::nextRound)->text(), QStringLiteral("СЛЕДУЮЩИЙ ТУР"));
     QCOMPARE(console.text("round"), QStringLiteral("ТУР 1"));
     QCOMPARE(console.text("judged"), QStringLiteral("Оценено 0 из 10"));
     QCOMPARE(console.text("team1"), QStringLiteral("1 КОМАНДА: 0"));
@@ -94,28 +102,28 @@ void ConsoleTest::theAnswerIsOnTheConsoleBeforeTheBoard()
 {
     GameDriver game(10);
     ConsoleDriver console(game.form());
-    console.click("Command3");
-    QCOMPARE(game.text("Label5"), QStringLiteral("Q3"));
+    console.click(control::number3);
+    QCOMPARE(game.text(control::questionStrip), QStringLiteral("Q3"));
     QCOMPARE(console.text("questionHeading"), QStringLiteral("Номер 3 — вопрос 3 из 10"));
     QCOMPARE(console.text("question"), QStringLiteral("Q3"));
     QCOMPARE(console.text("answer"), QStringLiteral("A3"));
     QCOMPARE(console.text("answerHeading"), QStringLiteral("Ответ — на табло ещё не показан"));
-    QCOMPARE(game.text("Label6"), QString());
-    QVERIFY(!console.enabled("Command1"));
+    QCOMPARE(game.text(control::answerStrip), QString());
+    QVERIFY(!console.enabled(control::number1));
 
     for (int tick = 0; tick < 2; ++tick)
         game.tick();
     QCOMPARE(console.text("countdown"), QStringLiteral("Отсчёт: 3"));
     for (int tick = 0; tick < 4; ++tick)
         game.tick();
-    QVERIFY(console.enabled("Vyvod"));
-    QCOMPARE(game.text("Label6"), QString());
+    QVERIFY(console.enabled(control::showAnswer));
+    QCOMPARE(game.text(control::answerStrip), QString());
 
-    console.click("Vyvod");
-    QCOMPARE(game.text("Label6"), QStringLiteral("A3"));
+    console.click(control::showAnswer);
+    QCOMPARE(game.text(control::answerStrip), QStringLiteral("A3"));
     QCOMPARE(console.text("answerHeading"), QStringLiteral("Ответ — показан на табло"));
-    console.click("Command8");
-    QCOMPARE(game.text("Label4"), QStringLiteral("1"));
+    console.click(control::judgeTeam2);
+    QCOMPARE(game.text(control::team2Score), QStringLiteral("1"));
     QCOMPARE(console.text("team2"), QStringLiteral("2 КОМАНДА: 1"));
     QCOMPARE(console.text("judged"), QStringLiteral("Оценено 1 из 10"));
     QCOMPARE(console.text("question"), QString());
@@ -162,7 +170,7 @@ void ConsoleTest::aNumberPastTheFileIsSaidToBeEmpty()
 {
     GameDriver game(3);
     ConsoleDriver console(game.form());
-    console.click("Command5");
+    console.click(control::number5);
     QCOMPARE(console.text("questionHeading"),
              QStringLiteral("Номер 5 — вопрос 5: в файле его нет, на табло пусто"));
     QCOMPARE(console.text("question"), QString());
@@ -183,7 +191,7 @@ void ConsoleTest::longTextsWrapInFullAndScroll()
     board.Show();
     ConsoleDriver console(board);
     console.console().resize(800, 600);
-    console.click("Command1");
+    console.click(control::number1);
     QCOMPARE(console.text("question"), words);
     QCOMPARE(console.text("answer"), unbroken);
     QApplication::processEvents();
@@ -206,7 +214,7 @@ void ConsoleTest::textsShowAsPlainText()
     Form1 board(sound);
     board.Show();
     ConsoleDriver console(board);
-    console.click("Command1");
+    console.click(control::number1);
     QCOMPARE(console.text("question"), QStringLiteral("<b>жирный</b> &amp;"));
     QCOMPARE(console.text("answer"), QStringLiteral("<i>ответ</i>\u2409а\u2400б"));
     for (QLabel* label : console.console().findChildren<QLabel*>())
@@ -228,7 +236,7 @@ void ConsoleTest::undoAndRedoAreHandedIn()
     QVERIFY(!console.enabled("undo"));
     QVERIFY(console.enabled("redo")); // no "can" test: enabled whenever it is given
 
-    console.click("Command2");
+    console.click(control::number2);
     QVERIFY(!console.enabled("undo"));
     canUndo = true;
     console.console().refresh();
@@ -250,11 +258,11 @@ void ConsoleTest::exitOnTheConsoleIsTheBoardsExit()
     GameDriver game(10);
     ConsoleDriver console(game.form());
     QStringList handled;
-    game.form().controls().onHandled([&](const char* name) { handled << name; });
-    QVERIFY(game.form().controls().click("Command1"));
+    game.form().controls().onHandled([&](control::Name name) { handled << named(name); });
+    QVERIFY(game.form().controls().click(control::number1));
     QVERIFY(game.timerRunning());
-    console.click("EXIT");
-    QCOMPARE(handled, QStringList({"Command1", "EXIT"}));
+    console.click(control::exitCommand);
+    QCOMPARE(handled, named({control::number1, control::exitCommand}));
     QVERIFY(!game.timerRunning());
     QVERIFY(!game.form().controls().window()->isVisible());
 }
@@ -275,8 +283,8 @@ void ConsoleTest::everyButtonAndTextHasAnAccessibleName()
         ++named;
     }
     QCOMPARE(named, 16 + 10 + 2); // buttons, labels, text boxes
-    QCOMPARE(console.button("Command4")->accessibleName(), QStringLiteral("Номер 4"));
-    QCOMPARE(console.button("Command7")->accessibleName(), QStringLiteral("1 КОМАНДА"));
+    QCOMPARE(console.button(control::number4)->accessibleName(), QStringLiteral("Номер 4"));
+    QCOMPARE(console.button(control::judgeTeam1)->accessibleName(), QStringLiteral("1 КОМАНДА"));
 }
 
 // Rule: with one screen (the offscreen platform has one) the console opens as an ordinary
@@ -303,17 +311,17 @@ void ConsoleTest::theFocusGoesToWhatComesNext()
     GameDriver game(10);
     ConsoleDriver console(game.form());
     const auto focused = [&] { return console.console().focusWidget(); };
-    QCOMPARE(focused(), console.button("Command1"));
-    console.click("Command1");
-    QVERIFY(focused() != console.button("EXIT"));
+    QCOMPARE(focused(), console.button(control::number1));
+    console.click(control::number1);
+    QVERIFY(focused() != console.button(control::exitCommand));
     for (int tick = 0; tick < 6; ++tick)
         game.tick();
-    QCOMPARE(focused(), console.button("Vyvod"));
-    console.click("Vyvod");
-    QCOMPARE(focused(), console.button("Command7"));
-    console.click("Command12");
-    QCOMPARE(focused(), console.button("Command2"));
-    QCOMPARE(console.button("EXIT")->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(focused(), console.button(control::showAnswer));
+    console.click(control::showAnswer);
+    QCOMPARE(focused(), console.button(control::judgeTeam1));
+    console.click(control::judgeWrong);
+    QCOMPARE(focused(), console.button(control::number2));
+    QCOMPARE(console.button(control::exitCommand)->focusPolicy(), Qt::NoFocus);
 }
 
 QTEST_MAIN(ConsoleTest)

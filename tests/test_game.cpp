@@ -50,11 +50,12 @@ void GameTest::aNumberOpensItsQuestionAndCountsDown()
 {
     GameDriver game(10);
     game.open(4);
-    QCOMPARE(game.text("Label5"), QStringLiteral("Q4"));
-    QCOMPARE(game.text("Label10"), QStringLiteral("1"));
-    QVERIFY(game.text("Label6").isEmpty());
-    QVERIFY(game.text("Label7").isEmpty()); // the first figure comes with the first tick
-    QVERIFY(!game.shown("Command4"));
+    QCOMPARE(game.text(control::questionStrip), QStringLiteral("Q4"));
+    QCOMPARE(game.text(control::questionsOpened), QStringLiteral("1"));
+    QVERIFY(game.text(control::answerStrip).isEmpty());
+    QVERIFY(game.text(control::countdownFigure)
+                .isEmpty()); // the first figure comes with the first tick
+    QVERIFY(!game.shown(control::number4));
     QCOMPARE(visibleNumbers(game), 6);
     QVERIFY(!anyNumberEnabled(game));
     QVERIFY(game.timerRunning());
@@ -63,18 +64,18 @@ void GameTest::aNumberOpensItsQuestionAndCountsDown()
     const QStringList figures = {"4", "3", "2", "1", "0"};
     for (int tick = 0; tick < 5; ++tick) {
         game.form().Timer1_Timer();
-        QCOMPARE(game.text("Label7"), figures[tick]);
+        QCOMPARE(game.text(control::countdownFigure), figures[tick]);
         QCOMPARE(game.played().size(), tick + 1);
         QCOMPARE(game.played().last(), QStringLiteral("tik"));
-        QVERIFY(!game.shown("Vyvod"));
+        QVERIFY(!game.shown(control::showAnswer));
         QVERIFY(game.timerRunning());
     }
     game.form().Timer1_Timer();
     QCOMPARE(game.played(), (QStringList{"tik", "tik", "tik", "tik", "tik", "gong"}));
-    QVERIFY(game.text("Label7").isEmpty());
-    QVERIFY(game.shown("Vyvod"));
+    QVERIFY(game.text(control::countdownFigure).isEmpty());
+    QVERIFY(game.shown(control::showAnswer));
     QVERIFY(!game.timerRunning());
-    QCOMPARE(game.text("Label5"), QStringLiteral("Q4")); // the question stays up
+    QCOMPARE(game.text(control::questionStrip), QStringLiteral("Q4")); // the question stays up
 }
 
 void GameTest::theAnswerUnlocksTheJudgesOnce()
@@ -82,28 +83,28 @@ void GameTest::theAnswerUnlocksTheJudgesOnce()
     GameDriver game(10);
     game.open(2);
     game.countDown();
-    for (const char* judge : {"Command7", "Command8", "Command12"})
+    for (control::Name judge : control::kJudges)
         QVERIFY(!game.enabled(judge));
     game.reveal();
-    QCOMPARE(game.text("Label6"), QStringLiteral("A2"));
-    QCOMPARE(game.text("Label5"), QStringLiteral("Q2"));
-    QVERIFY(!game.shown("Vyvod"));
-    for (const char* judge : {"Command7", "Command8", "Command12"})
+    QCOMPARE(game.text(control::answerStrip), QStringLiteral("A2"));
+    QCOMPARE(game.text(control::questionStrip), QStringLiteral("Q2"));
+    QVERIFY(!game.shown(control::showAnswer));
+    for (control::Name judge : control::kJudges)
         QVERIFY(game.enabled(judge));
     QVERIFY(!anyNumberEnabled(game));
 
     game.judge('2');
-    QCOMPARE(game.text("Label4"), QStringLiteral("1"));
-    QCOMPARE(game.text("Label3"), QStringLiteral("0"));
-    for (const char* judge : {"Command7", "Command8", "Command12"})
+    QCOMPARE(game.text(control::team2Score), QStringLiteral("1"));
+    QCOMPARE(game.text(control::team1Score), QStringLiteral("0"));
+    for (control::Name judge : control::kJudges)
         QVERIFY(!game.enabled(judge));
     // Every number is enabled again, but the one opened stays hidden for the round.
-    QVERIFY(game.enabled("Command2") && !game.shown("Command2"));
-    QVERIFY(game.enabled("Command1") && game.shown("Command1"));
-    QVERIFY(!game.enabled("Command9"));
+    QVERIFY(game.enabled(control::number2) && !game.shown(control::number2));
+    QVERIFY(game.enabled(control::number1) && game.shown(control::number1));
+    QVERIFY(!game.enabled(control::nextRound));
     // The next question clears the previous answer.
     game.open(1);
-    QVERIFY(game.text("Label6").isEmpty());
+    QVERIFY(game.text(control::answerStrip).isEmpty());
 }
 
 void GameTest::gamesEndOnceEveryLoadedQuestionIsJudged_data()
@@ -131,24 +132,25 @@ void GameTest::gamesEndOnceEveryLoadedQuestionIsJudged()
 
     GameDriver game(questions);
     for (int judged = 1; judged <= judgments; ++judged) {
-        QVERIFY2(!game.shown("Command10"), "the totals button waits for the last judgment");
+        QVERIFY2(!game.shown(control::totals), "the totals button waits for the last judgment");
         game.play((judged - 1) % 7 + 1, "12x"[judged % 3]);
         const bool roundComplete = roundCompleteAfter.contains(judged);
-        QCOMPARE(game.enabled("Command9"), roundComplete);
+        QCOMPARE(game.enabled(control::nextRound), roundComplete);
         if (roundComplete) {
             QCOMPARE(visibleNumbers(game), 0);
             QVERIFY(anyNumberEnabled(game));
             game.nextRound();
             QCOMPARE(visibleNumbers(game), 7);
-            QVERIFY(!game.enabled("Command9"));
+            QVERIFY(!game.enabled(control::nextRound));
         }
     }
-    QVERIFY(game.shown("Command10"));
-    QVERIFY(!game.enabled("Command9"));
+    QVERIFY(game.shown(control::totals));
+    QVERIFY(!game.enabled(control::nextRound));
     QVERIFY(!anyNumberEnabled(game));
     QCOMPARE(visibleNumbers(game), numbersLeft);
-    QVERIFY(game.text("Label5").isEmpty() && game.text("Label6").isEmpty());
-    QCOMPARE(game.text("Label10"), QString::number(judgments));
+    QVERIFY(game.text(control::questionStrip).isEmpty() &&
+            game.text(control::answerStrip).isEmpty());
+    QCOMPARE(game.text(control::questionsOpened), QString::number(judgments));
 }
 
 void GameTest::wrongAnswersCountTowardTheSeven()
@@ -156,20 +158,21 @@ void GameTest::wrongAnswersCountTowardTheSeven()
     GameDriver game(20);
     const char verdicts[] = "1x21x21"; // 3 for team 1, 2 for team 2, 2 wrong
     for (int n = 1; n <= 7; ++n) {
-        QVERIFY(!game.enabled("Command9"));
+        QVERIFY(!game.enabled(control::nextRound));
         game.play(n, verdicts[n - 1]);
     }
-    QVERIFY(game.enabled("Command9"));
-    QCOMPARE(game.text("Label3"), QStringLiteral("3"));
-    QCOMPARE(game.text("Label4"), QStringLiteral("2"));
-    QCOMPARE(game.text("Label8"), QStringLiteral("2"));
+    QVERIFY(game.enabled(control::nextRound));
+    QCOMPARE(game.text(control::team1Score), QStringLiteral("3"));
+    QCOMPARE(game.text(control::team2Score), QStringLiteral("2"));
+    QCOMPARE(game.text(control::wrongCount), QStringLiteral("2"));
     game.nextRound();
     // Scores carry over; the strips are cleared for the new round.
-    QCOMPARE(game.text("Label2"), QStringLiteral("2"));
-    QCOMPARE(game.text("Label3"), QStringLiteral("3"));
-    QVERIFY(game.text("Label5").isEmpty() && game.text("Label6").isEmpty());
+    QCOMPARE(game.text(control::roundNumber), QStringLiteral("2"));
+    QCOMPARE(game.text(control::team1Score), QStringLiteral("3"));
+    QVERIFY(game.text(control::questionStrip).isEmpty() &&
+            game.text(control::answerStrip).isEmpty());
     game.play(1, '1');
-    QCOMPARE(game.text("Label3"), QStringLiteral("4"));
+    QCOMPARE(game.text(control::team1Score), QStringLiteral("4"));
 }
 
 void GameTest::laterRoundsOpenLaterQuestions_data()
@@ -198,14 +201,14 @@ void GameTest::laterRoundsOpenLaterQuestions()
             game.play(n, 'x');
         game.nextRound();
     }
-    QCOMPARE(game.text("Label2"), QString::number(round));
+    QCOMPARE(game.text(control::roundNumber), QString::number(round));
     game.open(number);
-    QCOMPARE(game.text("Label5"), question);
+    QCOMPARE(game.text(control::questionStrip), question);
     // The count of opened questions runs over the whole game.
-    QCOMPARE(game.text("Label10"), QString::number(7 * (round - 1) + 1));
+    QCOMPARE(game.text(control::questionsOpened), QString::number(7 * (round - 1) + 1));
     game.countDown();
     game.reveal();
-    QCOMPARE(game.text("Label6"), QString(question).replace('Q', 'A'));
+    QCOMPARE(game.text(control::answerStrip), QString(question).replace('Q', 'A'));
 }
 
 void GameTest::theResultLineNamesTheWinner_data()
@@ -239,13 +242,13 @@ void GameTest::theResultLineNamesTheWinner()
             game.nextRound();
         game.play(judged % 7 + 1, verdicts[judged].toLatin1());
     }
-    QVERIFY(game.shown("Command10"));
+    QVERIFY(game.shown(control::totals));
     game.totals();
-    QCOMPARE(game.text("Label5"), result);
-    QCOMPARE(game.text("Label6"), kSlogan);
-    QCOMPARE(game.text("Label12"), QStringLiteral("ПОЗДРАВЛЯЕМ!"));
-    QVERIFY(!game.shown("Command10"));
-    QCOMPARE(game.text("Label8"), QString::number(wrong));
+    QCOMPARE(game.text(control::questionStrip), result);
+    QCOMPARE(game.text(control::answerStrip), kSlogan);
+    QCOMPARE(game.text(control::greeting), QStringLiteral("ПОЗДРАВЛЯЕМ!"));
+    QVERIFY(!game.shown(control::totals));
+    QCOMPARE(game.text(control::wrongCount), QString::number(wrong));
 }
 
 void GameTest::roundFifteenReadsPastTheTablesAsEmpty_data()
@@ -270,22 +273,22 @@ void GameTest::roundFifteenReadsPastTheTablesAsEmpty()
     for (int round = 1; round < 15; ++round) {
         for (int n = 1; n <= 7; ++n)
             game.play(n, 'x');
-        QVERIFY(game.enabled("Command9"));
+        QVERIFY(game.enabled(control::nextRound));
         game.nextRound();
     }
-    QCOMPARE(game.text("Label2"), QStringLiteral("15"));
+    QCOMPARE(game.text(control::roundNumber), QStringLiteral("15"));
     QCOMPARE(visibleNumbers(game), 7);
     for (int k = 0; k < numbers.size(); ++k) {
         game.open(numbers[k]);
-        QCOMPARE(game.text("Label5"), shownQuestions[k]);
+        QCOMPARE(game.text(control::questionStrip), shownQuestions[k]);
         game.countDown();
-        QVERIFY(game.shown("Vyvod"));
+        QVERIFY(game.shown(control::showAnswer));
         game.reveal();
-        QCOMPARE(game.text("Label6"), QString(shownQuestions[k]).replace('Q', 'A'));
+        QCOMPARE(game.text(control::answerStrip), QString(shownQuestions[k]).replace('Q', 'A'));
         game.judge('1');
     }
-    QVERIFY(game.shown("Command10"));
-    QCOMPARE(game.text("Label10"), QString::number(questions));
+    QVERIFY(game.shown(control::totals));
+    QCOMPARE(game.text(control::questionsOpened), QString::number(questions));
 }
 
 void GameTest::exitStopsARunningCountdown()
@@ -309,30 +312,30 @@ void GameTest::outsideClicksReachOnlyWhatTheHostCouldClick()
     BoardControls& controls = game.form().controls();
     QStringList heard;
     QStringList captionsWhenHeard;
-    controls.onHandled([&](const char* name) {
-        heard << QString::fromUtf8(name);
-        captionsWhenHeard << controls.caption("Label5");
+    controls.onHandled([&](control::Name name) {
+        heard << named(name);
+        captionsWhenHeard << controls.caption(control::questionStrip);
     });
 
-    QVERIFY(!controls.click("Vyvod"));    // hidden at start
-    QVERIFY(!controls.click("Command7")); // disabled at start
-    QVERIFY(controls.click("Command3"));
-    QVERIFY(!controls.isShown("Command3"));
-    QVERIFY(!controls.click("Command3")); // gone until the next round
-    QVERIFY(!controls.click("Command4")); // locked during the countdown
+    QVERIFY(!controls.click(control::showAnswer)); // hidden at start
+    QVERIFY(!controls.click(control::judgeTeam1)); // disabled at start
+    QVERIFY(controls.click(control::number3));
+    QVERIFY(!controls.isShown(control::number3));
+    QVERIFY(!controls.click(control::number3)); // gone until the next round
+    QVERIFY(!controls.click(control::number4)); // locked during the countdown
     QVERIFY(controls.timerRunning());
-    QCOMPARE(heard, QStringList{"Command3"});
+    QCOMPARE(heard, named({control::number3}));
     QCOMPARE(captionsWhenHeard, QStringList{"Q3"});
 
     for (int tick = 0; tick < 6; ++tick)
         game.timer()->timeout({});
-    QCOMPARE(heard.count("Timer1"), 6);
-    QVERIFY(controls.isShown("Vyvod") && controls.isEnabled("Vyvod"));
-    QVERIFY(controls.click("Vyvod"));
-    QVERIFY(controls.click("Command8"));
-    QCOMPARE(controls.caption("Label4"), QStringLiteral("1"));
-    QCOMPARE(controls.caption("Command8"), QStringLiteral("2 КОМАНДА"));
-    QCOMPARE(heard.last(), QStringLiteral("Command8"));
+    QCOMPARE(heard.count(named(control::countdown)), 6);
+    QVERIFY(controls.isShown(control::showAnswer) && controls.isEnabled(control::showAnswer));
+    QVERIFY(controls.click(control::showAnswer));
+    QVERIFY(controls.click(control::judgeTeam2));
+    QCOMPARE(controls.caption(control::team2Score), QStringLiteral("1"));
+    QCOMPARE(controls.caption(control::judgeTeam2), QStringLiteral("2 КОМАНДА"));
+    QCOMPARE(heard.last(), named(control::judgeTeam2));
 }
 
 #include "test_game.moc"

@@ -171,7 +171,7 @@ void HostScreenTest::theBoardGoesFullScreenOnTheProjector()
     QTRY_VERIFY(host.console().isMaximized());
     QTRY_VERIFY(console.contains(host.console().geometry()));
     QCOMPARE(host.console().screen()->geometry(), console);
-    QCOMPARE(boardChild<QLabel>(*form_, "Label5")->text(), QStringLiteral("Q2"));
+    QCOMPARE(boardChild<QLabel>(*form_, control::questionStrip)->text(), QStringLiteral("Q2"));
     QVERIFY(form_->controls().timerRunning());
 }
 
@@ -190,8 +190,8 @@ void HostScreenTest::f12OpensTheConsoleAndClosingOnlyHidesIt()
     QVERIFY(host.console().close());
     QVERIFY(!host.console().isVisible());
     QVERIFY(window()->isVisible());
-    QVERIFY(form_->controls().click("Command4"));
-    QCOMPARE(boardChild<QLabel>(*form_, "Label5")->text(), QStringLiteral("Q4"));
+    QVERIFY(form_->controls().click(control::number4));
+    QCOMPARE(boardChild<QLabel>(*form_, control::questionStrip)->text(), QStringLiteral("Q4"));
 
     window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window()));

@@ -2,6 +2,7 @@
 // Latin and a Russian keyboard layout, the keypad with Num Lock on and off, and the keys the
 // board leaves to the window and the focused button.
 #include "keys/key_map.h"
+#include "named.h"
 
 #include <QKeyEvent>
 #include <QtTest>
@@ -9,25 +10,28 @@
 namespace {
 
 // The number buttons' captions, as the board shows them.
-QString captionOf(const char* name)
+QString captionOf(control::Name name)
 {
     static const QMap<QString, QString> captions = {
-        {"Command1", "1"}, {"Command2", "2"}, {"Command3", "3"},  {"Command4", "4"},
-        {"Command5", "5"}, {"Command6", "6"}, {"Command11", "7"},
+        {named(control::number1), "1"}, {named(control::number2), "2"},
+        {named(control::number3), "3"}, {named(control::number4), "4"},
+        {named(control::number5), "5"}, {named(control::number6), "6"},
+        {named(control::number7), "7"},
     };
-    return captions.value(QString::fromUtf8(name));
+    return captions.value(named(name));
 }
 
-const QStringList kNumbers = {"Command1", "Command2", "Command3", "Command4",
-                              "Command5", "Command6", "Command11"};
-const QStringList kJudges = {"Command7", "Command8", "Command12"};
+const QStringList kNumbers =
+    named({control::number1, control::number2, control::number3, control::number4, control::number5,
+           control::number6, control::number7});
+const QStringList kJudges = named({control::judgeTeam1, control::judgeTeam2, control::judgeWrong});
 
 QString describe(const keys::Command& command)
 {
     switch (command.action) {
     case keys::Action::Pass: return QStringLiteral("pass");
     case keys::Action::Nothing: return QStringLiteral("nothing");
-    case keys::Action::Click: return QString::fromUtf8(command.control);
+    case keys::Action::Click: return named(*command.control);
     case keys::Action::Undo: return QStringLiteral("undo");
     case keys::Action::ToggleHelp: return QStringLiteral("toggle help");
     case keys::Action::CloseHelp: return QStringLiteral("close help");
@@ -58,45 +62,45 @@ void KeyMapTest::eachKeyStandsForItsControlOrNothing_data()
     const int cyrillicEn = 0x041D, cyrillicTe = 0x0422;
     const QStringList nothing;
     QStringList numbersBut4 = kNumbers;
-    numbersBut4.removeAll("Command4");
+    numbersBut4.removeAll(named(control::number4));
     // clang-format off
     // Digits open the number of that caption, on the top row and the keypad, Num Lock on or off.
-    QTest::newRow("3 opens number 3") << int(Qt::Key_3) << none << 12u << kNumbers << false << false << "Command3";
-    QTest::newRow("7 opens Command11") << int(Qt::Key_7) << none << 16u << kNumbers << false << false << "Command11";
-    QTest::newRow("a 5 with no keycode") << int(Qt::Key_5) << none << 0u << kNumbers << false << false << "Command5";
-    QTest::newRow("keypad 7") << int(Qt::Key_7) << keypad << 79u << kNumbers << false << false << "Command11";
-    QTest::newRow("keypad 1, Num Lock off") << int(Qt::Key_End) << keypad << 87u << kNumbers << false << false << "Command1";
-    QTest::newRow("keypad 3, Num Lock off, is no Page Down") << int(Qt::Key_PageDown) << keypad << 89u << QStringList{"Vyvod", "Command3"} << false << false << "Command3";
-    QTest::newRow("keypad 4, Num Lock off, is no undo") << int(Qt::Key_Left) << keypad << 83u << kNumbers << false << false << "Command4";
+    QTest::newRow("3 opens number 3") << int(Qt::Key_3) << none << 12u << kNumbers << false << false << named(control::number3);
+    QTest::newRow("7 opens Command11") << int(Qt::Key_7) << none << 16u << kNumbers << false << false << named(control::number7);
+    QTest::newRow("a 5 with no keycode") << int(Qt::Key_5) << none << 0u << kNumbers << false << false << named(control::number5);
+    QTest::newRow("keypad 7") << int(Qt::Key_7) << keypad << 79u << kNumbers << false << false << named(control::number7);
+    QTest::newRow("keypad 1, Num Lock off") << int(Qt::Key_End) << keypad << 87u << kNumbers << false << false << named(control::number1);
+    QTest::newRow("keypad 3, Num Lock off, is no Page Down") << int(Qt::Key_PageDown) << keypad << 89u << QStringList{named(control::showAnswer), named(control::number3)} << false << false << named(control::number3);
+    QTest::newRow("keypad 4, Num Lock off, is no undo") << int(Qt::Key_Left) << keypad << 83u << kNumbers << false << false << named(control::number4);
     QTest::newRow("a hidden number: nothing") << int(Qt::Key_4) << none << 13u << numbersBut4 << false << false << "nothing";
     QTest::newRow("numbers disabled (a countdown): nothing") << int(Qt::Key_2) << none << 11u << nothing << false << false << "nothing";
     QTest::newRow("8 has no button") << int(Qt::Key_8) << none << 17u << kNumbers << false << false << "nothing";
     QTest::newRow("digits ignored after a judgment") << int(Qt::Key_3) << none << 12u << kNumbers << false << true << "nothing";
     // A layout without digits on the top row (AZERTY's "&" on the 1 key) keeps them by place;
     // with Shift the key is its symbol.
-    QTest::newRow("& on the 1 key") << int(Qt::Key_Ampersand) << none << 10u << kNumbers << false << false << "Command1";
+    QTest::newRow("& on the 1 key") << int(Qt::Key_Ampersand) << none << 10u << kNumbers << false << false << named(control::number1);
     QTest::newRow("! is Shift+1") << int(Qt::Key_Exclam) << shift << 10u << kNumbers << false << false << "pass";
     // The judges take 1, 2 and 0 while they are enabled.
-    QTest::newRow("1 judges for team 1") << int(Qt::Key_1) << none << 10u << kJudges << false << false << "Command7";
-    QTest::newRow("keypad 2 judges for team 2") << int(Qt::Key_2) << keypad << 88u << kJudges << false << false << "Command8";
-    QTest::newRow("0 judges wrong") << int(Qt::Key_0) << none << 19u << kJudges << false << false << "Command12";
+    QTest::newRow("1 judges for team 1") << int(Qt::Key_1) << none << 10u << kJudges << false << false << named(control::judgeTeam1);
+    QTest::newRow("keypad 2 judges for team 2") << int(Qt::Key_2) << keypad << 88u << kJudges << false << false << named(control::judgeTeam2);
+    QTest::newRow("0 judges wrong") << int(Qt::Key_0) << none << 19u << kJudges << false << false << named(control::judgeWrong);
     QTest::newRow("0 without judges") << int(Qt::Key_0) << none << 19u << kNumbers << false << false << "nothing";
     QTest::newRow("1 locked after a judgment") << int(Qt::Key_1) << none << 10u << kJudges << false << true << "nothing";
     // НЕВЕРНО by Delete, N and Н, and by the N key under a Russian layout, where it is Т.
-    QTest::newRow("Delete") << int(Qt::Key_Delete) << none << 119u << kJudges << false << false << "Command12";
-    QTest::newRow("keypad Delete") << int(Qt::Key_Delete) << keypad << 91u << kJudges << false << false << "Command12";
-    QTest::newRow("N") << int(Qt::Key_N) << none << 57u << kJudges << false << false << "Command12";
-    QTest::newRow("Shift+N") << int(Qt::Key_N) << shift << 57u << kJudges << false << false << "Command12";
-    QTest::newRow("Н, Russian layout") << cyrillicEn << none << 29u << kJudges << false << false << "Command12";
-    QTest::newRow("Т on the N key, Russian layout") << cyrillicTe << none << 57u << kJudges << false << false << "Command12";
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << none << 119u << kJudges << false << false << named(control::judgeWrong);
+    QTest::newRow("keypad Delete") << int(Qt::Key_Delete) << keypad << 91u << kJudges << false << false << named(control::judgeWrong);
+    QTest::newRow("N") << int(Qt::Key_N) << none << 57u << kJudges << false << false << named(control::judgeWrong);
+    QTest::newRow("Shift+N") << int(Qt::Key_N) << shift << 57u << kJudges << false << false << named(control::judgeWrong);
+    QTest::newRow("Н, Russian layout") << cyrillicEn << none << 29u << kJudges << false << false << named(control::judgeWrong);
+    QTest::newRow("Т on the N key, Russian layout") << cyrillicTe << none << 57u << kJudges << false << false << named(control::judgeWrong);
     QTest::newRow("N without judges") << int(Qt::Key_N) << none << 57u << kNumbers << false << false << "nothing";
     QTest::newRow("B on the N key (Dvorak) is B") << int(Qt::Key_B) << none << 57u << kJudges << false << false << "pass";
     QTest::newRow("Y on Н's key is Y") << int(Qt::Key_Y) << none << 29u << kJudges << false << false << "pass";
     // The one step forward on offer.
-    QTest::newRow("Enter shows the answer") << int(Qt::Key_Return) << none << 36u << QStringList{"Vyvod"} << false << false << "Vyvod";
-    QTest::newRow("keypad Enter, next round") << int(Qt::Key_Enter) << keypad << 104u << QStringList{"Command9"} << false << false << "Command9";
-    QTest::newRow("Page Down, totals") << int(Qt::Key_PageDown) << none << 117u << QStringList{"Command10"} << false << false << "Command10";
-    QTest::newRow("Right, next round") << int(Qt::Key_Right) << none << 114u << QStringList{"Command9"} << false << false << "Command9";
+    QTest::newRow("Enter shows the answer") << int(Qt::Key_Return) << none << 36u << QStringList{named(control::showAnswer)} << false << false << named(control::showAnswer);
+    QTest::newRow("keypad Enter, next round") << int(Qt::Key_Enter) << keypad << 104u << QStringList{named(control::nextRound)} << false << false << named(control::nextRound);
+    QTest::newRow("Page Down, totals") << int(Qt::Key_PageDown) << none << 117u << QStringList{named(control::totals)} << false << false << named(control::totals);
+    QTest::newRow("Right, next round") << int(Qt::Key_Right) << none << 114u << QStringList{named(control::nextRound)} << false << false << named(control::nextRound);
     QTest::newRow("Enter, nothing on offer") << int(Qt::Key_Return) << none << 36u << kNumbers << false << false << "nothing";
     // Undo and the help card.
     QTest::newRow("Page Up") << int(Qt::Key_PageUp) << none << 112u << kNumbers << false << false << "undo";
@@ -106,7 +110,7 @@ void KeyMapTest::eachKeyStandsForItsControlOrNothing_data()
     QTest::newRow("F1, card open") << int(Qt::Key_F1) << none << 67u << kNumbers << true << false << "toggle help";
     QTest::newRow("Escape, card open") << int(Qt::Key_Escape) << none << 9u << kNumbers << true << false << "close help";
     QTest::newRow("a digit, card open") << int(Qt::Key_3) << none << 12u << kNumbers << true << false << "nothing";
-    QTest::newRow("Page Down, card open") << int(Qt::Key_PageDown) << none << 117u << QStringList{"Vyvod"} << true << false << "nothing";
+    QTest::newRow("Page Down, card open") << int(Qt::Key_PageDown) << none << 117u << QStringList{named(control::showAnswer)} << true << false << "nothing";
     QTest::newRow("Page Up, card open") << int(Qt::Key_PageUp) << none << 112u << kNumbers << true << false << "nothing";
     // Keys the board leaves alone.
     QTest::newRow("Escape leaves full screen") << int(Qt::Key_Escape) << none << 9u << kNumbers << false << false << "pass";
@@ -133,7 +137,7 @@ void KeyMapTest::eachKeyStandsForItsControlOrNothing()
     QFETCH(QString, expected);
 
     keys::BoardState state;
-    state.usable = [&usable](const char* name) { return usable.contains(QString(name)); };
+    state.usable = [&usable](control::Name name) { return usable.contains(named(name)); };
     state.caption = captionOf;
     state.helpOpen = helpOpen;
     state.digitsLocked = digitsLocked;

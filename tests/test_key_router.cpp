@@ -56,7 +56,7 @@ void KeyRouterTest::init()
     now_ = 0;
     keys_->setClock([this] { return now_; });
     handled_.clear();
-    game_->form().controls().onHandled([this](const char* name) { handled_ << name; });
+    game_->form().controls().onHandled([this](control::Name name) { handled_ << named(name); });
     window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window()));
 }
@@ -103,25 +103,25 @@ void KeyRouterTest::aWholeGameIsPlayedWithKeysAlone()
         const auto digit =
             std::find_if(number.begin(), number.end(), [](QChar c) { return c.isDigit(); });
         const int slot = (question < 7 ? 0 : 7) + digit->digitValue();
-        QCOMPARE(game_->text("Label5"), QStringLiteral("Q%1").arg(slot));
+        QCOMPARE(game_->text(control::questionStrip), QStringLiteral("Q%1").arg(slot));
         game_->countDown();
         stepForward();
-        QCOMPARE(game_->text("Label6"), QStringLiteral("A%1").arg(slot));
+        QCOMPARE(game_->text(control::answerStrip), QStringLiteral("A%1").arg(slot));
         press(verdicts[question].toUtf8().constData());
-        QVERIFY2(!game_->enabled("Command7"), "the answer is judged");
+        QVERIFY2(!game_->enabled(control::judgeTeam1), "the answer is judged");
         now_ += 1000;
         if (question == 6) {
-            QVERIFY(game_->enabled("Command9"));
+            QVERIFY(game_->enabled(control::nextRound));
             stepForward();
-            QCOMPARE(game_->text("Label2"), QStringLiteral("2"));
+            QCOMPARE(game_->text(control::roundNumber), QStringLiteral("2"));
         }
     }
-    QVERIFY(game_->shown("Command10"));
+    QVERIFY(game_->shown(control::totals));
     stepForward();
-    QCOMPARE(game_->text("Label5"), result);
-    QCOMPARE(game_->text("Label12"), QStringLiteral("ПОЗДРАВЛЯЕМ!"));
+    QCOMPARE(game_->text(control::questionStrip), result);
+    QCOMPARE(game_->text(control::greeting), QStringLiteral("ПОЗДРАВЛЯЕМ!"));
     // Every key was one click: 8 numbers, 8 answers, 8 judgments, the next round, the totals.
-    QCOMPARE(handled_.size() - handled_.count("Timer1"), 8 * 3 + 2);
+    QCOMPARE(handled_.size() - handled_.count(named(control::countdown)), 8 * 3 + 2);
 }
 
 void KeyRouterTest::enterNeverAlsoClicksTheFocusedButton_data()
@@ -129,8 +129,10 @@ void KeyRouterTest::enterNeverAlsoClicksTheFocusedButton_data()
     QTest::addColumn<bool>("answerOffered");
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QStringList>("expected"); // the clicks that Enter makes
-    QTest::newRow("the answer offered, ОТВЕТ in focus") << true << "Vyvod" << QStringList{"Vyvod"};
-    QTest::newRow("nothing on offer, 2 in focus") << false << "Command2" << QStringList{};
+    QTest::newRow("the answer offered, ОТВЕТ in focus")
+        << true << named(control::showAnswer) << named({control::showAnswer});
+    QTest::newRow("nothing on offer, 2 in focus")
+        << false << named(control::number2) << QStringList{};
 }
 
 // Styles differ: in some a focused button takes Enter as its own click. Here the focused
@@ -145,7 +147,7 @@ void KeyRouterTest::enterNeverAlsoClicksTheFocusedButton()
         press("1");
         game_->countDown();
     }
-    QPushButton* focused = game_->button(focus.toUtf8().constData());
+    auto* focused = boardChild<QPushButton>(game_->form(), focus.toUtf8().constData());
     focused->setAutoDefault(true);
     focused->setFocus();
     QCOMPARE(QApplication::focusWidget(), focused);
@@ -157,12 +159,12 @@ void KeyRouterTest::enterNeverAlsoClicksTheFocusedButton()
 
 void KeyRouterTest::tabAndSpaceStillWorkTheFocusedButton()
 {
-    QCOMPARE(QApplication::focusWidget(), game_->button("Command1"));
+    QCOMPARE(QApplication::focusWidget(), game_->button(control::number1));
     press("Tab");
-    QCOMPARE(QApplication::focusWidget(), game_->button("Command2"));
+    QCOMPARE(QApplication::focusWidget(), game_->button(control::number2));
     press("Space");
-    QCOMPARE(handled_, QStringList{"Command2"});
-    QCOMPARE(game_->text("Label5"), QStringLiteral("Q2"));
+    QCOMPARE(handled_, named({control::number2}));
+    QCOMPARE(game_->text(control::questionStrip), QStringLiteral("Q2"));
 }
 
 void KeyRouterTest::digitsRestForAMomentAfterAJudgmentByKey_data()
@@ -190,12 +192,13 @@ void KeyRouterTest::digitsRestForAMomentAfterAJudgmentByKey()
     if (byKey)
         press("2");
     else
-        QVERIFY(game_->form().controls().click("Command8"));
-    QCOMPARE(game_->text("Label4"), QStringLiteral("1"));
+        QVERIFY(game_->form().controls().click(control::judgeTeam2));
+    QCOMPARE(game_->text(control::team2Score), QStringLiteral("1"));
     now_ += after;
     press("2");
-    QCOMPARE(game_->text("Label5"), opens ? QStringLiteral("Q2") : QStringLiteral("Q1"));
-    QCOMPARE(game_->shown("Command2"), !opens);
+    QCOMPARE(game_->text(control::questionStrip),
+             opens ? QStringLiteral("Q2") : QStringLiteral("Q1"));
+    QCOMPARE(game_->shown(control::number2), !opens);
     // Other keys do not rest: Page Up and F1 still answer.
     press("F1");
     QVERIFY(keys_->helpCard().isOpen());
@@ -204,7 +207,7 @@ void KeyRouterTest::digitsRestForAMomentAfterAJudgmentByKey()
 void KeyRouterTest::aHeldKeyCountsOnce()
 {
     press("3", 10);
-    QCOMPARE(handled_, QStringList{"Command3"});
+    QCOMPARE(handled_, named({control::number3}));
     game_->countDown();
     press("Return");
     // A held 1 credits team 1 once; its repeats, long after the digits' rest, open nothing.
@@ -216,8 +219,8 @@ void KeyRouterTest::aHeldKeyCountsOnce()
         sendKeyEvent(window(), QEvent::KeyPress, one, true);
     }
     sendKeyEvent(window(), QEvent::KeyRelease, one, false);
-    QCOMPARE(handled_, QStringList{"Command7"});
-    QVERIFY(game_->shown("Command1"));
+    QCOMPARE(handled_, named({control::judgeTeam1}));
+    QVERIFY(game_->shown(control::number1));
 }
 
 void KeyRouterTest::pageUpAndLeftUndoOnlyWhenUndoIsSet()
@@ -229,7 +232,7 @@ void KeyRouterTest::pageUpAndLeftUndoOnlyWhenUndoIsSet()
     // With no undo on offer the keys do nothing, and the card does not list them.
     press("Page Up");
     press("Left");
-    QCOMPARE(handled_, (QStringList{"Command1", "Vyvod", "Command8"}));
+    QCOMPARE(handled_, (named({control::number1, control::showAnswer, control::judgeTeam2})));
     QVERIFY(!keys_->helpCard().accessibleDescription().contains("Page Up"));
 
     int undos = 0;
@@ -252,7 +255,7 @@ void KeyRouterTest::theHelpCardLiesOverTheBoardUntilClosed()
     QCOMPARE(card.geometry(), window()->findChild<BoardCanvas*>()->rect());
     // Above every control: what is under the pointer at button 3 is the card.
     QWidget* canvas = card.parentWidget();
-    const QPoint three = game_->button("Command3")->geometry().center();
+    const QPoint three = game_->button(control::number3)->geometry().center();
     QCOMPARE(canvas->childAt(three), &card);
 
     // While it is open the board's keys do nothing; F1 or ? closes it.
@@ -274,7 +277,7 @@ void KeyRouterTest::theHelpCardLiesOverTheBoardUntilClosed()
     QVERIFY(!card.isOpen());
     QVERIFY(handled_.isEmpty());
     QTest::mouseClick(platformWindow, Qt::LeftButton, Qt::NoModifier, click);
-    QCOMPARE(handled_, QStringList{"Command3"});
+    QCOMPARE(handled_, named({control::number3}));
 }
 
 // Through Qt's own path for keys, shortcuts included: with the card open Escape closes the
@@ -321,12 +324,12 @@ void KeyRouterTest::theKeysWorkInTheHostConsoleOnceItIsMade()
 
     QWidget* console = &host.console();
     pressKey(console, keyNamed("5"));
-    QCOMPARE(game_->text("Label5"), QStringLiteral("Q5"));
+    QCOMPARE(game_->text(control::questionStrip), QStringLiteral("Q5"));
     game_->countDown();
     pressKey(console, keyNamed("Page Down"));
-    QCOMPARE(game_->text("Label6"), QStringLiteral("A5"));
+    QCOMPARE(game_->text(control::answerStrip), QStringLiteral("A5"));
     pressKey(console, keyNamed("ru Т"));
-    QCOMPARE(game_->text("Label8"), QStringLiteral("1"));
+    QCOMPARE(game_->text(control::wrongCount), QStringLiteral("1"));
     // The help card opens on the board, where the room sees it.
     pressKey(console, keyNamed("F1"));
     QVERIFY(keys_->helpCard().isOpen());

@@ -43,13 +43,18 @@ enum Control {
 };
 
 // The buttons of the model, in its order.
-constexpr std::array<const char*, kControls> kButtonNames = {
-    "Command1", "Command2", "Command3", "Command4",  "Command5", "Command6",  "Command11",
-    "Vyvod",    "Command7", "Command8", "Command12", "Command9", "Command10",
+constexpr std::array<control::Name, kControls> kButtonNames = {
+    control::number1,    control::number2,    control::number3,    control::number4,
+    control::number5,    control::number6,    control::number7,    control::showAnswer,
+    control::judgeTeam1, control::judgeTeam2, control::judgeWrong, control::nextRound,
+    control::totals,
 };
 
-const char* const kLabels[] = {"Label2", "Label3", "Label4",  "Label5",  "Label6",
-                               "Label7", "Label8", "Label10", "Label11", "Label12"};
+const control::Name kLabels[] = {control::roundNumber,     control::team1Score,
+                                 control::team2Score,      control::questionStrip,
+                                 control::answerStrip,     control::countdownFigure,
+                                 control::wrongCount,      control::questionsOpened,
+                                 control::questionsLoaded, control::greeting};
 
 // What a key means to the host, by the rules of play.
 enum class Meaning { Digit, Wrong, Forward, Back, Help, Escape, None };
@@ -92,9 +97,10 @@ struct Board {
             enabled[n] = true;
         enabled[Answer] = true;
         enabled[Totals] = true;
-        text["Label2"] = "1";
-        text["Label3"] = text["Label4"] = text["Label8"] = "0";
-        text["Label11"] = QString::number(kol);
+        text[named(control::roundNumber)] = "1";
+        text[named(control::team1Score)] = text[named(control::team2Score)] =
+            text[named(control::wrongCount)] = "0";
+        text[named(control::questionsLoaded)] = QString::number(kol);
     }
 
     QString question(int n) const { return n <= kol ? QStringLiteral("Q%1").arg(n) : ""; }
@@ -115,23 +121,23 @@ struct Board {
         if (c <= Number7) {
             ++opened;
             slot = round * 7 - 7 + (c - Number1 + 1);
-            text["Label10"] = QString::number(opened);
-            text["Label5"] = question(slot);
-            text["Label6"] = "";
+            text[named(control::questionsOpened)] = QString::number(opened);
+            text[named(control::questionStrip)] = question(slot);
+            text[named(control::answerStrip)] = "";
             shown[c] = false;
             setNumbersEnabled(false);
             seconds = 5;
             timer = true;
         } else if (c == Answer) {
-            text["Label6"] = answer(slot);
+            text[named(control::answerStrip)] = answer(slot);
             shown[Answer] = false;
             enabled[Team1] = enabled[Team2] = enabled[Wrong] = true;
         } else if (c == Team1 || c == Team2 || c == Wrong) {
             int& counter = c == Team1 ? team1 : c == Team2 ? team2 : wrong;
             ++counter;
-            text[c == Team1   ? "Label3"
-                 : c == Team2 ? "Label4"
-                              : "Label8"] = QString::number(counter);
+            text[c == Team1   ? named(control::team1Score)
+                 : c == Team2 ? named(control::team2Score)
+                              : named(control::wrongCount)] = QString::number(counter);
             enabled[Team1] = enabled[Team2] = enabled[Wrong] = false;
             setNumbersEnabled(true);
             if (opened < kol) {
@@ -140,30 +146,31 @@ struct Board {
             } else {
                 enabled[NextRound] = false;
                 setNumbersEnabled(false);
-                text["Label5"] = text["Label6"] = "";
+                text[named(control::questionStrip)] = text[named(control::answerStrip)] = "";
                 shown[Totals] = true;
             }
         } else if (c == NextRound) {
             for (int n = Number1; n <= Number7; ++n)
                 shown[n] = true;
             ++round;
-            text["Label2"] = QString::number(round);
-            text["Label5"] = text["Label6"] = "";
+            text[named(control::roundNumber)] = QString::number(round);
+            text[named(control::questionStrip)] = text[named(control::answerStrip)] = "";
             enabled[NextRound] = false;
         } else if (c == Totals) {
             shown[Totals] = false;
-            text["Label12"] = "ПОЗДРАВЛЯЕМ!";
-            text["Label6"] =
+            text[named(control::greeting)] = "ПОЗДРАВЛЯЕМ!";
+            text[named(control::answerStrip)] =
                 "Правила движения каждый должен знать, и без промедления их нужно выполнять!";
             if (team1 == team2)
-                text["Label5"] = "Боевая ничья! Все молодцы!";
+                text[named(control::questionStrip)] = "Боевая ничья! Все молодцы!";
             else if (team1 > team2)
-                text["Label5"] =
+                text[named(control::questionStrip)] =
                     QStringLiteral("Результат- %1 : %2. Победила команда №1").arg(team1).arg(team2);
             else
-                text["Label5"] = QStringLiteral("Результат:  %1 : %2. Победила команда №2")
-                                     .arg(team2)
-                                     .arg(team1);
+                text[named(control::questionStrip)] =
+                    QStringLiteral("Результат:  %1 : %2. Победила команда №2")
+                        .arg(team2)
+                        .arg(team1);
         }
         return true;
     }
@@ -174,10 +181,10 @@ struct Board {
             return;
         --seconds;
         if (seconds >= 0) {
-            text["Label7"] = QString::number(seconds);
+            text[named(control::countdownFigure)] = QString::number(seconds);
             sounds << "tik";
         } else {
-            text["Label7"] = "";
+            text[named(control::countdownFigure)] = "";
             sounds << "gong";
             shown[Answer] = true;
             timer = false;
@@ -279,7 +286,7 @@ struct Model {
         // A countdown that ran when its judgment was taken back starts again from its click.
         if (board.timer) {
             board.seconds = 5;
-            board.text["Label7"] = "";
+            board.text[named(control::countdownFigure)] = "";
         }
     }
 
@@ -296,20 +303,20 @@ QString consoleMismatch(ConsoleDriver& console, const Board& model)
     QString wrong;
     for (int c = 0; c < kControls; ++c)
         if (console.enabled(kButtonNames[c]) != (model.shown[c] && model.enabled[c]))
-            wrong += QStringLiteral(" console enabled: %1;").arg(kButtonNames[c]);
+            wrong += QStringLiteral(" console enabled: %1;").arg(named(kButtonNames[c]));
     const int judged = model.team1 + model.team2 + model.wrong;
     const bool open = model.opened > judged;
     QStringList numbers;
     for (int n = Number1; n <= Number7; ++n)
         if (model.shown[n])
             numbers << QString::number(n - Number1 + 1);
-    const QString countdown = model.text.value("Label7");
+    const QString countdown = model.text.value(named(control::countdownFigure));
     const std::pair<const char*, QString> expected[] = {
-        {"round", "ТУР " + model.text.value("Label2")},
+        {"round", "ТУР " + model.text.value(named(control::roundNumber))},
         {"judged", QStringLiteral("Оценено %1 из %2").arg(judged).arg(model.kol)},
-        {"team1", "1 КОМАНДА: " + model.text.value("Label3")},
-        {"team2", "2 КОМАНДА: " + model.text.value("Label4")},
-        {"wrong", "НЕВЕРНО: " + model.text.value("Label8")},
+        {"team1", "1 КОМАНДА: " + model.text.value(named(control::team1Score))},
+        {"team2", "2 КОМАНДА: " + model.text.value(named(control::team2Score))},
+        {"wrong", "НЕВЕРНО: " + model.text.value(named(control::wrongCount))},
         {"countdown", "Отсчёт: " + (countdown.isEmpty() ? "—" : countdown)},
         {"question", open ? model.question(model.slot) : ""},
         {"answer", open ? model.answer(model.slot) : ""},
@@ -360,17 +367,17 @@ class Table {
     {
         QWidget* board = boardWindow()->centralWidget();
         const QPoint centre =
-            board->mapTo(board->window(), designed(kButtonNames[c]).rect.center());
+            board->mapTo(board->window(), designed(kButtonNames[c].spelling()).rect.center());
         QTest::mouseClick(boardWindow()->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
         model_.mouseClick(c);
-        return QStringLiteral("click on %1").arg(kButtonNames[c]);
+        return QStringLiteral("click on %1").arg(named(kButtonNames[c]));
     }
 
     QString consoleClick(Control c)
     {
         console_.click(kButtonNames[c]);
         model_.click(c);
-        return QStringLiteral("console click on %1").arg(kButtonNames[c]);
+        return QStringLiteral("console click on %1").arg(named(kButtonNames[c]));
     }
 
     // Ctrl+Z on the board, or the console's undo.
@@ -424,14 +431,14 @@ class Table {
         const Board& expected = model_.board;
         for (int c = 0; c < kControls; ++c) {
             QVERIFY2(game_.shown(kButtonNames[c]) == expected.shown[c],
-                     (where + " shown: " + kButtonNames[c]).constData());
+                     (where + " shown: " + kButtonNames[c].spelling()).constData());
             QVERIFY2(game_.enabled(kButtonNames[c]) == expected.enabled[c],
-                     (where + " enabled: " + kButtonNames[c]).constData());
+                     (where + " enabled: " + kButtonNames[c].spelling()).constData());
         }
-        for (const char* label : kLabels)
-            QVERIFY2(game_.text(label) == expected.text.value(label),
-                     (where + " " + label + ": " + game_.text(label).toUtf8() + " vs " +
-                      expected.text.value(label).toUtf8())
+        for (control::Name label : kLabels)
+            QVERIFY2(game_.text(label) == expected.text.value(named(label)),
+                     (where + " " + label.spelling() + ": " + game_.text(label).toUtf8() + " vs " +
+                      expected.text.value(named(label)).toUtf8())
                          .constData());
         QVERIFY2(game_.timerRunning() == expected.timer, (where + " timer").constData());
         QVERIFY2(game_.played() == model_.sounds, (where + " sounds").constData());

@@ -172,15 +172,14 @@ void ScalingTest::everyControlScalesWithTheBoard()
     // panel colour in the margin beside the board where there is one.
     const QImage shot = canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shot.size(), canvas()->size());
-    for (const char* name :
-         {"Command1", "Command2", "Command3", "Command4", "Command5", "Command6", "Command11"}) {
+    for (control::Name name : control::kNumbers) {
         const QRectF face = expectedRect(fit, designed(name).rect);
         for (const QPointF corner : {face.topLeft() + QPointF(0.15, 0.15) * face.width(),
                                      face.bottomRight() - QPointF(0.15, 0.15) * face.width()}) {
             const QPoint p = corner.toPoint();
             QVERIFY2(shot.pixelColor(p) == QColor(255, 192, 192),
                      qPrintable(QStringLiteral("%1 at %2,%3 is %4")
-                                    .arg(QString::fromUtf8(name))
+                                    .arg(named(name))
                                     .arg(p.x())
                                     .arg(p.y())
                                     .arg(shot.pixelColor(p).name())));
@@ -206,19 +205,19 @@ void ScalingTest::aClickAtTheDrawnPlaceOpensItsQuestion_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("question");
     QTest::newRow("full screen, 3") << "full"
-                                    << "Command3"
+                                    << named(control::number3)
                                     << "Q3";
     QTest::newRow("full screen, 7") << "full"
-                                    << "Command11"
+                                    << named(control::number7)
                                     << "Q7";
     QTest::newRow("1024x768, 1") << "1024x768"
-                                 << "Command1"
+                                 << named(control::number1)
                                  << "Q1";
     QTest::newRow("800x600, 6") << "800x600"
-                                << "Command6"
+                                << named(control::number6)
                                 << "Q6";
     QTest::newRow("designed, 4") << "934x616"
-                                 << "Command4"
+                                 << named(control::number4)
                                  << "Q4";
     // clang-format on
 }
@@ -241,7 +240,7 @@ void ScalingTest::aClickAtTheDrawnPlaceOpensItsQuestion()
     QVERIFY(handle);
     QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, canvas()->mapTo(window(), centre));
 
-    QTRY_COMPARE(boardChild<QLabel>(*form_, "Label5")->text(), question);
+    QTRY_COMPARE(boardChild<QLabel>(*form_, control::questionStrip)->text(), question);
     QVERIFY(!target->isVisible());
     for (const DesignedControl& control : designedControls())
         if (QByteArray(control.name) != name && QByteArray(control.name).startsWith("Command") &&
@@ -264,8 +263,8 @@ void ScalingTest::fullScreenKeysFillTheScreenAndComeBack()
     const Fit full = fitFor(canvas()->size());
     QVERIFY(full.scale > 1.5);
     QVERIFY(near(canvas()->scale(), full.scale, 1e-9));
-    const QRectF three = expectedRect(full, designed("Command3").rect);
-    QVERIFY(near(boardChild<QPushButton>(*form_, "Command3")->x(), three.x(), 1));
+    const QRectF three = expectedRect(full, designed(control::number3).rect);
+    QVERIFY(near(boardChild<QPushButton>(*form_, control::number3)->x(), three.x(), 1));
 
     QTest::keyClick(window(), Qt::Key_Escape);
     QTRY_VERIFY(!window()->isFullScreen());

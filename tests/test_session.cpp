@@ -18,7 +18,7 @@
 namespace {
 
 // The host's mouse on the board: a click through the control layer, heard by the session.
-void click(GameDriver& game, const char* name) { QVERIFY(game.form().controls().click(name)); }
+void click(GameDriver& game, control::Name name) { QVERIFY(game.form().controls().click(name)); }
 
 void countDown(GameDriver& game)
 {
@@ -31,10 +31,10 @@ void upToJudgment(GameDriver& game, int number)
 {
     click(game, GameDriver::numberButton(number));
     countDown(game);
-    click(game, "Vyvod");
+    click(game, control::showAnswer);
 }
 
-void playQuestion(GameDriver& game, int number, const char* judge)
+void playQuestion(GameDriver& game, int number, control::Name judge)
 {
     upToJudgment(game, number);
     click(game, judge);
@@ -88,12 +88,12 @@ void SessionTest::cleanup()
 void SessionTest::undoTakesBackTheLastJudgmentAndWhatFollowed()
 {
     GameDriver game(10, journals_.path());
-    playQuestion(game, 3, "Command7");
-    playQuestion(game, 5, "Command12");
+    playQuestion(game, 3, control::judgeTeam1);
+    playQuestion(game, 5, control::judgeWrong);
     upToJudgment(game, 1);
     const BoardSnapshot beforeJudgment = BoardSnapshot::of(game.form());
-    click(game, "Command8");
-    click(game, "Command2"); // a countdown running
+    click(game, control::judgeTeam2);
+    click(game, control::number2); // a countdown running
     const QStringList heard = game.played();
 
     QVERIFY(game.session().undo());
@@ -103,29 +103,30 @@ void SessionTest::undoTakesBackTheLastJudgmentAndWhatFollowed()
 
     // And further back, judgment by judgment, to the start of the game.
     QVERIFY(game.session().undo());
-    QCOMPARE(game.text("Label8"), QStringLiteral("0"));
+    QCOMPARE(game.text(control::wrongCount), QStringLiteral("0"));
     QCOMPARE(noticeText(game), QStringLiteral("Отменено: НЕВЕРНО"));
     QVERIFY(game.session().undo());
-    QCOMPARE(game.text("Label3"), QStringLiteral("0"));
+    QCOMPARE(game.text(control::team1Score), QStringLiteral("0"));
     QVERIFY(!game.session().canUndo());
-    QVERIFY(game.enabled("Command7") && !game.shown("Command3") && game.shown("Command5"));
+    QVERIFY(game.enabled(control::judgeTeam1) && !game.shown(control::number3) &&
+            game.shown(control::number5));
 }
 
 void SessionTest::undoWorksFromTheResultsScreen()
 {
     GameDriver game(7, journals_.path());
     for (int n = 1; n <= 6; ++n)
-        playQuestion(game, n, "Command7");
+        playQuestion(game, n, control::judgeTeam1);
     upToJudgment(game, 7);
     const BoardSnapshot beforeJudgment = BoardSnapshot::of(game.form());
-    click(game, "Command8");
-    click(game, "Command10");
-    QCOMPARE(game.text("Label12"), QStringLiteral("ПОЗДРАВЛЯЕМ!"));
+    click(game, control::judgeTeam2);
+    click(game, control::totals);
+    QCOMPARE(game.text(control::greeting), QStringLiteral("ПОЗДРАВЛЯЕМ!"));
 
     QVERIFY(game.session().undo());
     QCOMPARE(BoardSnapshot::of(game.form()).differences(beforeJudgment), QString());
-    QCOMPARE(game.text("Label12"), QString());
-    QCOMPARE(game.text("Label5"), QStringLiteral("Q7"));
+    QCOMPARE(game.text(control::greeting), QString());
+    QCOMPARE(game.text(control::questionStrip), QStringLiteral("Q7"));
     QVERIFY(!journalOf(game).timeline.finished());
 }
 
@@ -133,35 +134,35 @@ void SessionTest::undoStepsBackAcrossARoundChange()
 {
     GameDriver game(10, journals_.path());
     for (int n = 1; n <= 6; ++n)
-        playQuestion(game, n, n % 2 ? "Command7" : "Command8");
+        playQuestion(game, n, n % 2 ? control::judgeTeam1 : control::judgeTeam2);
     upToJudgment(game, 7);
     const BoardSnapshot beforeJudgment = BoardSnapshot::of(game.form());
-    click(game, "Command12");
-    click(game, "Command9");
-    click(game, "Command4");
-    QCOMPARE(game.text("Label2"), QStringLiteral("2"));
+    click(game, control::judgeWrong);
+    click(game, control::nextRound);
+    click(game, control::number4);
+    QCOMPARE(game.text(control::roundNumber), QStringLiteral("2"));
     QVERIFY(game.timerRunning());
 
     QVERIFY(game.session().undo());
     QCOMPARE(BoardSnapshot::of(game.form()).differences(beforeJudgment), QString());
-    QCOMPARE(game.text("Label2"), QStringLiteral("1"));
+    QCOMPARE(game.text(control::roundNumber), QStringLiteral("1"));
     QVERIFY(!game.timerRunning());
     // The round is played again from its seventh judgment.
-    click(game, "Command7");
-    QVERIFY(game.enabled("Command9"));
-    click(game, "Command9");
-    click(game, "Command3");
-    QCOMPARE(game.text("Label5"), QStringLiteral("Q10"));
+    click(game, control::judgeTeam1);
+    QVERIFY(game.enabled(control::nextRound));
+    click(game, control::nextRound);
+    click(game, control::number3);
+    QCOMPARE(game.text(control::questionStrip), QStringLiteral("Q10"));
 }
 
 void SessionTest::redoPutsBackWhatUndoTook()
 {
     GameDriver game(10, journals_.path());
-    playQuestion(game, 2, "Command7");
-    playQuestion(game, 6, "Command8");
+    playQuestion(game, 2, control::judgeTeam1);
+    playQuestion(game, 6, control::judgeTeam2);
     upToJudgment(game, 4);
     const BoardSnapshot middle = BoardSnapshot::of(game.form());
-    click(game, "Command12");
+    click(game, control::judgeWrong);
     const BoardSnapshot last = BoardSnapshot::of(game.form());
 
     QVERIFY(!game.session().canRedo());
@@ -181,12 +182,12 @@ void SessionTest::redoPutsBackWhatUndoTook()
 void SessionTest::aCountdownPutBackStartsAgainAndIsHeard()
 {
     GameDriver game(10, journals_.path());
-    playQuestion(game, 1, "Command7");
-    click(game, "Command5");
+    playQuestion(game, 1, control::judgeTeam1);
+    click(game, control::number5);
     const BoardSnapshot opened = BoardSnapshot::of(game.form());
     game.tick();
     game.tick();
-    QCOMPARE(game.text("Label7"), QStringLiteral("3"));
+    QCOMPARE(game.text(control::countdownFigure), QStringLiteral("3"));
     QVERIFY(game.session().undo());
     QVERIFY(game.session().redo());
     // Back at its click, running: the figures and sounds come again from the start.
@@ -194,26 +195,26 @@ void SessionTest::aCountdownPutBackStartsAgainAndIsHeard()
     const qsizetype heard = game.played().size();
     countDown(game);
     QCOMPARE(game.played().mid(heard), (QStringList{"tik", "tik", "tik", "tik", "tik", "gong"}));
-    QVERIFY(game.shown("Vyvod"));
+    QVERIFY(game.shown(control::showAnswer));
 }
 
 void SessionTest::somethingNewAfterUndoEndsRedo()
 {
     GameDriver game(10, journals_.path());
-    playQuestion(game, 1, "Command7");
+    playQuestion(game, 1, control::judgeTeam1);
     QVERIFY(game.session().undo());
-    click(game, "Command12");
+    click(game, control::judgeWrong);
     QVERIFY(!game.session().canRedo());
     QVERIFY(!game.session().redo());
-    QCOMPARE(game.text("Label3"), QStringLiteral("0"));
-    QCOMPARE(game.text("Label8"), QStringLiteral("1"));
+    QCOMPARE(game.text(control::team1Score), QStringLiteral("0"));
+    QCOMPARE(game.text(control::wrongCount), QStringLiteral("1"));
 }
 
 void SessionTest::undoWithNothingToUndoDoesNothing()
 {
     GameDriver game(10, journals_.path());
     QVERIFY(!game.session().undo());
-    click(game, "Command3");
+    click(game, control::number3);
     game.tick();
     const BoardSnapshot counting = BoardSnapshot::of(game.form());
     QVERIFY(!game.session().canUndo());
@@ -232,7 +233,7 @@ void SessionTest::theNoticeLiesOverThePictureAndGoes()
     GameDriver game(10, journals_.path());
     BoardWindow* window = game.form().controls().window();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    playQuestion(game, 1, "Command7");
+    playQuestion(game, 1, control::judgeTeam1);
     for (const QSize size : {QSize(934, 616), QSize(1868, 1232)}) {
         window->resize(size.width(), size.height() + window->menuWidget()->height());
         QTRY_COMPARE(window->canvas()->size(), size);
@@ -248,7 +249,7 @@ void SessionTest::theNoticeLiesOverThePictureAndGoes()
         QVERIFY(notice->geometry().bottom() < 344 * scale);
         for (QWidget* control : window->canvas()->findChildren<QWidget*>())
             if (control != notice && control->isVisible() && !control->objectName().isEmpty() &&
-                control->objectName() != QLatin1String("Label9"))
+                control->objectName() != named(control::panel))
                 QVERIFY2(!control->geometry().intersects(notice->geometry()),
                          qPrintable(control->objectName()));
     }
@@ -259,11 +260,11 @@ void SessionTest::theNoticeLiesOverThePictureAndGoes()
 void SessionTest::theJournalHoldsEveryEventAndTheResult()
 {
     GameDriver game(2, journals_.path());
-    playQuestion(game, 4, "Command8");
-    playQuestion(game, 2, "Command8");
+    playQuestion(game, 4, control::judgeTeam2);
+    playQuestion(game, 2, control::judgeTeam2);
     QVERIFY(game.session().undo());
-    click(game, "Command7");
-    click(game, "Command10");
+    click(game, control::judgeTeam1);
+    click(game, control::totals);
 
     const journal::Contents contents = journalOf(game);
     QCOMPARE(contents.fault, QString());
@@ -275,7 +276,7 @@ void SessionTest::theJournalHoldsEveryEventAndTheResult()
     QCOMPARE(contents.result->team2, 1);
     QCOMPARE(contents.result->line, QStringLiteral("Боевая ничья! Все молодцы!"));
     // Only ticks that end a countdown are events of the game.
-    QCOMPARE(contents.timeline.count("Timer1"), 2);
+    QCOMPARE(contents.timeline.count(control::countdown), 2);
 }
 
 void SessionTest::aGameCutOffIsCarriedOnAsItWas_data()
@@ -302,8 +303,8 @@ void SessionTest::aGameCutOffIsCarriedOnAsItWas()
         GameDriver game(10, journals_.path());
         for (int n = 1; n <= judged; ++n) {
             if (n == 8)
-                click(game, "Command9");
-            playQuestion(game, (n - 1) % 7 + 1, n % 3 ? "Command7" : "Command12");
+                click(game, control::nextRound);
+            playQuestion(game, (n - 1) % 7 + 1, n % 3 ? control::judgeTeam1 : control::judgeWrong);
         }
         if (then == "open" || then == "gong" || then == "answer")
             click(game, GameDriver::numberButton(judged + 1));
@@ -312,13 +313,13 @@ void SessionTest::aGameCutOffIsCarriedOnAsItWas()
         if (then == "gong" || then == "answer")
             countDown(game);
         if (then == "answer")
-            click(game, "Vyvod");
+            click(game, control::showAnswer);
         if (then == "undo")
             QVERIFY(game.session().undo());
         if (then == "next")
-            click(game, "Command9");
+            click(game, control::nextRound);
         if (then == "totals")
-            click(game, "Command10");
+            click(game, control::totals);
         before = BoardSnapshot::of(game.form());
         path = game.session().journalPath();
     } // the program ends here, whatever it was doing
@@ -327,11 +328,11 @@ void SessionTest::aGameCutOffIsCarriedOnAsItWas()
     QCOMPARE(contents.fault, QString());
     GameDriver resumed(10, journals_.path());
     QCOMPARE(resumed.session().resume(path, contents), QString());
-    const QStringList countdown = {"Label7"};
+    const QStringList countdown = named({control::countdownFigure});
     QCOMPARE(BoardSnapshot::of(resumed.form()).differences(before, countdown), QString());
     QVERIFY(resumed.played().isEmpty());
     if (then == "open") {
-        QCOMPARE(resumed.text("Label7"), QString());
+        QCOMPARE(resumed.text(control::countdownFigure), QString());
         countDown(resumed);
         QCOMPARE(resumed.played(), (QStringList{"tik", "tik", "tik", "tik", "tik", "gong"}));
     }
@@ -346,7 +347,7 @@ void SessionTest::aJournalThatDoesNotFitTheBoardIsRefused()
     {
         GameDriver game(10, journals_.path());
         for (int n = 1; n <= 4; ++n)
-            playQuestion(game, n, "Command7");
+            playQuestion(game, n, control::judgeTeam1);
         path = game.session().journalPath();
     }
     GameDriver smaller(3, journals_.path());
@@ -365,10 +366,11 @@ void SessionTest::resumeFindsTheNewestUnfinishedGameOfTheFile()
     const QByteArray digest(64, 'a');
     const auto make = [&](int hour, const QString& file, const QByteArray& sha, bool done) {
         QByteArray bytes = journal::openingLines({start.addSecs(hour * 3600), {file, sha}});
-        for (const char* step : {"Command1", "Timer1", "Vyvod", "Command7"})
-            bytes += journal::stepLine(step);
+        for (control::Name step :
+             {control::number1, control::countdown, control::showAnswer, control::judgeTeam1})
+            bytes += journal::stepLine(step.spelling());
         if (done)
-            bytes += journal::stepLine("Command10");
+            bytes += journal::stepLine(control::totals.spelling());
         const QString path = folder.newJournal(start.addSecs(hour * 3600), hour);
         QFile out(path);
         out.open(QIODevice::WriteOnly);
@@ -404,19 +406,19 @@ void SessionTest::historyListsTheFinishedGamesNewestFirst()
 {
     {
         GameDriver game(1, journals_.path());
-        playQuestion(game, 1, "Command12");
-        click(game, "Command10");
+        playQuestion(game, 1, control::judgeWrong);
+        click(game, control::totals);
     }
     QTest::qWait(5); // the next game starts later
     {
         GameDriver game(2, journals_.path());
-        playQuestion(game, 1, "Command7");
-        playQuestion(game, 2, "Command7");
-        click(game, "Command10");
+        playQuestion(game, 1, control::judgeTeam1);
+        playQuestion(game, 2, control::judgeTeam1);
+        click(game, control::totals);
     }
     {
         GameDriver game(2, journals_.path());
-        playQuestion(game, 1, "Command8"); // cut off: not finished
+        playQuestion(game, 1, control::judgeTeam2); // cut off: not finished
     }
     QStringList unread;
     const std::vector<FinishedGame> games = finishedGames(JournalFolder(journals_.path()), &unread);
@@ -440,15 +442,15 @@ void SessionTest::aReadOnlyStateFolderLeavesTheGamePlaying()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("журнал игры не удаётся записать.*"
                                                           "эта игра не будет сохранена"));
     GameDriver game(10, blocked + "/triviada");
-    playQuestion(game, 1, "Command7");
-    playQuestion(game, 2, "Command8");
-    QCOMPARE(game.text("Label3"), QStringLiteral("1"));
-    QCOMPARE(game.text("Label4"), QStringLiteral("1"));
+    playQuestion(game, 1, control::judgeTeam1);
+    playQuestion(game, 2, control::judgeTeam2);
+    QCOMPARE(game.text(control::team1Score), QStringLiteral("1"));
+    QCOMPARE(game.text(control::team2Score), QStringLiteral("1"));
     // Undo and redo work without a journal.
     QVERIFY(game.session().undo());
-    QCOMPARE(game.text("Label4"), QStringLiteral("0"));
+    QCOMPARE(game.text(control::team2Score), QStringLiteral("0"));
     QVERIFY(game.session().redo());
-    QCOMPARE(game.text("Label4"), QStringLiteral("1"));
+    QCOMPARE(game.text(control::team2Score), QStringLiteral("1"));
 }
 
 QTEST_MAIN(SessionTest)

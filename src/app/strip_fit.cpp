@@ -18,10 +18,16 @@ StripFitter::StripFitter(QSize window)
 
 QSize StripFitter::clientSize() const { return controls_.window()->canvas()->size(); }
 
-StripFitter::Fit StripFitter::question(const QString& text) { return fit("Label5", text); }
-StripFitter::Fit StripFitter::answer(const QString& text) { return fit("Label6", text); }
+StripFitter::Fit StripFitter::question(const QString& text)
+{
+    return fit(control::questionStrip, text);
+}
+StripFitter::Fit StripFitter::answer(const QString& text)
+{
+    return fit(control::answerStrip, text);
+}
 
-StripFitter::Fit StripFitter::fit(const char* strip, const QString& text)
+StripFitter::Fit StripFitter::fit(control::Name strip, const QString& text)
 {
     controls_.label(strip).setCaption(text);
     const auto* label = qobject_cast<const FittingLabel*>(controls_.window()->label(strip));

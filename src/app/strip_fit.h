@@ -7,7 +7,7 @@
 
 class QLabel;
 
-// How the board fits a text into its question strip (Label5) or answer strip (Label6) in a
+// How the board fits a text into its question strip or answer strip in a
 // window of a given size: the board's own window, canvas and labels, so the verdict is the
 // one the host will see. Needs a QApplication; on the offscreen platform nothing is shown.
 class StripFitter {
@@ -28,7 +28,7 @@ class StripFitter {
     Fit answer(const QString& text);
 
   private:
-    Fit fit(const char* strip, const QString& text);
+    Fit fit(control::Name strip, const QString& text);
 
     BoardControls controls_;
 };

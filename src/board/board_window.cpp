@@ -47,7 +47,7 @@ void applyLook(QWidget* control, const layout::Look& look)
 QLabel* makeLabel(const layout::Place& place, QWidget* parent)
 {
     // The question and answer strips fit long texts; the rest are plain labels.
-    const bool strip = qstrcmp(place.name, "Label5") == 0 || qstrcmp(place.name, "Label6") == 0;
+    const bool strip = place.name == control::questionStrip || place.name == control::answerStrip;
     QLabel* label = strip ? new FittingLabel(parent) : new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setFocusPolicy(Qt::NoFocus);
@@ -67,12 +67,12 @@ QPushButton* makeButton(const layout::Place& place, QWidget* parent)
 // The game names its controls as the layout does; a name the layout lacks is a fault in the
 // program, found the moment the board is built.
 template <typename Control>
-Control* controlNamed(const std::map<std::string, Control*>& controls, const char* name,
+Control* controlNamed(const std::map<std::string, Control*>& controls, control::Name name,
                       const char* kind)
 {
-    const auto found = controls.find(name);
+    const auto found = controls.find(name.spelling());
     if (found == controls.end())
-        qFatal("the board has no %s named %s", kind, name);
+        qFatal("the board has no %s named %s", kind, name.spelling());
     return found->second;
 }
 
@@ -88,7 +88,7 @@ BoardWindow::BoardWindow(QWidget* parent) : QMainWindow(parent), canvas_(new Boa
     // kept inside the window so that the board's client area is where the layout puts it.
     menuBar()->setNativeMenuBar(false);
     exit_ = menuBar()->addAction(QString::fromUtf8(layout::kExitCaption));
-    exit_->setObjectName(QString::fromUtf8(layout::kExitName));
+    exit_->setObjectName(QString::fromUtf8(control::exitCommand.spelling()));
 
     buildControls();
     stackAndOrder();
@@ -108,15 +108,15 @@ void BoardWindow::buildControls()
         QWidget* control;
         if (place.kind == layout::Kind::Button) {
             QPushButton* button = makeButton(place, canvas_);
-            buttons_[place.name] = button;
+            buttons_[place.name.spelling()] = button;
             control = button;
         } else {
             QLabel* label = makeLabel(place, canvas_);
-            labels_[place.name] = label;
+            labels_[place.name.spelling()] = label;
             control = label;
         }
-        control->setObjectName(QString::fromUtf8(place.name));
-        const layout::Look& look = layout::lookOf(place.name);
+        control->setObjectName(QString::fromUtf8(place.name.spelling()));
+        const layout::Look& look = *place.look;
         applyLook(control, look);
         control->setEnabled(place.enabled);
         // Placed before it is shown: a control shown without a size measures its text first.
@@ -127,7 +127,7 @@ void BoardWindow::buildControls()
 
 void BoardWindow::stackAndOrder()
 {
-    for (const char* name : layout::labelStacking())
+    for (control::Name name : layout::labelStacking())
         label(name)->raise();
     std::vector<const layout::Place*> buttons;
     for (const layout::Place& place : layout::places())
@@ -144,18 +144,21 @@ void BoardWindow::stackAndOrder()
         setTabOrder(button(buttons[n - 1]->name), button(buttons[n]->name));
 }
 
-QPushButton* BoardWindow::button(const char* name) const
+QPushButton* BoardWindow::button(control::Name name) const
 {
     return controlNamed(buttons_, name, "button");
 }
 
-QPushButton* BoardWindow::findButton(const char* name) const
+QPushButton* BoardWindow::findButton(control::Name name) const
 {
-    const auto found = buttons_.find(name);
+    const auto found = buttons_.find(name.spelling());
     return found == buttons_.end() ? nullptr : found->second;
 }
 
-QLabel* BoardWindow::label(const char* name) const { return controlNamed(labels_, name, "label"); }
+QLabel* BoardWindow::label(control::Name name) const
+{
+    return controlNamed(labels_, name, "label");
+}
 
 void BoardWindow::placeAsDesigned(QPoint screenOrigin)
 {

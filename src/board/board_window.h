@@ -1,5 +1,7 @@
 #pragma once
 
+#include "names/control_names.h"
+
 #include <QMainWindow>
 
 #include <map>
@@ -19,10 +21,10 @@ class BoardWindow : public QMainWindow {
     explicit BoardWindow(QWidget* parent = nullptr);
 
     // The control of that name; a name the layout lacks ends the program.
-    QPushButton* button(const char* name) const;
+    QPushButton* button(control::Name name) const;
     // The button of that name, or none.
-    QPushButton* findButton(const char* name) const;
-    QLabel* label(const char* name) const;
+    QPushButton* findButton(control::Name name) const;
+    QLabel* label(control::Name name) const;
     QAction* exitAction() const { return exit_; }
     BoardCanvas* canvas() const { return canvas_; }
 

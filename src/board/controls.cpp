@@ -84,7 +84,7 @@ void failOnMissingElement(int index) { qFatal("control array element %d does not
 BoardControls::BoardControls()
     : window_(std::make_unique<BoardWindow>()), timer_(new QTimer(window_.get()))
 {
-    timer_->setObjectName(QString::fromUtf8(layout::kTimerName));
+    timer_->setObjectName(QString::fromUtf8(control::countdown.spelling()));
     timer_->setInterval(layout::kTimerIntervalMs);
     // The default coarse timer may fire tens of milliseconds early or late; the countdown
     // is heard, so it keeps to the millisecond.
@@ -95,43 +95,42 @@ BoardControls::~BoardControls() = default;
 
 namespace {
 
-void checkName(const char* name, const char* expected, const char* kind)
+void checkName(control::Name name, control::Name expected, const char* kind)
 {
-    if (qstrcmp(name, expected) != 0)
-        qFatal("the board has no %s named %s", kind, name);
+    if (name != expected)
+        qFatal("the board has no %s named %s", kind, name.spelling());
 }
 
 } // namespace
 
-CommandButton BoardControls::button(const char* name, std::function<void()> onClick)
+CommandButton BoardControls::button(control::Name name, std::function<void()> onClick)
 {
     QPushButton* widget = window_->button(name);
     deliver(widget, name, std::move(onClick));
     return CommandButton(widget);
 }
 
-Label BoardControls::label(const char* name) const
+Label BoardControls::label(control::Name name) const
 {
     return Label(window_->label(name), window_->canvas());
 }
 
-Timer BoardControls::timer(const char* name, std::function<void()> onTick)
+Timer BoardControls::timer(control::Name name, std::function<void()> onTick)
 {
-    checkName(name, layout::kTimerName, "timer");
-    deliver(timer_, layout::kTimerName, std::move(onTick));
+    checkName(name, control::countdown, "timer");
+    deliver(timer_, name, std::move(onTick));
     return Timer(timer_);
 }
 
-MenuCommand BoardControls::menuCommand(const char* name, std::function<void()> onClick)
+MenuCommand BoardControls::menuCommand(control::Name name, std::function<void()> onClick)
 {
-    checkName(name, layout::kExitName, "menu command");
-    deliver(window_->exitAction(), layout::kExitName, std::move(onClick));
+    checkName(name, control::exitCommand, "menu command");
+    deliver(window_->exitAction(), name, std::move(onClick));
     return MenuCommand();
 }
 
-// The handler runs first; only then do the observers hear of the event. `name` is the
-// layout's own string, which lives as long as the program.
-void BoardControls::deliver(QObject* sender, const char* name, std::function<void()> handler)
+// The handler runs first; only then do the observers hear of the event.
+void BoardControls::deliver(QObject* sender, control::Name name, std::function<void()> handler)
 {
     const auto run = [this, name, handler = std::move(handler)] {
         handler();
@@ -145,24 +144,27 @@ void BoardControls::deliver(QObject* sender, const char* name, std::function<voi
     else if (auto* action = qobject_cast<QAction*>(sender))
         QObject::connect(action, &QAction::triggered, window_.get(), run);
     else
-        qFatal("the board cannot deliver events of %s", name);
+        qFatal("the board cannot deliver events of %s", name.spelling());
 }
 
-void BoardControls::handled(const char* name)
+void BoardControls::handled(control::Name name)
 {
     for (const auto& observer : observers_)
         observer(name);
 }
 
-void BoardControls::onHandled(std::function<void(const char* name)> observer)
+void BoardControls::onHandled(std::function<void(control::Name control)> observer)
 {
     observers_.push_back(std::move(observer));
 }
 
-bool BoardControls::isShown(const char* name) const { return !window_->button(name)->isHidden(); }
-bool BoardControls::isEnabled(const char* name) const { return window_->button(name)->isEnabled(); }
+bool BoardControls::isShown(control::Name name) const { return !window_->button(name)->isHidden(); }
+bool BoardControls::isEnabled(control::Name name) const
+{
+    return window_->button(name)->isEnabled();
+}
 
-QString BoardControls::caption(const char* name) const
+QString BoardControls::caption(control::Name name) const
 {
     if (QPushButton* button = window_->findButton(name))
         return button->text();
@@ -171,7 +173,7 @@ QString BoardControls::caption(const char* name) const
 
 bool BoardControls::timerRunning() const { return timer_->isActive(); }
 
-bool BoardControls::click(const char* name)
+bool BoardControls::click(control::Name name)
 {
     if (!isShown(name) || !isEnabled(name))
         return false;
@@ -203,7 +205,7 @@ void BoardControls::reset()
 void BoardControls::showWindow()
 {
     window_->placeAsDesigned();
-    window_->button("Command1")->setFocus();
+    window_->button(control::number1)->setFocus();
     window_->show();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "names/control_names.h"
+
 #include <QString>
 
 #include <functional>
@@ -101,29 +103,32 @@ class BoardControls {
 
     // The control of that name in the layout, its events delivered to `handler`. A name the
     // layout lacks ends the program as the board is built.
-    CommandButton button(const char* name, std::function<void()> onClick);
-    Label label(const char* name) const;
-    Timer timer(const char* name, std::function<void()> onTick);
-    MenuCommand menuCommand(const char* name, std::function<void()> onClick);
+    CommandButton button(control::Name name, std::function<void()> onClick);
+    Label label(control::Name name) const;
+    Timer timer(control::Name name, std::function<void()> onTick);
+    MenuCommand menuCommand(control::Name name, std::function<void()> onClick);
 
     // What the inputs and views beyond the board (keys, a console, the game journal) see and
     // do. They never reach the game but through these: a click here is the host's click.
     //
-    // A button's state by its layout name: shown (not hidden; the window itself may not be
-    // shown yet) and enabled.
-    bool isShown(const char* name) const;
-    bool isEnabled(const char* name) const;
+    // A button's state: shown (not hidden; the window itself may not be shown yet) and
+    // enabled.
+    bool isShown(control::Name name) const;
+    bool isEnabled(control::Name name) const;
+    // A button the host can press now: shown and enabled.
+    bool usable(control::Name name) const { return isShown(name) && isEnabled(name); }
     // The text of a button or label, a label's as the game set it (Label::caption()).
-    QString caption(const char* name) const;
+    QString caption(control::Name name) const;
     bool timerRunning() const;
     // Clicks the button as the mouse would, so only while it is shown and enabled; true when
     // the click was delivered.
-    bool click(const char* name);
+    bool click(control::Name name);
     // Chooses the exit command on the menu bar, as the host would; it is always there.
     void triggerExit();
-    // Called after every event's handler has run: a button's click with its name, EXIT's click
-    // with "EXIT", a tick with "Timer1". Every change of the board happens in such a handler.
-    void onHandled(std::function<void(const char* name)> observer);
+    // Called after every event's handler has run, with the control it came from: a button's
+    // click, the exit command's, the countdown's tick. Every change of the board happens in
+    // such a handler.
+    void onHandled(std::function<void(control::Name control)> observer);
 
     // Every control back to the layout's caption, shown and enabled state, and the timer
     // stopped: the board as it stands before any handler has run. The window itself, its
@@ -138,10 +143,10 @@ class BoardControls {
     BoardWindow* window() const { return window_.get(); }
 
   private:
-    void deliver(QObject* sender, const char* name, std::function<void()> handler);
-    void handled(const char* name);
+    void deliver(QObject* sender, control::Name name, std::function<void()> handler);
+    void handled(control::Name name);
 
     std::unique_ptr<BoardWindow> window_;
     QTimer* timer_;
-    std::vector<std::function<void(const char*)>> observers_;
+    std::vector<std::function<void(control::Name)>> observers_;
 };

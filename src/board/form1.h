@@ -71,15 +71,23 @@ class Form1 {
     BoardControls controls_;
     SoundService& sound_;
 
-// Each control is named once: the member takes the layout's control of the same name, and a
-// button or the timer delivers its events to the handler named after it.
-#define FORM1_BUTTON(name) CommandButton name = controls_.button(#name, [this] { name##_Click(); })
+// Each control is named once: the member takes the board's control of the same name (a name
+// no control has does not compile), and a button or the timer delivers its events to the
+// handler named after it.
+#define FORM1_NAME(name)                                                                           \
+    [] {                                                                                           \
+        constexpr control::Name known = control::spelled(#name);                                   \
+        return known;                                                                              \
+    }()
+#define FORM1_BUTTON(name)                                                                         \
+    CommandButton name = controls_.button(FORM1_NAME(name), [this] { name##_Click(); })
 #define FORM1_BUTTON_ARRAY(name)                                                                   \
-    ControlArray<CommandButton> name = controls_.button(#name, [this] { name##_Click(0); })
-#define FORM1_LABEL(name) Label name = controls_.label(#name)
-#define FORM1_TIMER(name) Timer name = controls_.timer(#name, [this] { name##_Timer(); })
+    ControlArray<CommandButton> name =                                                             \
+        controls_.button(FORM1_NAME(name), [this] { name##_Click(0); })
+#define FORM1_LABEL(name) Label name = controls_.label(FORM1_NAME(name))
+#define FORM1_TIMER(name) Timer name = controls_.timer(FORM1_NAME(name), [this] { name##_Timer(); })
 #define FORM1_MENU_COMMAND(name)                                                                   \
-    MenuCommand name = controls_.menuCommand(#name, [this] { name##_Click(); })
+    MenuCommand name = controls_.menuCommand(FORM1_NAME(name), [this] { name##_Click(); })
     FORM1_BUTTON_ARRAY(Command1);
     FORM1_BUTTON(Command2);
     FORM1_BUTTON(Command3);
@@ -107,6 +115,7 @@ class Form1 {
     FORM1_LABEL(Label12);
     FORM1_TIMER(Timer1);
     FORM1_MENU_COMMAND(EXIT);
+#undef FORM1_NAME
 #undef FORM1_BUTTON
 #undef FORM1_BUTTON_ARRAY
 #undef FORM1_LABEL

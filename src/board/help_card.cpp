@@ -24,7 +24,7 @@ constexpr int kDimAlpha = 150;
 QColor colour(const layout::Colour& c) { return QColor(c.red, c.green, c.blue); }
 
 // The font of a control of the board, at another size.
-QFont boardFont(const char* control, int pixels)
+QFont boardFont(control::Name control, int pixels)
 {
     QFont font = layout::fontOf(layout::lookOf(control));
     font.setPixelSize(std::max(1, pixels));
@@ -90,7 +90,8 @@ HelpCard::Columns HelpCard::columnsFor(const Fonts& fonts) const
 HelpCard::Fonts HelpCard::fontsToFit(QRect panel) const
 {
     const auto fontsAt = [this](int pixels) {
-        return Fonts{boardFont("Label2", scaled(kTitleSize, pixels)), boardFont("Label5", pixels)};
+        return Fonts{boardFont(control::roundNumber, scaled(kTitleSize, pixels)),
+                     boardFont(control::questionStrip, pixels)};
     };
     const int pixels = font().pixelSize();
     const Fonts fonts = fontsAt(pixels);

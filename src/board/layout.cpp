@@ -4,7 +4,6 @@
 
 #include <QtGlobal>
 
-#include <cstring>
 #include <iterator>
 
 namespace layout {
@@ -17,81 +16,66 @@ constexpr bool kShown = true, kHidden = false, kEnabled = true, kDisabled = fals
 constexpr bool kItalic = true, kUpright = false;
 
 // clang-format off
+// The looks of the controls, each named for the controls that have it.
+//                                font            px  weight   italic   text          background               alignment
+constexpr Look kNumberLook      {"Arial",        64, Regular, kUpright, kButtonText, Background::Pink,        kCentre};
+constexpr Look kSeventhLook     {"Arial",        64, Bold,    kUpright, kButtonText, Background::Pink,        kCentre};
+constexpr Look kJudgeLook       {"Arial",        19, Bold,    kUpright, kButtonText, Background::ButtonFace,  kCentre};
+constexpr Look kAnswerLook      {"Arial",        21, Bold,    kUpright, kButtonText, Background::ButtonFace,  kCentre};
+constexpr Look kNextRoundLook   {"MS Sans Serif",11, Bold,    kUpright, kButtonText, Background::ButtonFace,  kCentre};
+constexpr Look kTotalsLook      {"MS Sans Serif",18, Bold,    kUpright, kButtonText, Background::ButtonFace,  kCentre};
+constexpr Look kPanelLook       {"MS Sans Serif",11, Regular, kUpright, kButtonText, Background::ButtonFace,  kCentre};
+constexpr Look kRoundNumberLook {"Arial Black",  29, Heavy,   kUpright, kRed,        Background::ButtonFace,  kCentre};
+constexpr Look kRoundWordLook   {"MS Sans Serif",24, Bold,    kUpright, kRed,        Background::ButtonFace,  kCentre};
+constexpr Look kScoreLook       {"Arial Black",  64, Heavy,   kUpright, kGreen,      Background::ButtonFace,  kCentre};
+constexpr Look kWrongLook       {"Arial Black",  64, Heavy,   kUpright, kRed,        Background::ButtonFace,  kCentre};
+constexpr Look kQuestionLook    {"Arial",        35, Bold,    kUpright, kDarkPurple, Background::ButtonFace,  kCentre};
+constexpr Look kAnswerStripLook {"Arial",        35, Bold,    kItalic,  kGreen,      Background::ButtonFace,  kCentre};
+constexpr Look kFigureLook      {"Arial Black", 133, Heavy,   kUpright, kRed,        Background::Transparent, kCentre};
+constexpr Look kOpenedLook      {"MS Sans Serif",18, Bold,    kItalic,  kButtonText, Background::Transparent, kCentre};
+constexpr Look kLoadedLook      {"MS Sans Serif",18, Bold,    kItalic,  kButtonText, Background::Transparent, kLeft};
+constexpr Look kGreetingLook    {"Arial Black",  64, Heavy,   kUpright, kRed,        Background::Transparent, kCentre};
+
 constexpr Place kPlaces[] = {
-//   name         role                            kind          caption            left  top  width height  state               tab
-    {"Command1",  "number 1",                     Kind::Button, "1",              { 24, 344,  97,  97}, kShown,  kEnabled,   0},
-    {"Command2",  "number 2",                     Kind::Button, "2",              {128, 344,  97,  97}, kShown,  kEnabled,   1},
-    {"Command3",  "number 3",                     Kind::Button, "3",              {232, 344,  97,  97}, kShown,  kEnabled,   2},
-    {"Command4",  "number 4",                     Kind::Button, "4",              {336, 344,  97,  97}, kShown,  kEnabled,   3},
-    {"Command5",  "number 5",                     Kind::Button, "5",              {440, 344,  97,  97}, kShown,  kEnabled,   4},
-    {"Command6",  "number 6",                     Kind::Button, "6",              {544, 344,  97,  97}, kShown,  kEnabled,   5},
-    {"Command11", "number 7",                     Kind::Button, "7",              {648, 344,  97,  97}, kShown,  kEnabled,  16},
-    {"Command9",  "next round",                   Kind::Button, "СЛЕДУЮЩИЙ ТУР",  {776,   0, 161,  33}, kShown,  kDisabled, 12},
-    {"Command7",  "judge: team 1 scores",         Kind::Button, "1 КОМАНДА",      {776,  96, 161,  41}, kShown,  kDisabled,  9},
-    {"Command8",  "judge: team 2 scores",         Kind::Button, "2 КОМАНДА",      {776, 200, 161,  41}, kShown,  kDisabled, 10},
-    {"Command12", "judge: wrong answer",          Kind::Button, "НЕВЕРНО",        {776, 304, 161,  41}, kShown,  kDisabled, 18},
-    {"Vyvod",     "show the answer",              Kind::Button, "ОТВЕТ",          {776, 408, 161,  33}, kHidden, kEnabled,  17},
-    {"Command10", "totals",                       Kind::Button, "ИТОГИ",          {416, 504, 113,  41}, kShown,  kEnabled,  21},
-    {"Label9",    "right-hand panel",             Kind::Label,  "",               {776,   0, 161, 537}, kShown,  kEnabled,  20},
-    {"Label2",    "round number",                 Kind::Label,  "",               {784,  32, 145,  33}, kShown,  kEnabled,   7},
-    {"Label1",    "the word ТУР",                 Kind::Label,  "ТУР",            {824,  64,  73,  33}, kShown,  kEnabled,   6},
-    {"Label3",    "team 1 score",                 Kind::Label,  "0",              {776, 120, 153,  73}, kShown,  kEnabled,   8},
-    {"Label4",    "team 2 score",                 Kind::Label,  "0",              {776, 224, 153,  89}, kShown,  kEnabled,  11},
-    {"Label8",    "wrong answers",                Kind::Label,  "0",              {776, 328, 153,  73}, kShown,  kEnabled,  19},
-    {"Label5",    "question strip; result line",  Kind::Label,  "",               {  0, 440, 933,  89}, kShown,  kEnabled,  13},
-    {"Label6",    "answer strip; slogan",         Kind::Label,  "",               {  0, 528, 937,  89}, kShown,  kEnabled,  14},
-    {"Label7",    "countdown figure",             Kind::Label,  "",               {328,  56, 145, 153}, kShown,  kEnabled,  15},
-    {"Label10",   "questions opened",             Kind::Label,  "",               { 56, 296,  41,  33}, kShown,  kEnabled,  22},
-    {"Label11",   "questions loaded",             Kind::Label,  "",               {584, 192,  73,  41}, kShown,  kEnabled,  23},
-    {"Label12",   "greeting at the end",          Kind::Label,  "",               {376, 344,  23,  90}, kShown,  kEnabled,  24, true},
+//   control                  kind          caption            left  top  width height  state              tab  look
+    {control::number1,          Kind::Button, "1",              { 24, 344,  97,  97}, kShown,  kEnabled,   0, &kNumberLook},
+    {control::number2,          Kind::Button, "2",              {128, 344,  97,  97}, kShown,  kEnabled,   1, &kNumberLook},
+    {control::number3,          Kind::Button, "3",              {232, 344,  97,  97}, kShown,  kEnabled,   2, &kNumberLook},
+    {control::number4,          Kind::Button, "4",              {336, 344,  97,  97}, kShown,  kEnabled,   3, &kNumberLook},
+    {control::number5,          Kind::Button, "5",              {440, 344,  97,  97}, kShown,  kEnabled,   4, &kNumberLook},
+    {control::number6,          Kind::Button, "6",              {544, 344,  97,  97}, kShown,  kEnabled,   5, &kNumberLook},
+    {control::number7,          Kind::Button, "7",              {648, 344,  97,  97}, kShown,  kEnabled,  16, &kSeventhLook},
+    {control::nextRound,        Kind::Button, "СЛЕДУЮЩИЙ ТУР",  {776,   0, 161,  33}, kShown,  kDisabled, 12, &kNextRoundLook},
+    {control::judgeTeam1,       Kind::Button, "1 КОМАНДА",      {776,  96, 161,  41}, kShown,  kDisabled,  9, &kJudgeLook},
+    {control::judgeTeam2,       Kind::Button, "2 КОМАНДА",      {776, 200, 161,  41}, kShown,  kDisabled, 10, &kJudgeLook},
+    {control::judgeWrong,       Kind::Button, "НЕВЕРНО",        {776, 304, 161,  41}, kShown,  kDisabled, 18, &kJudgeLook},
+    {control::showAnswer,       Kind::Button, "ОТВЕТ",          {776, 408, 161,  33}, kHidden, kEnabled,  17, &kAnswerLook},
+    {control::totals,           Kind::Button, "ИТОГИ",          {416, 504, 113,  41}, kShown,  kEnabled,  21, &kTotalsLook},
+    {control::panel,            Kind::Label,  "",               {776,   0, 161, 537}, kShown,  kEnabled,  20, &kPanelLook},
+    {control::roundNumber,      Kind::Label,  "",               {784,  32, 145,  33}, kShown,  kEnabled,   7, &kRoundNumberLook},
+    {control::roundWord,        Kind::Label,  "ТУР",            {824,  64,  73,  33}, kShown,  kEnabled,   6, &kRoundWordLook},
+    {control::team1Score,       Kind::Label,  "0",              {776, 120, 153,  73}, kShown,  kEnabled,   8, &kScoreLook},
+    {control::team2Score,       Kind::Label,  "0",              {776, 224, 153,  89}, kShown,  kEnabled,  11, &kScoreLook},
+    {control::wrongCount,       Kind::Label,  "0",              {776, 328, 153,  73}, kShown,  kEnabled,  19, &kWrongLook},
+    {control::questionStrip,    Kind::Label,  "",               {  0, 440, 933,  89}, kShown,  kEnabled,  13, &kQuestionLook},
+    {control::answerStrip,      Kind::Label,  "",               {  0, 528, 937,  89}, kShown,  kEnabled,  14, &kAnswerStripLook},
+    {control::countdownFigure,  Kind::Label,  "",               {328,  56, 145, 153}, kShown,  kEnabled,  15, &kFigureLook},
+    {control::questionsOpened,  Kind::Label,  "",               { 56, 296,  41,  33}, kShown,  kEnabled,  22, &kOpenedLook},
+    {control::questionsLoaded,  Kind::Label,  "",               {584, 192,  73,  41}, kShown,  kEnabled,  23, &kLoadedLook},
+    {control::greeting,         Kind::Label,  "",               {376, 344,  23,  90}, kShown,  kEnabled,  24, &kGreetingLook, true},
 };
 
-constexpr Look kLooks[] = {
-//   controls                                                   font            px  weight   italic   text          background               alignment
-    {"Command1 Command2 Command3 Command4 Command5 Command6",    "Arial",        64, Regular, kUpright, kButtonText, Background::Pink,        kCentre},
-    {"Command11",                                               "Arial",        64, Bold,    kUpright, kButtonText, Background::Pink,        kCentre},
-    {"Command7 Command8 Command12",                             "Arial",        19, Bold,    kUpright, kButtonText, Background::ButtonFace,  kCentre},
-    {"Vyvod",                                                   "Arial",        21, Bold,    kUpright, kButtonText, Background::ButtonFace,  kCentre},
-    {"Command9",                                                "MS Sans Serif",11, Bold,    kUpright, kButtonText, Background::ButtonFace,  kCentre},
-    {"Command10",                                               "MS Sans Serif",18, Bold,    kUpright, kButtonText, Background::ButtonFace,  kCentre},
-    {"Label9",                                                  "MS Sans Serif",11, Regular, kUpright, kButtonText, Background::ButtonFace,  kCentre},
-    {"Label2",                                                  "Arial Black",  29, Heavy,   kUpright, kRed,        Background::ButtonFace,  kCentre},
-    {"Label1",                                                  "MS Sans Serif",24, Bold,    kUpright, kRed,        Background::ButtonFace,  kCentre},
-    {"Label3 Label4",                                           "Arial Black",  64, Heavy,   kUpright, kGreen,      Background::ButtonFace,  kCentre},
-    {"Label8",                                                  "Arial Black",  64, Heavy,   kUpright, kRed,        Background::ButtonFace,  kCentre},
-    {"Label5",                                                  "Arial",        35, Bold,    kUpright, kDarkPurple, Background::ButtonFace,  kCentre},
-    {"Label6",                                                  "Arial",        35, Bold,    kItalic,  kGreen,      Background::ButtonFace,  kCentre},
-    {"Label7",                                                  "Arial Black", 133, Heavy,   kUpright, kRed,        Background::Transparent, kCentre},
-    {"Label10",                                                 "MS Sans Serif",18, Bold,    kItalic,  kButtonText, Background::Transparent, kCentre},
-    {"Label11",                                                 "MS Sans Serif",18, Bold,    kItalic,  kButtonText, Background::Transparent, kLeft},
-    {"Label12",                                                 "Arial Black",  64, Heavy,   kUpright, kRed,        Background::Transparent, kCentre},
-};
-
-constexpr const char* kLabelStacking[] = {
-    "Label9", "Label2", "Label1", "Label3", "Label4", "Label5",
-    "Label6", "Label7", "Label8", "Label10", "Label11", "Label12",
+constexpr control::Name kLabelStacking[] = {
+    control::panel,         control::roundNumber,   control::roundWord,       control::team1Score,
+    control::team2Score,    control::questionStrip, control::answerStrip,     control::countdownFigure,
+    control::wrongCount,    control::questionsOpened, control::questionsLoaded, control::greeting,
 };
 // clang-format on
-
-bool namesContain(const char* names, const char* name)
-{
-    const std::size_t length = std::strlen(name);
-    for (const char* p = names; *p;) {
-        const char* end = std::strchr(p, ' ');
-        const std::size_t wordLength = end ? std::size_t(end - p) : std::strlen(p);
-        if (wordLength == length && std::strncmp(p, name, length) == 0)
-            return true;
-        if (!end)
-            break;
-        p = end + 1;
-    }
-    return false;
-}
 
 } // namespace
 
 Rows<Place> places() { return {kPlaces, std::size(kPlaces)}; }
-Rows<const char*> labelStacking() { return {kLabelStacking, std::size(kLabelStacking)}; }
+Rows<control::Name> labelStacking() { return {kLabelStacking, std::size(kLabelStacking)}; }
 
 QFont fontOf(const Look& look)
 {
@@ -104,12 +88,12 @@ QFont fontOf(const Look& look)
     return font;
 }
 
-const Look& lookOf(const char* name)
+const Look& lookOf(control::Name name)
 {
-    for (const Look& look : kLooks)
-        if (namesContain(look.names, name))
-            return look;
-    qFatal("the layout gives no look for the control %s", name);
+    for (const Place& place : kPlaces)
+        if (place.name == name)
+            return *place.look;
+    qFatal("the layout gives no look for the control %s", name.spelling());
 }
 
 } // namespace layout

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "names/control_names.h"
+
 #include <QFont>
 #include <QRect>
 #include <QSize>
@@ -16,24 +18,10 @@ inline constexpr const char* kCaption = "ТРИВИАДА";
 inline constexpr QSize kClientSize{934, 616};
 inline constexpr QPoint kClientOrigin{181, 85};
 inline constexpr QSize kPictureSize{800, 600};
-inline constexpr const char* kExitName = "EXIT"; // the exit command, alone on the menu bar
 inline constexpr const char* kExitCaption = "ВЫХОД";
-inline constexpr const char* kTimerName = "Timer1"; // the countdown clock
 inline constexpr int kTimerIntervalMs = 1000;
 
 enum class Kind { Button, Label };
-
-struct Place {
-    const char* name; // the form's own name for the control, kept as the game knows it
-    const char* role; // what the host sees it do
-    Kind kind;
-    const char* caption;
-    QRect rect;
-    bool shown;
-    bool enabled;
-    int tabIndex;
-    bool autoSize = false; // widens and heightens to fit its text, top-left fixed
-};
 
 struct Colour {
     int red, green, blue;
@@ -54,7 +42,6 @@ inline constexpr Colour kPink{255, 192, 192};
 enum Weight { Regular = 400, Bold = 700, Heavy = 900 };
 
 struct Look {
-    const char* names; // the controls of this row, separated by spaces
     const char* family;
     int pixels; // character height at 96 dpi
     int weight;
@@ -62,6 +49,18 @@ struct Look {
     Colour text;
     Background background;
     Qt::Alignment alignment;
+};
+
+struct Place {
+    control::Name name; // what the control is; its name is the form's own
+    Kind kind;
+    const char* caption;
+    QRect rect;
+    bool shown;
+    bool enabled;
+    int tabIndex;
+    const Look* look;
+    bool autoSize = false; // widens and heightens to fit its text, top-left fixed
 };
 
 // A read-only run of table rows.
@@ -75,10 +74,10 @@ struct Rows {
 
 Rows<Place> places();
 // Labels from the bottom of the stack to the top; every button lies above every label.
-Rows<const char*> labelStacking();
+Rows<control::Name> labelStacking();
 
 // The look of a control of the table; a name the table lacks ends the program.
-const Look& lookOf(const char* name);
+const Look& lookOf(control::Name name);
 // The font of a look, at its size at 96 dpi.
 QFont fontOf(const Look& look);
 

@@ -1,6 +1,5 @@
 #include "console/host_console.h"
 
-#include "board/board_buttons.h"
 #include "board/form1.h"
 #include "board/layout.h"
 #include "console/console_look.h"
@@ -86,7 +85,7 @@ HostConsole::HostConsole(Form1& board, HostActions actions, QWidget* parent)
     column->addWidget(buildButtons());
     applyConsoleLook(*this);
 
-    board_.controls().onHandled([console = QPointer<HostConsole>(this)](const char*) {
+    board_.controls().onHandled([console = QPointer<HostConsole>(this)](control::Name) {
         if (console)
             console->refresh();
     });
@@ -128,9 +127,10 @@ QPushButton* HostConsole::addButton(const QString& caption, const QString& acces
     return button;
 }
 
-void HostConsole::addMirroredButton(const char* control, const QString& accessibleName)
+void HostConsole::addMirroredButton(control::Name control, const QString& accessibleName)
 {
-    QPushButton* button = addButton(board_.controls().caption(control), accessibleName, control);
+    QPushButton* button =
+        addButton(board_.controls().caption(control), accessibleName, control.spelling());
     connect(button, &QPushButton::clicked, this,
             [this, control] { board_.controls().click(control); });
     mirrored_.emplace_back(button, control);
@@ -152,35 +152,35 @@ QWidget* HostConsole::buildStatus()
 
 QWidget* HostConsole::buildButtons()
 {
-    using namespace board_buttons;
     auto* buttons = new QWidget(this);
     auto* rows = new QVBoxLayout(buttons);
     rows->setContentsMargins(0, 0, 0, 0);
 
     auto* numbers = new QHBoxLayout;
-    for (std::size_t n = 0; n < kNumbers.size(); ++n) {
-        addMirroredButton(kNumbers[n], QStringLiteral("Номер %1").arg(n + 1));
+    for (std::size_t n = 0; n < std::size(control::kNumbers); ++n) {
+        addMirroredButton(control::kNumbers[n], QStringLiteral("Номер %1").arg(n + 1));
         mirrored_.back().first->setProperty("number", true);
         numbers->addWidget(mirrored_.back().first);
     }
     rows->addLayout(numbers);
 
     auto* judging = new QHBoxLayout;
-    for (const char* control : {kAnswer, kJudges[0], kJudges[1], kJudges[2]}) {
+    for (control::Name control :
+         {control::showAnswer, control::judgeTeam1, control::judgeTeam2, control::judgeWrong}) {
         addMirroredButton(control, board_.controls().caption(control));
         judging->addWidget(mirrored_.back().first);
     }
     rows->addLayout(judging);
 
     auto* game = new QHBoxLayout;
-    for (const char* control : {kNextRound, kTotals}) {
+    for (control::Name control : {control::nextRound, control::totals}) {
         addMirroredButton(control, board_.controls().caption(control));
         game->addWidget(mirrored_.back().first);
     }
     undo_ = addButton(QStringLiteral("ОТМЕНИТЬ"), QStringLiteral("ОТМЕНИТЬ"), "undo");
     redo_ = addButton(QStringLiteral("ВЕРНУТЬ"), QStringLiteral("ВЕРНУТЬ"), "redo");
     const QString exitCaption = QString::fromUtf8(layout::kExitCaption);
-    QPushButton* exit = addButton(exitCaption, exitCaption, layout::kExitName);
+    QPushButton* exit = addButton(exitCaption, exitCaption, control::exitCommand.spelling());
     // Never reached with Tab, and never left with the focus when the others are locked: a
     // stray Space must not end the game.
     exit->setFocusPolicy(Qt::NoFocus);
@@ -247,7 +247,7 @@ void HostConsole::refresh()
 void HostConsole::refreshButtons()
 {
     for (const auto& [button, control] : mirrored_)
-        button->setEnabled(board_buttons::usable(board_.controls(), control));
+        button->setEnabled(board_.controls().usable(control));
     focusNextStep();
     const auto available = [](const std::function<void()>& action,
                               const std::function<bool()>& can) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "names/control_names.h"
+
 #include "console/host_actions.h"
 
 #include <QMainWindow>
@@ -36,7 +38,7 @@ class HostConsole : public QMainWindow {
     QLabel* addLabel(const char* name);
     QPlainTextEdit* addText(const char* name, const QString& accessibleName);
     QPushButton* addButton(const QString& caption, const QString& accessibleName, const char* name);
-    void addMirroredButton(const char* control, const QString& accessibleName);
+    void addMirroredButton(control::Name control, const QString& accessibleName);
     QWidget* buildStatus();
     QWidget* buildButtons();
     void refreshButtons();
@@ -56,7 +58,7 @@ class HostConsole : public QMainWindow {
     QPlainTextEdit* answer_;
     QLabel* remaining_;
     QLabel* nextStep_;
-    std::vector<std::pair<QPushButton*, const char*>> mirrored_; // with the board's name
+    std::vector<std::pair<QPushButton*, control::Name>> mirrored_; // with the board's control
     QPushButton* undo_;
     QPushButton* redo_;
 };

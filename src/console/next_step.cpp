@@ -1,14 +1,15 @@
 #include "console/next_step.h"
 
-#include "board/board_buttons.h"
+#include "board/controls.h"
+#include "names/control_names.h"
 
 namespace {
 
 template <typename Names>
 bool anyUsable(const BoardControls& controls, const Names& names)
 {
-    for (const char* name : names)
-        if (board_buttons::usable(controls, name))
+    for (control::Name name : names)
+        if (controls.usable(name))
             return true;
     return false;
 }
@@ -17,18 +18,17 @@ bool anyUsable(const BoardControls& controls, const Names& names)
 
 QString nextStep(const BoardControls& controls)
 {
-    using namespace board_buttons;
     if (controls.timerRunning())
         return QStringLiteral("Идёт отсчёт. После гонга появится «ОТВЕТ».");
-    if (usable(controls, kAnswer))
+    if (controls.usable(control::showAnswer))
         return QStringLiteral("Нажмите «ОТВЕТ»: табло покажет ответ.");
-    if (anyUsable(controls, kJudges))
+    if (anyUsable(controls, control::kJudges))
         return QStringLiteral("Оцените ответ: «1 КОМАНДА», «2 КОМАНДА» или «НЕВЕРНО».");
-    if (usable(controls, kNextRound))
+    if (controls.usable(control::nextRound))
         return QStringLiteral("Тур сыгран. Нажмите «СЛЕДУЮЩИЙ ТУР».");
-    if (usable(controls, kTotals))
+    if (controls.usable(control::totals))
         return QStringLiteral("Все вопросы оценены. Нажмите «ИТОГИ».");
-    if (anyUsable(controls, kNumbers))
+    if (anyUsable(controls, control::kNumbers))
         return QStringLiteral("Выберите номер вопроса.");
     return QStringLiteral("Итоги на табло. Игра окончена: «ВЫХОД» закрывает программу.");
 }

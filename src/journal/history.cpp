@@ -21,9 +21,9 @@ std::vector<FinishedGame> finishedGames(const JournalFolder& folder, QStringList
         FinishedGame game;
         game.finished = contents.result ? contents.result->finished : contents.game.started;
         game.questions = contents.game.questions.path;
-        game.team1 = timeline.count("Command7");
-        game.team2 = timeline.count("Command8");
-        game.wrong = timeline.count("Command12");
+        game.team1 = timeline.count(control::judgeTeam1);
+        game.team2 = timeline.count(control::judgeTeam2);
+        game.wrong = timeline.count(control::judgeWrong);
         games.push_back(game);
     }
     std::stable_sort(games.begin(), games.end(), [](const FinishedGame& a, const FinishedGame& b) {

@@ -195,9 +195,9 @@ std::optional<Result> resultOf(const QList<QByteArray>& fields)
 
 bool matches(const Result& result, const Timeline& timeline)
 {
-    return timeline.finished() && result.team1 == timeline.count("Command7") &&
-           result.team2 == timeline.count("Command8") &&
-           result.wrong == timeline.count("Command12");
+    return timeline.finished() && result.team1 == timeline.count(control::judgeTeam1) &&
+           result.team2 == timeline.count(control::judgeTeam2) &&
+           result.wrong == timeline.count(control::judgeWrong);
 }
 
 // Applies one record to what has been read; the fault, or the empty text.

@@ -1,5 +1,7 @@
 #include "journal/timeline.h"
 
+#include "names/control_names.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -7,24 +9,24 @@ namespace {
 
 // The board's controls whose events change the game. ВЫХОД ends the program and is no part
 // of the game; a tick but the last of a countdown follows from the number that started it.
-const char* const kSteps[] = {
-    "Command1", "Command2", "Command3", "Command4",  "Command5", "Command6",  "Command11",
-    "Vyvod",    "Command7", "Command8", "Command12", "Command9", "Command10", "Timer1",
+constexpr control::Name kSteps[] = {
+    control::number1,    control::number2,    control::number3,    control::number4,
+    control::number5,    control::number6,    control::number7,    control::showAnswer,
+    control::judgeTeam1, control::judgeTeam2, control::judgeWrong, control::nextRound,
+    control::totals,     control::countdown,
 };
-const char* const kJudgments[] = {"Command7", "Command8", "Command12"};
-const char* const kTotals = "Command10";
 
 template <std::size_t N>
-bool among(const char* const (&names)[N], const QByteArray& control)
+bool among(const control::Name (&names)[N], const QByteArray& step)
 {
     return std::any_of(std::begin(names), std::end(names),
-                       [&](const char* name) { return control == name; });
+                       [&](control::Name name) { return name.is(step.constData()); });
 }
 
 } // namespace
 
 bool Timeline::isStep(const QByteArray& control) { return among(kSteps, control); }
-bool Timeline::isJudgment(const QByteArray& control) { return among(kJudgments, control); }
+bool Timeline::isJudgment(const QByteArray& control) { return among(control::kJudges, control); }
 
 void Timeline::add(const QByteArray& control)
 {
@@ -56,9 +58,14 @@ QByteArray Timeline::redo()
     return back.front();
 }
 
-bool Timeline::finished() const { return !steps_.empty() && steps_.back() == kTotals; }
-
-int Timeline::count(const QByteArray& control) const
+bool Timeline::finished() const
 {
-    return int(std::count(steps_.begin(), steps_.end(), control));
+    return !steps_.empty() && control::totals.is(steps_.back().constData());
+}
+
+int Timeline::count(control::Name control) const
+{
+    return int(std::count_if(steps_.begin(), steps_.end(), [control](const QByteArray& step) {
+        return control.is(step.constData());
+    }));
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "names/control_names.h"
+
 #include <QByteArray>
 
 #include <vector>
 
-// The game as the list of events that made it, with undo and redo. An event is named by the
-// control it came from: a button's click ("Command3", "Vyvod", "Command7", ...) or "Timer1",
-// the tick that ended a countdown (the earlier ticks follow from the click that started it).
+// The game as the list of events that made it, with undo and redo. An event is the name of
+// the control it came from (names/control_names.h): a button's click, or the countdown's
+// tick that ended it (the earlier ticks follow from the click that started it).
 // Played from the board's start, the list gives the board again, control for control.
 //
 // Undo takes back the last judgment and every event after it; each undo steps one judgment
@@ -34,7 +36,7 @@ class Timeline {
     // The results are shown: the totals button was the last event.
     bool finished() const;
     // How many events of `control` the game has.
-    int count(const QByteArray& control) const;
+    int count(control::Name control) const;
 
   private:
     Steps steps_;

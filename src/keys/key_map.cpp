@@ -1,11 +1,8 @@
 #include "keys/key_map.h"
 
-#include "board/board_buttons.h"
-
 #include <QKeyEvent>
 
 #include <array>
-#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -28,12 +25,8 @@ constexpr quint32 kKeycodeTopRow0 = 19;
 constexpr std::array<std::pair<quint32, int>, 10> kKeypadDigits = {
     {{79, 7}, {80, 8}, {81, 9}, {83, 4}, {84, 5}, {85, 6}, {87, 1}, {88, 2}, {89, 3}, {90, 0}}};
 
-constexpr const char* kTeam1 = board_buttons::kJudges[0];
-constexpr const char* kTeam2 = board_buttons::kJudges[1];
-constexpr const char* kWrong = board_buttons::kJudges[2];
 // At most one of them is on offer at a time; the first that is, is the step.
-constexpr std::array<const char*, 3> kForward = {board_buttons::kAnswer, board_buttons::kNextRound,
-                                                 board_buttons::kTotals};
+constexpr control::Name kForward[] = {control::showAnswer, control::nextRound, control::totals};
 
 std::optional<int> keypadDigit(quint32 keycode)
 {
@@ -85,11 +78,11 @@ std::optional<BoardKey> byPlace(const KeyPress& press)
     return std::nullopt;
 }
 
-Command click(const char* control) { return {Action::Click, control}; }
+Command click(control::Name button) { return {Action::Click, button}; }
 
-Command clickIfUsable(const BoardState& state, const char* control)
+Command clickIfUsable(const BoardState& state, control::Name button)
 {
-    return state.usable(control) ? click(control) : Command{Action::Nothing};
+    return state.usable(button) ? click(button) : Command{Action::Nothing};
 }
 
 Command digitCommand(int digit, const BoardState& state)
@@ -97,11 +90,14 @@ Command digitCommand(int digit, const BoardState& state)
     if (state.digitsLocked)
         return {Action::Nothing};
     // The judges come first; while they are enabled no number is.
-    const char* judge = digit == 1 ? kTeam1 : digit == 2 ? kTeam2 : digit == 0 ? kWrong : nullptr;
-    if (judge && state.usable(judge))
-        return click(judge);
+    const std::optional<control::Name> judge = digit == 1   ? control::judgeTeam1
+                                               : digit == 2 ? control::judgeTeam2
+                                               : digit == 0 ? std::optional(control::judgeWrong)
+                                                            : std::nullopt;
+    if (judge && state.usable(*judge))
+        return click(*judge);
     const QString caption = QString::number(digit);
-    for (const char* number : board_buttons::kNumbers)
+    for (control::Name number : control::kNumbers)
         if (state.caption(number) == caption)
             return clickIfUsable(state, number);
     return {Action::Nothing};
@@ -109,7 +105,7 @@ Command digitCommand(int digit, const BoardState& state)
 
 Command forwardCommand(const BoardState& state)
 {
-    for (const char* step : kForward)
+    for (control::Name step : kForward)
         if (state.usable(step))
             return click(step);
     return {Action::Nothing};
@@ -154,7 +150,7 @@ Command commandFor(BoardKey key, const BoardState& state)
     }
     switch (key.meaning) {
     case Meaning::Digit: return digitCommand(key.digit, state);
-    case Meaning::Wrong: return clickIfUsable(state, kWrong);
+    case Meaning::Wrong: return clickIfUsable(state, control::judgeWrong);
     case Meaning::Forward: return forwardCommand(state);
     case Meaning::Back: return {Action::Undo};
     case Meaning::Help: return {Action::ToggleHelp};
@@ -169,10 +165,10 @@ Command commandFor(const KeyPress& press, const BoardState& state)
     return key ? commandFor(*key, state) : Command{Action::Pass};
 }
 
-bool isJudgment(const char* control)
+bool isJudgment(std::optional<control::Name> control)
 {
-    for (const char* judge : board_buttons::kJudges)
-        if (control && std::strcmp(control, judge) == 0)
+    for (control::Name judge : control::kJudges)
+        if (control == judge)
             return true;
     return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "names/control_names.h"
+
 #include <QString>
 #include <Qt>
 
@@ -48,9 +50,9 @@ std::optional<BoardKey> recognise(const KeyPress& press);
 
 // What the map needs to know of the board at the moment of the key.
 struct BoardState {
-    // A button by its layout name is shown and enabled.
-    std::function<bool(const char* name)> usable;
-    std::function<QString(const char* name)> caption;
+    // A button is shown and enabled.
+    std::function<bool(control::Name button)> usable;
+    std::function<QString(control::Name button)> caption;
     bool helpOpen = false;
     // Digits are ignored for a moment after a judgment by key (see KeyRouter).
     bool digitsLocked = false;
@@ -67,7 +69,7 @@ enum class Action {
 
 struct Command {
     Action action = Action::Pass;
-    const char* control = nullptr; // the button clicked, for Action::Click
+    std::optional<control::Name> control{}; // the button clicked, for Action::Click
 };
 
 Command commandFor(BoardKey key, const BoardState& state);
@@ -75,6 +77,6 @@ Command commandFor(BoardKey key, const BoardState& state);
 Command commandFor(const KeyPress& press, const BoardState& state);
 
 // The control is one of the three judge buttons.
-bool isJudgment(const char* control);
+bool isJudgment(std::optional<control::Name> control);
 
 } // namespace keys

@@ -1,6 +1,5 @@
 #include "keys/key_router.h"
 
-#include "board/board_buttons.h"
 #include "board/board_canvas.h"
 #include "board/board_window.h"
 #include "board/controls.h"
@@ -55,8 +54,8 @@ bool KeyRouter::serves(QObject* receiver) const
 keys::BoardState KeyRouter::state() const
 {
     keys::BoardState state;
-    state.usable = [this](const char* name) { return board_buttons::usable(controls_, name); };
-    state.caption = [this](const char* name) { return controls_.caption(name); };
+    state.usable = [this](control::Name name) { return controls_.usable(name); };
+    state.caption = [this](control::Name name) { return controls_.caption(name); };
     state.helpOpen = card_ && card_->isOpen();
     state.digitsLocked = clock_() < digitsLockedUntil_;
     return state;
@@ -83,7 +82,7 @@ void KeyRouter::run(const keys::Command& command)
 {
     switch (command.action) {
     case Action::Click:
-        if (controls_.click(command.control) && keys::isJudgment(command.control))
+        if (controls_.click(*command.control) && keys::isJudgment(command.control))
             digitsLockedUntil_ = clock_() + kDigitLockMs;
         break;
     case Action::Undo:

@@ -9,16 +9,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 
-namespace {
-const char* const kTotals = "Command10";
-} // namespace
-
 GameSession::GameSession(Form1& board, SwitchableSound& sound, JournalFolder folder,
                          journal::QuestionFile questions, Warn warn)
     : board_(board), sound_(sound), folder_(std::move(folder)), questions_(std::move(questions)),
       warn_(std::move(warn)), notice_(board.controls().window()->canvas())
 {
-    board_.controls().onHandled([this](const char* name) { handled(name); });
+    board_.controls().onHandled([this](control::Name name) { handled(name); });
 }
 
 GameSession::~GameSession() = default;
@@ -57,25 +53,25 @@ QByteArray GameSession::resultLine() const
 {
     BoardControls& controls = board_.controls();
     journal::Result result;
-    result.team1 = number_text::leadingValue(controls.caption("Label3"));
-    result.team2 = number_text::leadingValue(controls.caption("Label4"));
-    result.wrong = number_text::leadingValue(controls.caption("Label8"));
+    result.team1 = number_text::leadingValue(controls.caption(control::team1Score));
+    result.team2 = number_text::leadingValue(controls.caption(control::team2Score));
+    result.wrong = number_text::leadingValue(controls.caption(control::wrongCount));
     result.finished = QDateTime::currentDateTimeUtc();
-    result.line = controls.caption("Label5");
+    result.line = controls.caption(control::questionStrip);
     return journal::resultLine(result);
 }
 
-void GameSession::handled(const char* name)
+void GameSession::handled(control::Name name)
 {
-    const QByteArray control(name);
+    const QByteArray control(name.spelling());
     if (replaying_ || !Timeline::isStep(control))
         return;
     // Of the countdown's ticks only the last, the gong, is an event of the game.
-    if (control == "Timer1" && board_.controls().timerRunning())
+    if (name == control::countdown && board_.controls().timerRunning())
         return;
     timeline_.add(control);
     QByteArray lines = journal::stepLine(control);
-    if (control == kTotals)
+    if (name == control::totals)
         lines += resultLine();
     write(lines);
     changed();
@@ -102,7 +98,7 @@ bool GameSession::rebuild(const QByteArray& judgment, const QByteArray& line, co
         qFatal("the game's own events do not replay: %s", qPrintable(fault));
     if (focus && focus->isVisible() && focus->isEnabled())
         focus->setFocus();
-    notice_.show(what + board_.controls().caption(judgment.constData()));
+    notice_.show(what + board_.controls().caption(*control::find(judgment.constData())));
     changed();
     return true;
 }

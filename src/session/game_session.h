@@ -5,6 +5,7 @@
 #include "journal/journal_folder.h"
 #include "journal/journal_writer.h"
 #include "journal/timeline.h"
+#include "names/control_names.h"
 
 #include <QString>
 
@@ -59,7 +60,7 @@ class GameSession {
     QString journalPath() const;
 
   private:
-    void handled(const char* name);
+    void handled(control::Name name);
     void write(const QByteArray& line);
     QByteArray resultLine() const;
     QString replayTimeline(const Timeline::Steps& steps);

@@ -19,10 +19,12 @@ bool runCountdownOut(Form1& board)
 bool happen(Form1& board, const QByteArray& step)
 {
     BoardControls& controls = board.controls();
-    if (step == "Timer1")
+    if (control::countdown.is(step.constData()))
         return controls.timerRunning() && runCountdownOut(board);
-    // A click cannot come while a countdown runs: every button that could is locked.
-    return !controls.timerRunning() && controls.click(step.constData());
+    // A click cannot come while a countdown runs: every button that could is locked. The
+    // timeline holds only the names of controls (Timeline::isStep()).
+    const control::Name* button = control::find(step.constData());
+    return button && !controls.timerRunning() && controls.click(*button);
 }
 
 } // namespace

@@ -357,15 +357,15 @@ void HostileFilesTest::textsAreShownExactly()
     form->Show();
     BoardWindow* window = form->controls().window();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QTest::mouseClick(window->button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(window->button(control::number1), Qt::LeftButton);
     // The game's caption is the question exactly; the strip shows it, control characters as
     // their symbols, as long as it is: nothing cut.
-    const Label caption = form->controls().label("Label5");
+    const Label caption = form->controls().label(control::questionStrip);
     QCOMPARE(caption.caption().size(), question.size());
     QVERIFY2(caption.caption() == question,
              "the question strip does not hold the question exactly");
     const QString questionShown = questionPieceShown.repeated(repeat);
-    QLabel* strip = window->label("Label5");
+    QLabel* strip = window->label(control::questionStrip);
     QCOMPARE(strip->text().size(), questionShown.size());
     QVERIFY2(strip->text() == questionShown, "the question strip does not show the question");
     QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(strip);
@@ -375,13 +375,13 @@ void HostileFilesTest::textsAreShownExactly()
     QVERIFY(!window->grab().isNull()); // drawn with the text in place
 
     // The countdown played out by hand, then the answer.
-    QPushButton* answerButton = window->button("Vyvod");
+    QPushButton* answerButton = window->button(control::showAnswer);
     for (int tick = 0; tick < 6 && !answerButton->isVisible(); ++tick)
         form->Timer1_Timer();
     QVERIFY(answerButton->isVisible());
     QTest::mouseClick(answerButton, Qt::LeftButton);
-    QCOMPARE(form->controls().label("Label6").caption(), answer);
-    QCOMPARE(window->label("Label6")->text(), answerShown);
+    QCOMPARE(form->controls().label(control::answerStrip).caption(), answer);
+    QCOMPARE(window->label(control::answerStrip)->text(), answerShown);
     QCOMPARE(strip->text().size(), questionShown.size());
     QVERIFY(!window->grab().isNull());
     QCOMPARE(sound.played.size(), 6);

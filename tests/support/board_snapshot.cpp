@@ -20,7 +20,7 @@ BoardSnapshot BoardSnapshot::of(Form1& board)
             snapshot.controls[name] =
                 QStringLiteral("\"%1\"").arg(boardChild<QLabel>(board, control.name)->text());
     }
-    snapshot.controls[QStringLiteral("Timer1")] =
+    snapshot.controls[QString::fromLatin1(control::countdown.spelling())] =
         board.controls().timerRunning() ? QStringLiteral("running") : QStringLiteral("stopped");
     return snapshot;
 }

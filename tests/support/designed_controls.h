@@ -1,5 +1,7 @@
 #pragma once
 
+#include "names/control_names.h"
+
 #include <QRect>
 
 #include <vector>
@@ -16,3 +18,7 @@ struct DesignedControl {
 const std::vector<DesignedControl>& designedControls();
 // The row of a control; a name the table lacks ends the test.
 const DesignedControl& designed(const char* name);
+inline const DesignedControl& designed(control::Name control)
+{
+    return designed(control.spelling());
+}

@@ -24,17 +24,12 @@ GameDriver::GameDriver(int questions, const QString& journals)
     form_->Show();
 }
 
-bool GameDriver::shown(const char* name)
+bool GameDriver::shown(control::Name name)
 {
     return button(name)->isVisibleTo(form_->controls().window());
 }
 
-const char* GameDriver::numberButton(int number)
-{
-    static const char* const names[] = {"Command1", "Command2", "Command3", "Command4",
-                                        "Command5", "Command6", "Command11"};
-    return names[number - 1];
-}
+control::Name GameDriver::numberButton(int number) { return control::kNumbers[number - 1]; }
 
 void GameDriver::open(int number)
 {

@@ -23,12 +23,15 @@ class GameDriver {
     SwitchableSound& sound() { return switchable_; }
     QStringList played() const { return sound_.played; }
 
-    QString text(const char* label) { return boardChild<QLabel>(*form_, label)->text(); }
-    QPushButton* button(const char* name) { return boardChild<QPushButton>(*form_, name); }
-    bool shown(const char* name);
-    bool enabled(const char* name) { return button(name)->isEnabled(); }
+    QString text(control::Name label) { return boardChild<QLabel>(*form_, label)->text(); }
+    QPushButton* button(control::Name name) { return boardChild<QPushButton>(*form_, name); }
+    bool shown(control::Name name);
+    bool enabled(control::Name name) { return button(name)->isEnabled(); }
     bool timerRunning() { return timer()->isActive(); }
-    QTimer* timer() { return form_->controls().window()->findChild<QTimer*>("Timer1"); }
+    QTimer* timer()
+    {
+        return form_->controls().window()->findChild<QTimer*>(control::countdown.spelling());
+    }
 
     // The number button with caption n (1 to 7), as its handler sees a click.
     void open(int number);
@@ -44,7 +47,7 @@ class GameDriver {
     void nextRound() { form_->Command9_Click(); }
     void totals() { form_->Command10_Click(); }
 
-    static const char* numberButton(int number);
+    static control::Name numberButton(int number);
 
     // The name of the question file the session's journal gives.
     static QString questionFile() { return QStringLiteral("/quiz/tur"); }

@@ -2,6 +2,7 @@
 
 #include "board/board_window.h"
 #include "board/form1.h"
+#include "named.h"
 #include "questions/module1.h"
 #include "sound/sound.h"
 
@@ -42,7 +43,13 @@ void useOffscreenScreens(const QTemporaryDir& dir,
 bool writeFile(const QString& path, const QByteArray& bytes);
 
 template <typename T>
-T* boardChild(Form1& form, const char* name)
+T* boardChild(Form1& form, const char* objectName)
 {
-    return form.controls().window()->template findChild<T*>(QString::fromUtf8(name));
+    return form.controls().window()->template findChild<T*>(QString::fromUtf8(objectName));
+}
+
+template <typename T>
+T* boardChild(Form1& form, control::Name control)
+{
+    return boardChild<T>(form, control.spelling());
 }
