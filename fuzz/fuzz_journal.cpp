@@ -26,9 +26,10 @@ void checkGame(const journal::Contents& contents, const QByteArray& bytes)
         check(Timeline::isStep(step), "only the board's events are steps");
     if (contents.result) {
         check(contents.timeline.finished(), "a result only while the game ends in it");
-        check(contents.result->team1 == contents.timeline.count(control::judgeTeam1) &&
-                  contents.result->team2 == contents.timeline.count(control::judgeTeam2) &&
-                  contents.result->wrong == contents.timeline.count(control::judgeWrong),
+        const Score& score = contents.result->score;
+        check(score.team1 == contents.timeline.count(control::judgeTeam1) &&
+                  score.team2 == contents.timeline.count(control::judgeTeam2) &&
+                  score.wrong == contents.timeline.count(control::judgeWrong),
               "the result adds up");
     }
 }

@@ -209,7 +209,7 @@ void JournalTest::theResultReadsOnlyWhileTheGameEndsInIt()
     QCOMPARE(done.fault, QString());
     QVERIFY(done.timeline.finished());
     QVERIFY(done.result);
-    QCOMPARE(done.result->team1, 1);
+    QCOMPARE(done.result->score.team1, 1);
     QCOMPARE(done.result->line, QStringLiteral("Результат- 1 : 0"));
     QCOMPARE(done.result->finished, kStarted.addSecs(60));
 

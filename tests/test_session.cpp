@@ -272,8 +272,8 @@ void SessionTest::theJournalHoldsEveryEventAndTheResult()
     QCOMPARE(contents.timeline.steps(), game.session().timeline().steps());
     QVERIFY(contents.timeline.finished());
     QVERIFY(contents.result);
-    QCOMPARE(contents.result->team1, 1);
-    QCOMPARE(contents.result->team2, 1);
+    QCOMPARE(contents.result->score.team1, 1);
+    QCOMPARE(contents.result->score.team2, 1);
     QCOMPARE(contents.result->line, QStringLiteral("Боевая ничья! Все молодцы!"));
     // Only ticks that end a countdown are events of the game.
     QCOMPARE(contents.timeline.count(control::countdown), 2);
@@ -424,13 +424,13 @@ void SessionTest::historyListsTheFinishedGamesNewestFirst()
     const std::vector<FinishedGame> games = finishedGames(JournalFolder(journals_.path()), &unread);
     QVERIFY(unread.isEmpty());
     QCOMPARE(int(games.size()), 2);
-    QCOMPARE(games[0].team1, 2);
+    QCOMPARE(games[0].score.team1, 2);
     const QString line = historyLine(games[0]);
     QVERIFY2(line.endsWith(
                  QStringLiteral("  /quiz/tur  1 КОМАНДА 2 : 0 2 КОМАНДА  неверных ответов: 0")),
              qPrintable(line));
     QVERIFY(line.startsWith(games[0].finished.toLocalTime().toString("yyyy-MM-dd HH:mm")));
-    QCOMPARE(games[1].wrong, 1);
+    QCOMPARE(games[1].score.wrong, 1);
 }
 
 void SessionTest::aReadOnlyStateFolderLeavesTheGamePlaying()

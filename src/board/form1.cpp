@@ -131,16 +131,20 @@ void Form1::Command7_Click() { judge(k1, Label3); }
 void Form1::Command8_Click() { judge(k2, Label4); }
 void Form1::Command12_Click() { judge(no, Label8); }
 
+Score Form1::shownScore() const
+{
+    using number_text::leadingValue;
+    return {leadingValue(Label3.caption()), leadingValue(Label4.caption()),
+            leadingValue(Label8.caption())};
+}
+
 // Rounds are counted by judged questions, read back from the counter labels; the end of
 // the game is tested first, so a last question that is also the seventh of its round ends
 // the game rather than opening another round.
 void Form1::CheckRoundEnd()
 {
     if (j < Модуль1::kol) {
-        const std::int32_t judged = number_text::leadingValue(Label3.caption()) +
-                                    number_text::leadingValue(Label4.caption()) +
-                                    number_text::leadingValue(Label8.caption());
-        if (judged % kRoundSize == 0)
+        if (shownScore().judged() % kRoundSize == 0)
             Command9.setEnabled(true);
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/controls.h"
+#include "names/score.h"
 
 #include <array>
 #include <cstdint>
@@ -58,6 +59,9 @@ class Form1 {
     // The slot of the question now open, or last opened (`i`); 0 before the first. Views
     // beyond the board read it to show that question and its answer.
     std::int16_t openSlot() const { return i; }
+    // The score as the score labels show it. The board reads it back from them, never from
+    // its counters: a score label is written only by its judge button and by СЛЕДУЮЩИЙ ТУР.
+    Score shownScore() const;
 
   private:
     std::array<CommandButton*, kRoundSize> numbers();

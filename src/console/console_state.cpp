@@ -8,23 +8,12 @@
 
 using number_text::leadingValue;
 
-namespace {
-
-int judgedOnBoard(const BoardControls& controls)
-{
-    return leadingValue(controls.caption(control::team1Score)) +
-           leadingValue(controls.caption(control::team2Score)) +
-           leadingValue(controls.caption(control::wrongCount));
-}
-
-} // namespace
-
 ConsoleState readConsoleState(Form1& board)
 {
     const BoardControls& controls = board.controls();
     ConsoleState state;
     state.round = controls.caption(control::roundNumber);
-    state.judged = judgedOnBoard(controls);
+    state.judged = board.shownScore().judged();
     state.kol = Модуль1::kol;
     state.team1 = controls.caption(control::team1Score);
     state.team2 = controls.caption(control::team2Score);

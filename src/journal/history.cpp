@@ -21,9 +21,7 @@ std::vector<FinishedGame> finishedGames(const JournalFolder& folder, QStringList
         FinishedGame game;
         game.finished = contents.result ? contents.result->finished : contents.game.started;
         game.questions = contents.game.questions.path;
-        game.team1 = timeline.count(control::judgeTeam1);
-        game.team2 = timeline.count(control::judgeTeam2);
-        game.wrong = timeline.count(control::judgeWrong);
+        game.score = timeline.score();
         games.push_back(game);
     }
     std::stable_sort(games.begin(), games.end(), [](const FinishedGame& a, const FinishedGame& b) {
@@ -37,7 +35,7 @@ QString historyLine(const FinishedGame& game)
     return QStringLiteral("%1  %2  1 КОМАНДА %3 : %4 2 КОМАНДА  неверных ответов: %5")
         .arg(game.finished.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
              game.questions)
-        .arg(game.team1)
-        .arg(game.team2)
-        .arg(game.wrong);
+        .arg(game.score.team1)
+        .arg(game.score.team2)
+        .arg(game.score.wrong);
 }

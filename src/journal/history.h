@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journal/journal_folder.h"
+#include "names/score.h"
 
 #include <QDateTime>
 #include <QString>
@@ -11,9 +12,7 @@
 struct FinishedGame {
     QDateTime finished;
     QString questions; // the question file's path
-    int team1 = 0;
-    int team2 = 0;
-    int wrong = 0;
+    Score score;
 };
 
 // The games of `folder`'s journals that reached their results, the newest first. Journals

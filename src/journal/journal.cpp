@@ -32,8 +32,9 @@ QByteArray gameBody(const Game& game)
 
 QByteArray resultBody(const Result& result)
 {
-    return "result " + QByteArray::number(result.team1) + ' ' + QByteArray::number(result.team2) +
-           ' ' + QByteArray::number(result.wrong) + ' ' + timeText(result.finished) + ' ' +
+    const Score& score = result.score;
+    return "result " + QByteArray::number(score.team1) + ' ' + QByteArray::number(score.team2) +
+           ' ' + QByteArray::number(score.wrong) + ' ' + timeText(result.finished) + ' ' +
            result.line.toUtf8().toPercentEncoding();
 }
 
@@ -187,7 +188,7 @@ std::optional<Result> resultOf(const QList<QByteArray>& fields)
     if (!team1 || !team2 || !wrong || !finished)
         return std::nullopt;
     const QString line = QString::fromUtf8(QByteArray::fromPercentEncoding(fields[5]));
-    Result result{*team1, *team2, *wrong, *finished, line};
+    Result result{{*team1, *team2, *wrong}, *finished, line};
     if (resultBody(result) != fields.join(' '))
         return std::nullopt;
     return result;
@@ -195,9 +196,7 @@ std::optional<Result> resultOf(const QList<QByteArray>& fields)
 
 bool matches(const Result& result, const Timeline& timeline)
 {
-    return timeline.finished() && result.team1 == timeline.count(control::judgeTeam1) &&
-           result.team2 == timeline.count(control::judgeTeam2) &&
-           result.wrong == timeline.count(control::judgeWrong);
+    return timeline.finished() && result.score == timeline.score();
 }
 
 // Applies one record to what has been read; the fault, or the empty text.

@@ -46,9 +46,7 @@ struct Game {
 };
 
 struct Result {
-    int team1 = 0;
-    int team2 = 0;
-    int wrong = 0;
+    Score score;
     QDateTime finished;
     QString line; // the result line the board showed
 };

@@ -63,6 +63,11 @@ bool Timeline::finished() const
     return !steps_.empty() && control::totals.is(steps_.back().constData());
 }
 
+Score Timeline::score() const
+{
+    return {count(control::judgeTeam1), count(control::judgeTeam2), count(control::judgeWrong)};
+}
+
 int Timeline::count(control::Name control) const
 {
     return int(std::count_if(steps_.begin(), steps_.end(), [control](const QByteArray& step) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "names/control_names.h"
+#include "names/score.h"
 
 #include <QByteArray>
 
@@ -37,6 +38,8 @@ class Timeline {
     bool finished() const;
     // How many events of `control` the game has.
     int count(control::Name control) const;
+    // The judgments so far, counted.
+    Score score() const;
 
   private:
     Steps steps_;

@@ -2,7 +2,6 @@
 
 #include "board/board_window.h"
 #include "board/form1.h"
-#include "board/number_text.h"
 #include "session/replay.h"
 #include "session/switchable_sound.h"
 
@@ -51,13 +50,10 @@ void GameSession::write(const QByteArray& line)
 
 QByteArray GameSession::resultLine() const
 {
-    BoardControls& controls = board_.controls();
     journal::Result result;
-    result.team1 = number_text::leadingValue(controls.caption(control::team1Score));
-    result.team2 = number_text::leadingValue(controls.caption(control::team2Score));
-    result.wrong = number_text::leadingValue(controls.caption(control::wrongCount));
+    result.score = board_.shownScore();
     result.finished = QDateTime::currentDateTimeUtc();
-    result.line = controls.caption(control::questionStrip);
+    result.line = board_.controls().caption(control::questionStrip);
     return journal::resultLine(result);
 }
 
