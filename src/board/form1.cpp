@@ -39,9 +39,8 @@ void Form1::Form_Load()
 void Form1::restart()
 {
     controls_.reset();
-    for (std::int16_t* counter : {&Tur, &i, &seven, &k1, &k2, &no, &j})
+    for (std::int16_t* counter : {&Tur, &i, &seven, &k1, &k2, &no, &j, &sek})
         *counter = 0;
-    Модуль1::sek = 0;
     Form_Load();
 }
 
@@ -65,7 +64,7 @@ void Form1::DisableNumbers()
 
 void Form1::StartCountdown()
 {
-    Модуль1::sek = kCountdownStart;
+    sek = kCountdownStart;
     Label6.setCaption(QString());
     Timer1.setEnabled(true);
 }
@@ -94,9 +93,9 @@ void Form1::Command11_Click() { openNumber(Command11); }
 
 void Form1::Timer1_Timer()
 {
-    addChecked(Модуль1::sek, -1);
-    if (Модуль1::sek >= 0) {
-        Label7.setCaption(plain(Модуль1::sek));
+    addChecked(sek, -1);
+    if (sek >= 0) {
+        Label7.setCaption(plain(sek));
         sound_.play(kTick);
         return;
     }
@@ -130,6 +129,11 @@ void Form1::judge(std::int16_t& counter, Label& counterLabel)
 void Form1::Command7_Click() { judge(k1, Label3); }
 void Form1::Command8_Click() { judge(k2, Label4); }
 void Form1::Command12_Click() { judge(no, Label8); }
+
+std::int16_t Form1::questionsLoaded() const { return Модуль1::kol; }
+
+QString Form1::openQuestion() const { return Модуль1::slotText(Модуль1::Vopros, i); }
+QString Form1::openAnswer() const { return Модуль1::slotText(Модуль1::Otvet, i); }
 
 Score Form1::shownScore() const
 {

@@ -8,7 +8,7 @@
 
 class SoundService;
 
-// The board's game. All of it lives in seven 16-bit counters and in what the controls show;
+// The board's game. All of it lives in eight 16-bit counters and in what the controls show;
 // the phase of play is nothing but which controls are shown and enabled and whether the
 // timer runs. One question goes like this:
 //   1. A number button opens question `seven` + n of the file, hides itself, locks the
@@ -59,6 +59,11 @@ class Form1 {
     // The slot of the question now open, or last opened (`i`); 0 before the first. Views
     // beyond the board read it to show that question and its answer.
     std::int16_t openSlot() const { return i; }
+    // The texts of that slot's question and answer, as the question bank holds them.
+    QString openQuestion() const;
+    QString openAnswer() const;
+    // The pairs of questions and answers loaded for the game (kol).
+    std::int16_t questionsLoaded() const;
     // The score as the score labels show it. The board reads it back from them, never from
     // its counters: a score label is written only by its judge button and by СЛЕДУЮЩИЙ ТУР.
     Score shownScore() const;
@@ -133,4 +138,5 @@ class Form1 {
     std::int16_t k2 = 0;    // team 2's score
     std::int16_t no = 0;    // wrong answers
     std::int16_t j = 0;     // questions opened so far in the game
+    std::int16_t sek = 0;   // the countdown: 5 at the click, down to -1
 };

@@ -4,7 +4,6 @@
 #include "board/form1.h"
 #include "board/number_text.h"
 #include "console/next_step.h"
-#include "questions/module1.h"
 
 using number_text::leadingValue;
 
@@ -14,7 +13,7 @@ ConsoleState readConsoleState(Form1& board)
     ConsoleState state;
     state.round = controls.caption(control::roundNumber);
     state.judged = board.shownScore().judged();
-    state.kol = Модуль1::kol;
+    state.kol = board.questionsLoaded();
     state.team1 = controls.caption(control::team1Score);
     state.team2 = controls.caption(control::team2Score);
     state.wrong = controls.caption(control::wrongCount);
@@ -28,8 +27,8 @@ ConsoleState readConsoleState(Form1& board)
         const int roundStart = Form1::kRoundSize * (leadingValue(state.round) - 1);
         state.number = state.slot - roundStart;
         // As the board shows texts: control characters as visible symbols.
-        state.question = control_pictures::shown(Модуль1::slotText(Модуль1::Vopros, state.slot));
-        state.answer = control_pictures::shown(Модуль1::slotText(Модуль1::Otvet, state.slot));
+        state.question = control_pictures::shown(board.openQuestion());
+        state.answer = control_pictures::shown(board.openAnswer());
         state.answerOnBoard = !controls.timerRunning() && !controls.isShown(control::showAnswer);
     }
     for (control::Name number : control::kNumbers)

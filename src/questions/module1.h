@@ -7,15 +7,13 @@
 #include <cstdint>
 #include <optional>
 
-// The start-up module's data: the question bank and the countdown counter. Start-up fills the
-// bank before any window exists; after that the game only reads it. The game's countdown
-// counter lives here too, beside the bank, as the module owns it.
+// The start-up module's data: the question bank. Start-up fills it before any window exists;
+// after that the game only reads it.
 namespace Модуль1 {
 
 inline std::int16_t kol = 0; // pairs loaded, 0 to 100
 inline TextTable Vopros;     // question n in slot n, from 1
 inline TextTable Otvet;      // the answer to question n in slot n
-inline std::int16_t sek = 0; // the countdown: 5 at the click, down to -1
 
 inline const QString kQuestionFileName = QStringLiteral("tur");
 

@@ -17,7 +17,6 @@ void loadBank(const std::vector<std::pair<QString, QString>>& pairs)
         Модуль1::Vopros.set(n + 1, pairs[n].first);
         Модуль1::Otvet.set(n + 1, pairs[n].second);
     }
-    Модуль1::sek = 0;
 }
 
 void loadNumberedBank(int n)
