@@ -66,6 +66,7 @@ class SessionTest : public QObject {
     void aCountdownPutBackStartsAgainAndIsHeard();
     void somethingNewAfterUndoEndsRedo();
     void undoWithNothingToUndoDoesNothing();
+    void aRebuiltBoardIsToldOnceNotEventByEvent();
     void theNoticeLiesOverThePictureAndGoes();
     void theJournalHoldsEveryEventAndTheResult();
     void aGameCutOffIsCarriedOnAsItWas_data();
@@ -226,6 +227,30 @@ void SessionTest::undoWithNothingToUndoDoesNothing()
     const journal::Contents contents = journalOf(game);
     QCOMPARE(contents.fault, QString());
     QCOMPARE(int(contents.timeline.steps().size()), 1); // the click alone, no undo
+}
+
+// Rule: while undo, redo or resume rebuild the board, no observer of the board's events hears
+// the replayed events; the session tells of the new board once, at the end.
+void SessionTest::aRebuiltBoardIsToldOnceNotEventByEvent()
+{
+    GameDriver game(10, journals_.path());
+    playQuestion(game, 3, control::judgeTeam1);
+    playQuestion(game, 5, control::judgeWrong);
+    int heard = 0, told = 0;
+    game.form().controls().onHandled([&](control::Name) { ++heard; });
+    game.session().onChanged([&] { ++told; });
+    QVERIFY(game.session().undo());
+    QCOMPARE(heard, 0);
+    QCOMPARE(told, 1);
+    QVERIFY(game.session().redo());
+    QCOMPARE(heard, 0);
+    QCOMPARE(told, 2);
+    // The board's events are heard again after the rebuild.
+    click(game, GameDriver::numberButton(1));
+    QCOMPARE(heard, 1);
+    QCOMPARE(told, 3);
+    QCOMPARE(game.played(), QStringList({"tik", "tik", "tik", "tik", "tik", "gong", "tik", "tik",
+                                         "tik", "tik", "tik", "gong"}));
 }
 
 void SessionTest::theNoticeLiesOverThePictureAndGoes()

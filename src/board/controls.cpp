@@ -149,6 +149,8 @@ void BoardControls::deliver(QObject* sender, control::Name name, std::function<v
 
 void BoardControls::handled(control::Name name)
 {
+    if (silences_ > 0)
+        return;
     for (const auto& observer : observers_)
         observer(name);
 }

@@ -130,6 +130,19 @@ class BoardControls {
     // such a handler.
     void onHandled(std::function<void(control::Name control)> observer);
 
+    // While one is kept, no observer hears of an event: a game rebuilt from its journal goes
+    // through the handlers unheard, and whoever rebuilt it tells of the new board once.
+    class Silence {
+      public:
+        explicit Silence(BoardControls& controls) : controls_(controls) { ++controls_.silences_; }
+        ~Silence() { --controls_.silences_; }
+        Silence(const Silence&) = delete;
+        Silence& operator=(const Silence&) = delete;
+
+      private:
+        BoardControls& controls_;
+    };
+
     // Every control back to the layout's caption, shown and enabled state, and the timer
     // stopped: the board as it stands before any handler has run. The window itself, its
     // size and full screen, stays as it is.
@@ -149,4 +162,5 @@ class BoardControls {
     std::unique_ptr<BoardWindow> window_;
     QTimer* timer_;
     std::vector<std::function<void(control::Name)>> observers_;
+    int silences_ = 0;
 };

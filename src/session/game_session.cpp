@@ -60,7 +60,7 @@ QByteArray GameSession::resultLine() const
 void GameSession::handled(control::Name name)
 {
     const QByteArray control(name.spelling());
-    if (replaying_ || !Timeline::isStep(control))
+    if (!Timeline::isStep(control))
         return;
     // Of the countdown's ticks only the last, the gong, is an event of the game.
     if (name == control::countdown && board_.controls().timerRunning())
@@ -73,14 +73,6 @@ void GameSession::handled(control::Name name)
     changed();
 }
 
-QString GameSession::replayTimeline(const Timeline::Steps& steps)
-{
-    replaying_ = true;
-    const QString fault = replay(board_, sound_, steps);
-    replaying_ = false;
-    return fault;
-}
-
 // The board rebuilt after an undo or a redo of `judgment`, written to the journal as `line`.
 // The focus stays on its button where that button can still be pressed.
 bool GameSession::rebuild(const QByteArray& judgment, const QByteArray& line, const QString& what)
@@ -89,7 +81,7 @@ bool GameSession::rebuild(const QByteArray& judgment, const QByteArray& line, co
         return false;
     write(line);
     QWidget* focus = QApplication::focusWidget();
-    const QString fault = replayTimeline(timeline_.steps());
+    const QString fault = replay(board_, sound_, timeline_.steps());
     if (!fault.isEmpty())
         qFatal("the game's own events do not replay: %s", qPrintable(fault));
     if (focus && focus->isVisible() && focus->isEnabled())
@@ -111,7 +103,7 @@ bool GameSession::redo()
 
 QString GameSession::resume(const QString& path, const journal::Contents& contents)
 {
-    const QString fault = replayTimeline(contents.timeline.steps());
+    const QString fault = replay(board_, sound_, contents.timeline.steps());
     if (!fault.isEmpty()) {
         board_.restart();
         return fault;

@@ -63,7 +63,6 @@ class GameSession {
     void handled(control::Name name);
     void write(const QByteArray& line);
     QByteArray resultLine() const;
-    QString replayTimeline(const Timeline::Steps& steps);
     bool rebuild(const QByteArray& judgment, const QByteArray& line, const QString& what);
     void changed();
 
@@ -75,6 +74,5 @@ class GameSession {
     std::unique_ptr<JournalWriter> writer_;
     Timeline timeline_;
     BoardNotice notice_;
-    bool replaying_ = false;
     std::vector<std::function<void()>> observers_;
 };

@@ -27,11 +27,28 @@ bool happen(Form1& board, const QByteArray& step)
     return button && !controls.timerRunning() && controls.click(*button);
 }
 
+// The board's events unheard while it is rebuilt: no sound, and no observer told of each
+// event; both come back when the guard goes.
+class Unheard {
+  public:
+    Unheard(BoardControls& controls, SwitchableSound& sound) : observers_(controls), sound_(sound)
+    {
+        sound_.setMuted(true);
+    }
+    ~Unheard() { sound_.setMuted(false); }
+    Unheard(const Unheard&) = delete;
+    Unheard& operator=(const Unheard&) = delete;
+
+  private:
+    BoardControls::Silence observers_;
+    SwitchableSound& sound_;
+};
+
 } // namespace
 
 QString replay(Form1& board, SwitchableSound& sound, const Timeline::Steps& steps)
 {
-    sound.setMuted(true);
+    const Unheard unheard(board.controls(), sound);
     board.restart();
     QString fault;
     for (std::size_t n = 0; n < steps.size() && fault.isEmpty(); ++n) {
@@ -41,6 +58,5 @@ QString replay(Form1& board, SwitchableSound& sound, const Timeline::Steps& step
                         .arg(steps.size())
                         .arg(QString::fromLatin1(steps[n]));
     }
-    sound.setMuted(false);
     return fault;
 }

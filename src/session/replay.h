@@ -8,7 +8,8 @@ class Form1;
 class SwitchableSound;
 
 // Rebuilds a game on the board from its events: the board goes back to its start in the
-// same window, and every event goes through the board's own handlers, in silence. A
+// same window, and every event goes through the board's own handlers, in silence and heard
+// by no observer of the board's events (BoardControls::onHandled()). A
 // countdown that was heard to its end is run to its end at once; a countdown still running
 // at the last event is left running, from its start, and is heard.
 //
