@@ -1,23 +1,17 @@
 #include "keys/key_help.h"
 
+#include "keys/host_keys.h"
+
 namespace keys {
 
 QString helpTitle() { return QStringLiteral("Клавиши ведущего"); }
 
 std::vector<HelpCard::Row> helpRows(bool withUndo)
 {
-    std::vector<HelpCard::Row> rows = {
-        {QStringLiteral("1 … 7"), QStringLiteral("вопрос с этим номером")},
-        {QStringLiteral("1, 2"), QStringLiteral("1 КОМАНДА, 2 КОМАНДА")},
-        {QStringLiteral("0, Delete, N, Н"), QStringLiteral("НЕВЕРНО")},
-        {QStringLiteral("Enter, Page Down, →"), QStringLiteral("ОТВЕТ, СЛЕДУЮЩИЙ ТУР, ИТОГИ")},
-    };
-    if (withUndo)
-        rows.push_back(
-            {QStringLiteral("Page Up, ←"), QStringLiteral("отменить последнее решение")});
-    rows.push_back({QStringLiteral("Tab, Пробел"), QStringLiteral("выбрать кнопку, нажать её")});
-    rows.push_back({QStringLiteral("F11, Esc"), QStringLiteral("полный экран, выйти из него")});
-    rows.push_back({QStringLiteral("F1, ?"), QStringLiteral("эта памятка; Esc — закрыть")});
+    std::vector<HelpCard::Row> rows;
+    for (const HostKey* key = hostKeysBegin(); key != hostKeysEnd(); ++key)
+        if (key->cardKeys && (withUndo || !key->undo))
+            rows.push_back({QString::fromUtf8(key->cardKeys), QString::fromUtf8(key->cardDoes)});
     return rows;
 }
 
