@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Fuzzes the question file loader and the game journal's reader, each for a bounded time:
 # builds the libFuzzer targets with clang in build/fuzz and runs each on a copy of its seed
-# corpus, so that nothing in the tree is written. Exits non-zero when a fuzzer finds a crash,
+# corpus, so that nothing in the tree is written. First the committed journals are read, and
+# each must read as fuzz/journal_corpus.verdicts says (a game, or its refusal): a reader that
+# no longer reads the journals of today fails here, before any fuzzing. Then each fuzzer runs
+# every input of its committed corpus once, and fails on a crash or a broken promise there. Exits non-zero when a fuzzer finds a crash,
 # a sanitizer report or a broken promise; the input that did it is kept in
 # build/fuzz/artifacts.
 #
@@ -20,11 +23,29 @@ cmake --build --preset fuzz
 work="$(mktemp -d /tmp/triviada-fuzz.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
+# The committed journals, each as it should read.
+(cd "$top/fuzz/journal_corpus" && LC_ALL=C "$build/fuzz/journal_verdicts" $(LC_ALL=C ls)) \
+    >"$work/verdicts" || { echo "fuzz: journal_verdicts failed" >&2; exit 1; }
+if ! diff -u "$top/fuzz/journal_corpus.verdicts" "$work/verdicts" >&2; then
+    echo "fuzz: the committed journal corpus does not read as fuzz/journal_corpus.verdicts says" >&2
+    exit 1
+fi
+echo "fuzz: the committed journal corpus reads as it should ($(wc -l <"$work/verdicts") journals)"
+
 # fuzz TARGET CORPUS DICTIONARY MAX_LEN
 fuzz() {
     local target="$1" status=0
     cp -r "$top/fuzz/$2" "$work/$target-corpus"
     mkdir -p "$work/$target-found"
+    # The committed corpus alone, each input once.
+    "$build/fuzz/$target" -runs=0 -max_len="$4" -rss_limit_mb=2048 -timeout=10 \
+        -artifact_prefix="$work/$target-found/" "$work/$target-corpus" >"$work/$target-seeds.log" 2>&1 ||
+        status=$?
+    if [ "$status" -ne 0 ]; then
+        cat "$work/$target-seeds.log" >&2
+        echo "fuzz: $target FAILED on its committed corpus (status $status)" >&2
+        exit 1
+    fi
     "$build/fuzz/$target" -max_total_time="$seconds" -max_len="$4" -rss_limit_mb=2048 \
         -timeout=10 -print_final_stats=1 -dict="$top/fuzz/$3" \
         -artifact_prefix="$work/$target-found/" "$work/$target-corpus" || status=$?

@@ -2,8 +2,10 @@
 """Checks that every include in src/ points down the layers, never up or sideways.
 
 Each folder of src/ is a layer and may include headers of its own folder and of the layers it
-builds on; a header of any other folder of src/ is a fault. A layer on Qt Core alone may
-include no header of another Qt module, and the names of the controls include nothing. Usage: include_layers.py SRC_DIR QTCORE_DIR
+builds on; a header of any other folder of src/ is a fault, whether it is included as
+"folder/name.h" or as <folder/name.h> (src/ is an include folder of every layer, so both
+compile). A layer on Qt Core alone may include no header of another Qt module, and the names
+of the controls include nothing. Usage: include_layers.py SRC_DIR QTCORE_DIR
 """
 import pathlib
 import re
@@ -28,7 +30,9 @@ SELF_CONTAINED = {"names"}
 # The layers whose only Qt module is Qt Core.
 QT_CORE_ONLY = {"questions", "sound", "journal"}
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
+# Both forms: "layer/name.h" and <layer/name.h>; the second is also how a system or Qt header
+# is named, and is a header of ours when its first folder is a folder of src/.
+INCLUDE = re.compile(r'^\s*#\s*include\s*(["<])([^">]+)[">]', re.MULTILINE)
 SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s*<([^>]+)>", re.MULTILINE)
 
 
@@ -54,6 +58,7 @@ def main() -> int:
         return 1
     faults = []
     seen = 0
+    folders = {path.name for path in src.iterdir() if path.is_dir()}
     for path in sorted(src.rglob("*")):
         if path.suffix not in {".h", ".cpp"}:
             continue
@@ -65,15 +70,18 @@ def main() -> int:
         faults += qt_faults(path, layer, text, qt_core)
         if layer in SELF_CONTAINED and SYSTEM_INCLUDE.search(text):
             faults.append(f"{path}: {layer} includes nothing, not even <...>")
-        for target in INCLUDE.findall(text):
-            seen += 1
-            if layer in SELF_CONTAINED:
+        for form, target in INCLUDE.findall(text):
+            if layer in SELF_CONTAINED and form == '"':
                 faults.append(f"{path}: {layer} includes nothing, and it includes \"{target}\"")
             folder = target.split("/")[0] if "/" in target else None
+            if form == "<" and folder not in folders:
+                continue
+            seen += 1
+            named = f'"{target}"' if form == '"' else f"<{target}>"
             if folder is None:
-                faults.append(f"{path}: include \"{target}\" does not name its folder")
+                faults.append(f"{path}: include {named} does not name its folder")
             elif folder != layer and folder not in ALLOWED[layer]:
-                faults.append(f"{path}: {layer} may not include \"{target}\"")
+                faults.append(f"{path}: {layer} may not include {named}")
     for fault in faults:
         print(fault)
     print(f"{seen} includes checked, {len(faults)} faults")

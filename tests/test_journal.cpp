@@ -5,6 +5,8 @@
 #include "journal/journal_folder.h"
 #include "journal/journal_writer.h"
 
+#include "kept_journals.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -74,6 +76,9 @@ class JournalTest : public QObject {
     void theFolderKeepsTheLastTwentyGames();
     void theFolderFollowsTheXdgStateHome();
     void theDigestMadeAsideIsTheFilesDigest();
+    void todaysRecordsAreWrittenByteForByte_data();
+    void todaysRecordsAreWrittenByteForByte();
+    void todaysJournalsReadAsTheyWere();
 };
 
 void JournalTest::aJournalReadsBackAsWritten()
@@ -318,6 +323,74 @@ void JournalTest::theDigestMadeAsideIsTheFilesDigest()
     QuestionFile missing = questionFileLater(dir.filePath("none"));
     settleDigest(missing);
     QVERIFY(missing.sha256.isEmpty());
+}
+
+// Every kind of record as today's writer spells it, against the bytes kept from it.
+void JournalTest::todaysRecordsAreWrittenByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("kept");
+    QTest::addColumn<QByteArray>("written");
+    const QDateTime started = QDateTime::fromString("2026-12-19T18:30:00.125Z", Qt::ISODateWithMs);
+    const QByteArray digest = "9f2c6a1e0b7d4c3a8e5f6071829304a5b6c7d8e9f00112233445566778899aab";
+    const QString path = QStringLiteral("/home/host/викторина 1/tur");
+    const Result result{
+        {3, 2, 1}, started.addSecs(1800), QStringLiteral("Победила команда №1 со счетом 3 : 2")};
+    QTest::newRow("game") << keptJournal("record_game") << openingLines({started, {path, digest}});
+    QTest::newRow("do") << keptJournal("record_do") << stepLine("Command7");
+    QTest::newRow("undo") << keptJournal("record_undo") << undoLine();
+    QTest::newRow("redo") << keptJournal("record_redo") << redoLine();
+    QTest::newRow("result") << keptJournal("record_result") << resultLine(result);
+}
+
+void JournalTest::todaysRecordsAreWrittenByteForByte()
+{
+    QFETCH(QByteArray, kept);
+    QFETCH(QByteArray, written);
+    QVERIFY(!kept.isEmpty());
+    QCOMPARE(written, kept);
+}
+
+// Journals written by today's program read as they did then.
+void JournalTest::todaysJournalsReadAsTheyWere()
+{
+    const Contents opening = read(keptJournal("record_game"));
+    QCOMPARE(opening.fault, QString());
+    QCOMPARE(opening.game.started,
+             QDateTime::fromString("2026-12-19T18:30:00.125Z", Qt::ISODateWithMs));
+    QCOMPARE(opening.game.questions.path, QStringLiteral("/home/host/викторина 1/tur"));
+    QCOMPARE(opening.game.questions.sha256,
+             QByteArray("9f2c6a1e0b7d4c3a8e5f6071829304a5b6c7d8e9f00112233445566778899aab"));
+
+    const Contents records = read(keptJournal("record_game") + keptJournal("record_do") +
+                                  keptJournal("record_undo") + keptJournal("record_redo"));
+    QCOMPARE(records.fault, QString());
+    QCOMPARE(stepsOf(records), QStringList{"Command7"});
+
+    // Three questions judged, the third taken back, put back, taken back and judged anew; the
+    // fourth open.
+    const QByteArray cutOff = keptJournal("cut_off_game");
+    const Contents cut = read(cutOff);
+    QCOMPARE(cut.fault, QString());
+    QCOMPARE(cut.game.questions.path, QStringLiteral("/quiz/tur"));
+    QCOMPARE(stepsOf(cut),
+             (QStringList{"Command1", "Timer1", "Vyvod", "Command7", "Command2", "Timer1", "Vyvod",
+                          "Command8", "Command3", "Timer1", "Vyvod", "Command7", "Command4"}));
+    QCOMPARE(cut.wholeBytes, cutOff.size());
+    QVERIFY(!cut.droppedTail);
+    QVERIFY(!cut.result);
+
+    // Ten questions in two rounds, to the results.
+    const Contents finished = read(keptJournal("finished_game"));
+    QCOMPARE(finished.fault, QString());
+    QCOMPARE(finished.timeline.steps().size(), 42);
+    QVERIFY(finished.timeline.finished());
+    QVERIFY(finished.result);
+    QCOMPARE(finished.result->score.team1, 6);
+    QCOMPARE(finished.result->score.team2, 3);
+    QCOMPARE(finished.result->score.wrong, 1);
+    QCOMPARE(finished.result->finished,
+             QDateTime::fromString("2026-12-19T13:18:16.636Z", Qt::ISODateWithMs));
+    QCOMPARE(finished.result->line, QStringLiteral("Результат- 6 : 3. Победила команда №1"));
 }
 
 QTEST_GUILESS_MAIN(JournalTest)

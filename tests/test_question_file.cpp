@@ -2,6 +2,7 @@
 // program before the board opens.
 #include "piece_device.h"
 #include "test_support.h"
+#include "unprivileged.h"
 
 #include "questions/question_file.h"
 
@@ -184,6 +185,13 @@ void QuestionFileTest::rejectsFilesThatAreNotQuestionFiles()
     QFETCH(LoadError, error);
     QFETCH(int, line);
 
+    if (kind == "unreadable" && unprivileged::runningAsRoot()) {
+        // Root reads the file anyway: the row runs again as nobody.
+        const QString fault =
+            unprivileged::thisTestAsNobody(QTest::currentTestFunction(), QTest::currentDataTag());
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        return;
+    }
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("tur");
@@ -191,8 +199,8 @@ void QuestionFileTest::rejectsFilesThatAreNotQuestionFiles()
         QVERIFY(writeFile(path, content));
     if (kind == "unreadable") {
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0) == 0);
-        if (::access(QFile::encodeName(path).constData(), R_OK) == 0)
-            QSKIP("running with rights that read any file (root)");
+        QVERIFY2(::access(QFile::encodeName(path).constData(), R_OK) != 0,
+                 "this user reads a file without read permission");
     }
     if (kind == "folder")
         QVERIFY(QDir(dir.path()).mkdir("tur"));

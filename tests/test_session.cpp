@@ -3,6 +3,7 @@
 // program was cut off, refusals of journals that do not fit, and the list of played games.
 #include "board_snapshot.h"
 #include "game_driver.h"
+#include "kept_journals.h"
 
 #include "board/board_canvas.h"
 #include "journal/history.h"
@@ -75,6 +76,7 @@ class SessionTest : public QObject {
     void resumeFindsTheNewestUnfinishedGameOfTheFile();
     void historyListsTheFinishedGamesNewestFirst();
     void aReadOnlyStateFolderLeavesTheGamePlaying();
+    void aJournalOfTodaysFormatIsCarriedOnAndListed();
 
   private:
     QTemporaryDir journals_;
@@ -476,6 +478,57 @@ void SessionTest::aReadOnlyStateFolderLeavesTheGamePlaying()
     QCOMPARE(game.text(control::team2Score), QStringLiteral("0"));
     QVERIFY(game.session().redo());
     QCOMPARE(game.text(control::team2Score), QStringLiteral("1"));
+}
+
+// Journals written by today's program, kept as fixed bytes: the game cut off is carried on on
+// the board as it stood, in the same journal, and the finished game is in the list of games.
+void SessionTest::aJournalOfTodaysFormatIsCarriedOnAndListed()
+{
+    BoardSnapshot before;
+    {
+        GameDriver game(10, journals_.path() + "/live");
+        playQuestion(game, 1, control::judgeTeam1);
+        playQuestion(game, 2, control::judgeTeam2);
+        playQuestion(game, 3, control::judgeWrong);
+        QVERIFY(game.session().undo());
+        QVERIFY(game.session().redo());
+        QVERIFY(game.session().undo());
+        click(game, control::judgeTeam1);
+        click(game, GameDriver::numberButton(4));
+        before = BoardSnapshot::of(game.form());
+    }
+    const QString cut =
+        JournalFolder(journals_.path())
+            .newJournal(QDateTime::fromString("2026-12-19T13:17:56.271Z", Qt::ISODateWithMs), 1);
+    QVERIFY(writeFile(cut, keptJournal("cut_off_game")));
+    const journal::Contents contents = journal::readFile(cut);
+    QCOMPARE(contents.fault, QString());
+    GameDriver resumed(10, journals_.path());
+    QCOMPARE(resumed.session().resume(cut, contents), QString());
+    QCOMPARE(
+        BoardSnapshot::of(resumed.form()).differences(before, named({control::countdownFigure})),
+        QString());
+    QCOMPARE(resumed.text(control::team1Score), QStringLiteral("2"));
+    QCOMPARE(resumed.text(control::team2Score), QStringLiteral("1"));
+    countDown(resumed);
+    click(resumed, control::showAnswer);
+    click(resumed, control::judgeTeam2);
+    QCOMPARE(resumed.session().journalPath(), cut);
+    const journal::Contents carriedOn = journal::readFile(cut);
+    QCOMPARE(carriedOn.fault, QString());
+    QCOMPARE(carriedOn.timeline.steps().size(), contents.timeline.steps().size() + 3);
+
+    const QString finished =
+        JournalFolder(journals_.path())
+            .newJournal(QDateTime::fromString("2026-12-19T13:17:56.291Z", Qt::ISODateWithMs), 2);
+    QVERIFY(writeFile(finished, keptJournal("finished_game")));
+    QStringList unread;
+    const std::vector<FinishedGame> games = finishedGames(JournalFolder(journals_.path()), &unread);
+    QCOMPARE(unread, QStringList());
+    QCOMPARE(int(games.size()), 1);
+    QVERIFY2(historyLine(games[0]).endsWith(
+                 QStringLiteral("  /quiz/tur  1 КОМАНДА 6 : 3 2 КОМАНДА  неверных ответов: 1")),
+             qPrintable(historyLine(games[0])));
 }
 
 QTEST_MAIN(SessionTest)

@@ -499,11 +499,17 @@ void SoundTest::readWavKeepsTheBeginningOfAHugeFile()
 
 void SoundTest::toneIsAShortSoftBeep()
 {
+    // What the beep is, in figures of its own: a change of the tone's constants shows here.
+    constexpr int kRate = 44100;  // Hz
+    constexpr int kFrames = 6615; // 150 ms
+    constexpr int kFade = 441;    // 10 ms at either end
+    constexpr double kPeak = 0.5; // of full scale
+    constexpr double kHz = 880.0;
     const SoundClip clip = tone::make();
     QCOMPARE(int(clip.sample), int(SoundClip::Sample::Int16));
-    QCOMPARE(clip.rate, tone::kRate);
+    QCOMPARE(clip.rate, kRate);
     QCOMPARE(clip.channels, 1);
-    const int frames = qRound(tone::kRate * tone::kMs / 1000.0);
+    const int frames = kFrames;
     QCOMPARE(clip.samples.size(), qsizetype(frames) * 2);
     QVector<double> v;
     for (int n = 0; n < frames; ++n)
@@ -513,21 +519,21 @@ void SoundTest::toneIsAShortSoftBeep()
     QVERIFY2(std::abs(v.first()) <= 1e-4, qPrintable(QString::number(v.first())));
     QVERIFY2(std::abs(v.last()) <= 0.01, qPrintable(QString::number(v.last())));
     double peak = 0, edgePeak = 0;
-    const int fade = tone::kRate * tone::kFadeMs / 1000;
+    const int fade = kFade;
     for (int n = 0; n < frames; ++n) {
         peak = std::max(peak, std::abs(v[n]));
         if (n < fade / 4 || n >= frames - fade / 4)
             edgePeak = std::max(edgePeak, std::abs(v[n]));
     }
-    QVERIFY2(std::abs(peak - tone::kPeak) < 0.01, qPrintable(QString::number(peak)));
+    QVERIFY2(std::abs(peak - kPeak) < 0.01, qPrintable(QString::number(peak)));
     // A quarter into the raised-cosine ramp, the level is 0.15 of the peak.
-    QVERIFY2(edgePeak < 0.16 * tone::kPeak, qPrintable(QString::number(edgePeak)));
+    QVERIFY2(edgePeak < 0.16 * kPeak, qPrintable(QString::number(edgePeak)));
 
     // Its pitch: a sine crosses zero twice a period.
     int crossings = 0;
     for (int n = 1; n < frames; ++n)
         crossings += (v[n - 1] < 0) != (v[n] < 0);
-    const double expected = 2 * tone::kHz * frames / tone::kRate;
+    const double expected = 2 * kHz * frames / kRate;
     QVERIFY2(std::abs(crossings - expected) <= 3,
              qPrintable(QString("%1 zero crossings, %2 expected").arg(crossings).arg(expected)));
 }

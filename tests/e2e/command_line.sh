@@ -2,7 +2,7 @@
 # The program's command line, started for real: --help and --version print and exit 0
 # without a display (a window system the program tried to reach would make it fail), --check
 # needs no display either, an unknown option gets one line on standard error and status 2
-# and no board, and with no argument the board opens as always.
+# and no board, and with no argument the board opens as always: its window mapped and drawn.
 # Usage: command_line.sh <triviada>
 set -uo pipefail
 program="$(readlink -f "$1")"
@@ -53,12 +53,28 @@ for bad in --frobnicate -x "--help=all" "stray"; do
     echo "ok: $bad -> status 2, '$err'"
 done
 
-# With no argument, the board opens on the offscreen platform and keeps running.
-QT_QPA_PLATFORM=offscreen "$program" >"$e2e_tmp/board.log" 2>&1 &
+# With no argument the board opens: in an X server of the test's own, its window is mapped
+# and viewable, keeps running, and has drawn its board (a picture of the window is not all one
+# colour, as an empty window would be).
+e2e_start_xvfb
+"$program" >"$e2e_tmp/board.log" 2>&1 &
 pid=$!
 e2e_pids+=("$pid")
-if e2e_wait_exit "$pid" 2; then
-    fail "with no argument the board ended with $e2e_status: $(cat "$e2e_tmp/board.log")"
-fi
-echo "ok: with no argument the board opens"
+e2e_logs+=("$e2e_tmp/board.log")
+window="$(e2e_wait_window "ТРИВИАДА" 20)" ||
+    fail "with no argument no board window was mapped: $(cat "$e2e_tmp/board.log")"
+xwininfo -id "$window" | grep -q 'Map State: IsViewable' || fail "the board window is not viewable"
+read -r _ _ width height <<<"$(e2e_geometry "$window")"
+[ "${width:-0}" -ge 400 ] && [ "${height:-0}" -ge 300 ] ||
+    fail "the board window is ${width:-?}x${height:-?}"
+colours=0
+for _ in $(seq 50); do
+    import -window "$window" "$e2e_tmp/board.png" 2>/dev/null &&
+        colours="$(convert "$e2e_tmp/board.png" -format %k info:)"
+    [ "${colours:-0}" -ge 16 ] && break
+    sleep 0.2
+done
+[ "${colours:-0}" -ge 16 ] || fail "the board window shows ${colours:-no} colours: it has not drawn the board"
+e2e_wait_exit "$pid" 1 && fail "with no argument the board ended with $e2e_status: $(cat "$e2e_tmp/board.log")"
+echo "ok: with no argument the board opens: window $window mapped, ${width}x$height, $colours colours"
 echo "PASS"

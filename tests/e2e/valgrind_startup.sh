@@ -98,15 +98,18 @@ board_pid=""
 echo "ended with status $status after $(($(date +%s) - started)) s"
 
 # Each error report, as one record; the innermost frame that is neither valgrind's own nor
-# the C library's says whose it is.
-ours="$(awk '
+# the C library's says whose it is. The board's own code is every folder of src/, as the tree
+# has them now.
+layers="$(find "$top/src" -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | sort | paste -sd'|')"
+[ -n "$layers" ] || fail "no folders in $top/src"
+ours="$(awk -v ours="/src/($layers)/" '
     /^==[0-9]+== (Invalid|Conditional|Use of|Syscall|Mismatched|Source and|Argument|[0-9,]+ (\([0-9,]+ direct, [0-9,]+ indirect\) )?bytes in)/ {
         title = $0; decided = 0; next
     }
     /^==[0-9]+==    (at|by) / && title != "" && !decided {
         if ($0 ~ /vgpreload|\/libc\.so|\(in \/usr\/lib\/x86_64-linux-gnu\/libc|sysdeps|\/string\/|\/misc\//) next
         decided = 1
-        if ($0 ~ /\/src\/(board|startup)\// || index($0, "(in '"$prog"')") > 0) { print title; print $0 }
+        if ($0 ~ ours || index($0, "(in '"$prog"')") > 0) { print title; print $0 }
     }
     /^==[0-9]+== $/ { title = "" }' "$work/valgrind.log")"
 

@@ -3,6 +3,7 @@
 // ends with its clear message and status 1. Never a crash, never a hang, and no runaway use of
 // memory.
 #include "test_support.h"
+#include "unprivileged.h"
 
 #include "board/board_window.h"
 #include "questions/question_file.h"
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -29,6 +31,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -83,10 +86,10 @@ long residentKb(pid_t pid)
 
 // Only once the child runs the program (until exec it is a copy of this test, which has the
 // plugin loaded itself).
-bool mapsPlatformPlugin(pid_t pid)
+bool mapsPlatformPlugin(pid_t pid, const QString& program)
 {
     if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() !=
-        QFileInfo(QStringLiteral(TRIVIADA_PROGRAM)).canonicalFilePath())
+        QFileInfo(program).canonicalFilePath())
         return false;
     QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libqoffscreen");
@@ -94,8 +97,9 @@ bool mapsPlatformPlugin(pid_t pid)
 
 // Runs the built program in `dir` on the offscreen platform. When it opens the board (its
 // platform plugin is loaded, so start-up is past the loader) it is given a moment, then
-// stopped with SIGTERM.
-Run runProgram(const QString& dir)
+// stopped with SIGTERM. `asNobody`: run as the unprivileged user instead of this one.
+Run runProgram(const QString& dir, const QString& program = QStringLiteral(TRIVIADA_PROGRAM),
+               bool asNobody = false)
 {
     Run run;
     // Everything the child needs is made before fork(): after it, only exec is safe.
@@ -113,7 +117,8 @@ Run runProgram(const QString& dir)
     for (QByteArray& variable : environment)
         envp.push_back(variable.data());
     envp.push_back(nullptr);
-    char* const argv[] = {const_cast<char*>(TRIVIADA_PROGRAM), nullptr};
+    QByteArray path = QFile::encodeName(program);
+    char* const argv[] = {path.data(), nullptr};
 
     int errPipe[2];
     if (::pipe2(errPipe, O_CLOEXEC) != 0)
@@ -124,9 +129,9 @@ Run runProgram(const QString& dir)
         ::dup2(errPipe[1], STDERR_FILENO);
         ::dup2(null, STDIN_FILENO);
         ::dup2(null, STDOUT_FILENO);
-        if (::chdir(where.constData()) != 0)
+        if (::chdir(where.constData()) != 0 || (asNobody && !unprivileged::dropToNobody()))
             ::_exit(126);
-        ::execve(TRIVIADA_PROGRAM, argv, envp.data());
+        ::execve(path.constData(), argv, envp.data());
         ::_exit(127);
     }
     ::close(null);
@@ -149,7 +154,7 @@ Run runProgram(const QString& dir)
                 run.signal = WTERMSIG(status);
             break;
         }
-        if (openedAt < 0 && mapsPlatformPlugin(child))
+        if (openedAt < 0 && mapsPlatformPlugin(child, program))
             openedAt = clock.elapsed();
         const bool settled = openedAt >= 0 && clock.elapsed() - openedAt > 500;
         const bool tooLong = clock.elapsed() > kHangGuardMs;
@@ -181,6 +186,33 @@ Run runProgram(const QString& dir)
         run.err.append(buffer, got);
     ::close(errPipe[0]);
     return run;
+}
+
+// Whether a text has a character one can see: a letter, a figure, a mark of punctuation or a
+// symbol (a control character is shown as one), not only spaces and combining marks.
+bool hasVisibleCharacter(const QString& text)
+{
+    for (const QChar c : QStringView(text).left(4096))
+        if (c.isLetterOrNumber() || c.isPunct() || c.isSymbol())
+            return true;
+    return false;
+}
+
+// The pixels a label paints in its text colour, from its picture as it is drawn on the
+// screen; none when it draws no text.
+int inkPixels(QLabel* label)
+{
+    const QImage picture = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor ink = label->palette().color(QPalette::WindowText);
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            count += std::abs(pixel.red() - ink.red()) + std::abs(pixel.green() - ink.green()) +
+                         std::abs(pixel.blue() - ink.blue()) <
+                     48;
+        }
+    return count;
 }
 
 bool makeSocketFile(const QString& path)
@@ -372,7 +404,9 @@ void HostileFilesTest::textsAreShownExactly()
     QVERIFY(reader);
     QVERIFY2(reader->text(QAccessible::Name) == questionShown,
              "a screen reader is not handed what the strip shows");
-    QVERIFY(!window->grab().isNull()); // drawn with the text in place
+    // Drawn with the text in place: the strip's pixels show it.
+    QVERIFY2(!hasVisibleCharacter(questionShown) || inkPixels(strip) > 0,
+             "the question strip draws none of its text");
 
     // The countdown played out by hand, then the answer.
     QPushButton* answerButton = window->button(control::showAnswer);
@@ -383,7 +417,9 @@ void HostileFilesTest::textsAreShownExactly()
     QCOMPARE(form->controls().label(control::answerStrip).caption(), answer);
     QCOMPARE(window->label(control::answerStrip)->text(), answerShown);
     QCOMPARE(strip->text().size(), questionShown.size());
-    QVERIFY(!window->grab().isNull());
+    QVERIFY2(!hasVisibleCharacter(answerShown) ||
+                 inkPixels(window->label(control::answerStrip)) > 0,
+             "the answer strip draws none of its text");
     QCOMPARE(sound.played.size(), 6);
     form.reset();
     loadBank({});
@@ -415,10 +451,9 @@ void HostileFilesTest::theProgramRefusesOrOpens_data()
         << "file" << QByteArray("\0\n", 2).repeated(201) << false << QString("строка 201");
     QTest::newRow("one question without its answer")
         << "file" << bytesOf("\0\0\0") << false << QString("нечётное число строк: 1");
-    // Root reads a file without read permission; anyone else gets the refusal.
-    const bool readsAll = ::geteuid() == 0;
+    // Run as nobody when the tests run as root, who reads it anyway.
     QTest::newRow("no read permission")
-        << "unreadable" << QByteArray("q\na\n") << readsAll << (readsAll ? QString() : cannotOpen);
+        << "unreadable" << QByteArray("q\na\n") << false << cannotOpen;
     QTest::newRow("NUL bytes and control characters")
         << "file" << bytesOf("\0\x1b[2J\0\n\a\b\n") << true << QString();
     QTest::newRow("a 100 MB line") << "100 MB line" << QByteArray() << true << QString();
@@ -439,7 +474,17 @@ void HostileFilesTest::theProgramRefusesOrOpens()
     const QString path = QDir(dir).absoluteFilePath("tur");
     QVERIFY(makeHostile(kind, bytes, path));
 
-    const Run run = runProgram(dir);
+    // Root reads a file without read permission: that row runs as nobody, from a copy of
+    // the program nobody may run, with the test's folder (its runtime folder) nobody's own.
+    const bool asNobody = kind == "unreadable" && unprivileged::runningAsRoot();
+    std::optional<unprivileged::Place> place;
+    if (asNobody) {
+        place.emplace(QStringLiteral(TRIVIADA_PROGRAM));
+        QVERIFY(place->isValid() && unprivileged::Place::openToNobody(top.path()) &&
+                ::chmod(QFile::encodeName(top.path()).constData(), 0700) == 0 &&
+                ::chmod(QFile::encodeName(dir).constData(), 0755) == 0);
+    }
+    const Run run = asNobody ? runProgram(dir, place->program(), true) : runProgram(dir);
     const QString err = QString::fromUtf8(run.err);
     QVERIFY2(!run.hung, qPrintable("neither refused nor opened within the hang guard: " + err));
     QVERIFY2(!run.runaway, qPrintable("stopped for running away with memory: " + err));
