@@ -32,31 +32,33 @@ if ! diff -u "$top/fuzz/journal_corpus.verdicts" "$work/verdicts" >&2; then
 fi
 echo "fuzz: the committed journal corpus reads as it should ($(wc -l <"$work/verdicts") journals)"
 
+# failed TARGET STATUS WHEN: keeps the inputs that did it and ends the run.
+failed() {
+    mkdir -p "$build/artifacts"
+    cp "$work/$1-found"/* "$build/artifacts/" 2>/dev/null || true
+    echo "fuzz: $1 FAILED $3 (status $2); inputs kept in $build/artifacts:" >&2
+    ls -l "$build/artifacts" >&2
+    exit 1
+}
+
 # fuzz TARGET CORPUS DICTIONARY MAX_LEN
 fuzz() {
     local target="$1" status=0
     cp -r "$top/fuzz/$2" "$work/$target-corpus"
     mkdir -p "$work/$target-found"
-    # The committed corpus alone, each input once.
+    # The committed corpus alone first, each input once.
     "$build/fuzz/$target" -runs=0 -max_len="$4" -rss_limit_mb=2048 -timeout=10 \
-        -artifact_prefix="$work/$target-found/" "$work/$target-corpus" >"$work/$target-seeds.log" 2>&1 ||
-        status=$?
+        -artifact_prefix="$work/$target-found/" "$work/$target-corpus" \
+        >"$work/$target-seeds.log" 2>&1 || status=$?
     if [ "$status" -ne 0 ]; then
         cat "$work/$target-seeds.log" >&2
-        echo "fuzz: $target FAILED on its committed corpus (status $status)" >&2
-        exit 1
+        failed "$target" "$status" "on its committed corpus"
     fi
     "$build/fuzz/$target" -max_total_time="$seconds" -max_len="$4" -rss_limit_mb=2048 \
         -timeout=10 -print_final_stats=1 -dict="$top/fuzz/$3" \
         -artifact_prefix="$work/$target-found/" "$work/$target-corpus" || status=$?
-    if [ "$status" -ne 0 ]; then
-        mkdir -p "$build/artifacts"
-        cp "$work/$target-found"/* "$build/artifacts/" 2>/dev/null || true
-        echo "fuzz: $target FAILED (status $status); inputs kept in $build/artifacts:" >&2
-        ls -l "$build/artifacts" >&2
-        exit 1
-    fi
-    echo "fuzz: $target, no crash in $seconds s"
+    [ "$status" -eq 0 ] || failed "$target" "$status" "while fuzzing"
+    echo "fuzz: $target, its committed corpus and then no crash in $seconds s"
 }
 fuzz fuzz_question_file corpus loader.dict 4096
 fuzz fuzz_journal journal_corpus journal.dict 2048
