@@ -41,29 +41,29 @@ fault "a file without read permission reported as not found" \
     '        if (err == ENOENT || err == ENOTDIR || err == EACCES)' \
     test_question_file test_hostile_files
 fault "the journal's checksum another CRC-16" \
-    src/session/journal.cpp \
+    src/journal/journal.cpp \
     '    const quint16 crc = qChecksum(body, Qt::ChecksumIso3309);' \
     '    const quint16 crc = qChecksum(body, Qt::ChecksumItuV41);' \
     test_journal test_session
 fault "the journal's version one higher" \
-    src/session/journal.h \
+    src/journal/journal.h \
     'inline constexpr int kVersion = 1;' \
     'inline constexpr int kVersion = 2;' \
     test_journal test_session
 fault "the journal's path written with its slashes as they are" \
-    src/session/journal.cpp \
+    src/journal/journal.cpp \
     'QByteArray pathText(const QString& path) { return QFile::encodeName(path).toPercentEncoding(); }' \
     'QByteArray pathText(const QString& path) { return QFile::encodeName(path).toPercentEncoding("/"); }' \
     test_journal test_session
-fault "the sound layer includes <session/journal.h>" \
+fault "the sound layer includes <journal/journal.h>" \
     src/sound/tone.cpp \
     '#include "sound/tone.h"' \
-    $'#include "sound/tone.h"\n#include <session/journal.h>' \
+    $'#include "sound/tone.h"\n#include <journal/journal.h>' \
     include_layers
-fault "the board layer includes \"session/timeline.h\"" \
+fault "the board layer includes \"journal/timeline.h\"" \
     src/board/fitting_label.cpp \
     '#include "board/fitting_label.h"' \
-    $'#include "board/fitting_label.h"\n#include "session/timeline.h"' \
+    $'#include "board/fitting_label.h"\n#include "journal/timeline.h"' \
     include_layers
 fault "the strips never draw their text" \
     src/board/fitting_label.cpp \
@@ -95,22 +95,26 @@ fault "the board never shows its window" \
     '        board.Show();' \
     '        ;' \
     command_line
-fault "a read of memory never written, in the keys layer at start-up" \
+fault "a block of memory lost, in the keys layer at start-up" \
     src/keys/key_router.cpp \
     '    if (windows_.empty())' \
-    '    if (windows_.empty() || (new int[4])[2] == 7)' \
+    '    if (!QByteArray::fromRawData(reinterpret_cast<const char*>(new int[4]), 16).isNull() && windows_.empty())' \
     valgrind_startup
 
 # ------------------------------------------------------------------ the copy and its build
 echo "mutations: copy of $top in $tree, build in $build"
 mkdir -p "$tree"
-# The files git knows and new ones not ignored, as they are in the work tree now.
+# The files git knows and new ones not ignored, as they are in the work tree now; a file left
+# in the copy from an earlier run that the tree no longer has is removed.
 (cd "$top" && git ls-files -z --cached --others --exclude-standard) |
     while IFS= read -r -d '' file; do
         [ -f "$top/$file" ] || continue
         mkdir -p "$tree/$(dirname "$file")"
         cmp -s "$top/$file" "$tree/$file" || cp -p "$top/$file" "$tree/$file"
     done
+(cd "$tree" && find . -type f -printf '%P\n') | while IFS= read -r file; do
+    [ -f "$top/$file" ] || rm -f "$tree/$file"
+done
 cmake -S "$tree" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIVIADA_TESTS=ON \
     >"$log/configure.log" 2>&1 || { cat "$log/configure.log"; echo "mutations: configure failed"; exit 1; }
 
