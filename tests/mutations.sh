@@ -95,10 +95,10 @@ fault "the board never shows its window" \
     '        board.Show();' \
     '        ;' \
     command_line
-fault "a block of memory lost, in the keys layer at start-up" \
+fault "a read past a block of memory, in the keys layer at start-up" \
     src/keys/key_router.cpp \
     '    if (windows_.empty())' \
-    '    if (!QByteArray::fromRawData(reinterpret_cast<const char*>(new int[4]), 16).isNull() && windows_.empty())' \
+    '    if (windows_.empty() && reinterpret_cast<volatile char*>(new char[4])[4] != 1)' \
     valgrind_startup
 
 # ------------------------------------------------------------------ the copy and its build
