@@ -19,15 +19,16 @@ bool runningAsRoot();
 // Only async-signal-safe calls: it runs in a child between fork() and exec.
 bool dropToNobody();
 
-// A folder nobody can enter and write into, made by root, with a copy of `program` that
-// nobody may run: the build folder may lie where only root can go (a clone under /root).
+// A folder of root's that nobody may enter, with a copy of `program` that nobody may run: the
+// build folder may lie where only root can go (a clone under /root). Folders made in it are
+// nobody's with openToNobody().
 class Place {
   public:
     explicit Place(const QString& program);
     bool isValid() const { return valid_; }
     QString program() const { return program_; }
     QString folder() const { return dir_->path(); }
-    // Makes a folder under this one (or `path` itself) open to nobody.
+    // Gives the folder `path` to nobody.
     static bool openToNobody(const QString& path);
 
   private:
