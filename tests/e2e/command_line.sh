@@ -54,8 +54,9 @@ for bad in --frobnicate -x "--help=all" "stray"; do
 done
 
 # With no argument the board opens: in an X server of the test's own, its window is mapped
-# and viewable, keeps running, and has drawn its board (a picture of the window is not all one
-# colour, as an empty window would be).
+# and viewable, keeps running, and has drawn its board: a picture of the window has at least
+# 64 colours, which neither an empty window nor one with only its menu bar has (the board's
+# picture and texts give tens of thousands).
 e2e_start_xvfb
 "$program" >"$e2e_tmp/board.log" 2>&1 &
 pid=$!
@@ -71,10 +72,10 @@ colours=0
 for _ in $(seq 50); do
     import -window "$window" "$e2e_tmp/board.png" 2>/dev/null &&
         colours="$(convert "$e2e_tmp/board.png" -format %k info:)"
-    [ "${colours:-0}" -ge 16 ] && break
+    [ "${colours:-0}" -ge 64 ] && break
     sleep 0.2
 done
-[ "${colours:-0}" -ge 16 ] || fail "the board window shows ${colours:-no} colours: it has not drawn the board"
+[ "${colours:-0}" -ge 64 ] || fail "the board window shows ${colours:-no} colours: it has not drawn the board"
 e2e_wait_exit "$pid" 1 && fail "with no argument the board ended with $e2e_status: $(cat "$e2e_tmp/board.log")"
 echo "ok: with no argument the board opens: window $window mapped, ${width}x$height, $colours colours"
 echo "PASS"
