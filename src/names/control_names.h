@@ -92,24 +92,32 @@ constexpr bool namesDiffer()
 }
 static_assert(namesDiffer(), "two controls of the board share a name");
 
-// The control named `text` (ended by a 0), or null when no control has that name: a name
-// read from a file.
-constexpr const Name* find(const char* text)
+// The place in kAll of the control named `text` (ended by a 0), or -1 when no control has
+// that name. By place, not by pointer: a pointer compared with null is not a constant
+// expression under GCC's undefined-behaviour sanitizer.
+constexpr int placeOf(const char* text)
 {
-    for (const Name& name : kAll)
-        if (name.is(text))
-            return &name;
-    return nullptr;
+    for (int i = 0; i != int(sizeof(kAll) / sizeof(kAll[0])); ++i)
+        if (kAll[i].is(text))
+            return i;
+    return -1;
+}
+
+// The control named `text`, or null when no control has that name: a name read from a file.
+inline const Name* find(const char* text)
+{
+    const int place = placeOf(text);
+    return place < 0 ? nullptr : &kAll[place];
 }
 
 // The control named `text`. Where a constant is asked for, a name that no control has does
 // not compile.
 constexpr Name spelled(const char* text)
 {
-    const Name* name = find(text);
-    if (!name)
+    const int place = placeOf(text);
+    if (place < 0)
         throw "no control of the board has this name";
-    return *name;
+    return kAll[place];
 }
 
 } // namespace control
