@@ -14,21 +14,22 @@ import sys
 # What each layer may use, besides itself.
 ALLOWED = {
     "names": set(),
+    "hostkeys": set(),
     "questions": set(),
     "sound": set(),
     "journal": {"names"},
-    "board": {"names", "questions", "sound"},
-    "session": {"names", "journal", "board", "questions", "sound"},
-    "keys": {"names", "board", "questions", "sound"},
-    "console": {"names", "board", "questions", "sound"},
-    "app": {"names", "session", "journal", "console", "board", "keys", "questions", "sound"},
+    "board": {"names", "hostkeys", "questions", "sound"},
+    "session": {"names", "hostkeys", "journal", "board", "questions", "sound"},
+    "keys": {"names", "hostkeys", "board", "questions", "sound"},
+    "console": {"names", "hostkeys", "board", "questions", "sound"},
+    "app": {"names", "hostkeys", "session", "journal", "console", "board", "keys", "questions", "sound"},
 }
 
 # The layers that include nothing at all, so that any layer may include them.
 SELF_CONTAINED = {"names"}
 
 # The layers whose only Qt module is Qt Core.
-QT_CORE_ONLY = {"questions", "sound", "journal"}
+QT_CORE_ONLY = {"questions", "sound", "journal", "hostkeys"}
 
 # Both forms: "layer/name.h" and <layer/name.h>; the second is also how a system or Qt header
 # is named, and is a header of ours when its first folder is a folder of src/.

@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "keys/host_keys.h"
+#include "hostkeys/host_keys.h"
 
 #include <algorithm>
 
@@ -139,7 +139,7 @@ QString helpText()
             "1 КОМАНДА, 2 КОМАНДА или НЕВЕРНО засчитывают его; СЛЕДУЮЩИЙ ТУР открывает\n"
             "следующие семь вопросов; ИТОГИ показывают счёт; ВЫХОД завершает программу.\n"
             "\n") +
-        keys::helpKeysText() +
+        hostkeys::helpKeysText() +
         QStringLiteral("\n"
                        "Каждая игра записывается в журнал в $XDG_STATE_HOME/triviada\n"
                        "(~/.local/state/triviada); хранятся последние 20 игр.\n"

@@ -2,14 +2,14 @@
 
 #include "board/board_canvas.h"
 #include "board/fitting_label.h"
+#include "board/key_shortcuts.h"
 #include "board/layout.h"
+#include "hostkeys/host_keys.h"
 
 #include <QAction>
-#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QShortcut>
 
 #include <algorithm>
 #include <vector>
@@ -93,10 +93,8 @@ BoardWindow::BoardWindow(QWidget* parent) : QMainWindow(parent), canvas_(new Boa
     buildControls();
     stackAndOrder();
 
-    auto* fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
-    connect(fullScreen, &QShortcut::activated, this, &BoardWindow::toggleFullScreen);
-    auto* leave = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(leave, &QShortcut::activated, this, [this] {
+    bindKeys(this, hostkeys::keysThat(hostkeys::Does::FullScreen), [this] { toggleFullScreen(); });
+    bindKeys(this, hostkeys::keysThat(hostkeys::Does::LeaveFullScreen), [this] {
         if (isFullScreen())
             toggleFullScreen();
     });

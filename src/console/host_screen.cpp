@@ -2,8 +2,10 @@
 
 #include "board/board_window.h"
 #include "board/form1.h"
+#include "board/key_shortcuts.h"
 #include "console/host_console.h"
 #include "console/screen_placement.h"
+#include "hostkeys/host_keys.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -17,12 +19,13 @@ constexpr QSize kConsoleSize(1000, 760);
 } // namespace
 
 HostScreen::HostScreen(Form1& board, int boardScreen, HostActions actions)
-    : board_(board), boardScreen_(boardScreen), actions_(std::move(actions)),
-      openKey_(std::make_unique<QShortcut>(QKeySequence(Qt::Key_F12), board.controls().window()))
+    : board_(board), boardScreen_(boardScreen), actions_(std::move(actions))
 {
     // In either window: in the console's own, F12 only brings it to the front.
-    openKey_->setContext(Qt::ApplicationShortcut);
-    QObject::connect(openKey_.get(), &QShortcut::activated, [this] { open(); });
+    for (QShortcut* key : bindKeys(
+             board.controls().window(), hostkeys::keysThat(hostkeys::Does::OpenConsole),
+             [this] { open(); }, Qt::ApplicationShortcut))
+        openKeys_.emplace_back(key);
 }
 
 HostScreen::~HostScreen() = default;

@@ -41,6 +41,6 @@ class HostScreen {
     HostActions actions_;
     std::unique_ptr<HostConsole> console_;
     std::unique_ptr<ScreenPlacement> placement_;
-    std::unique_ptr<QShortcut> openKey_;
+    std::vector<std::unique_ptr<QShortcut>> openKeys_; // the keys that open it, gone with it
     std::vector<std::function<void(HostConsole&)>> whenMade_;
 };

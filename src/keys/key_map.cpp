@@ -1,5 +1,7 @@
 #include "keys/key_map.h"
 
+#include "hostkeys/host_keys.h"
+
 #include <QKeyEvent>
 
 #include <array>
@@ -9,13 +11,6 @@
 namespace keys {
 
 namespace {
-
-// Keys held with these are commands of their own (Ctrl+Z, Alt for the menu), never the
-// board's. Shift is let through: some layouts give digits or "?" only with Shift.
-constexpr Qt::KeyboardModifiers kChords = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-
-// The Cyrillic letter Н, as Qt names the key a Russian layout gives it.
-constexpr int kCyrillicEn = 0x041D;
 
 // XKB keycodes (the Linux input codes plus 8), the same whatever the layout.
 constexpr quint32 kKeycodeN = 57;
@@ -45,23 +40,29 @@ std::optional<int> topRowDigit(quint32 keycode)
 
 bool isLatinLetter(int key) { return key >= Qt::Key_A && key <= Qt::Key_Z; }
 
-std::optional<Meaning> namedKey(int key)
+// What the router makes of a row's keys; the rows it does not serve are a window's.
+std::optional<Meaning> meaningOf(hostkeys::Does does)
 {
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_PageDown:
-    case Qt::Key_Right: return Meaning::Forward;
-    case Qt::Key_PageUp:
-    case Qt::Key_Left: return Meaning::Back;
-    case Qt::Key_Delete:
-    case Qt::Key_N:
-    case kCyrillicEn: return Meaning::Wrong;
-    case Qt::Key_F1:
-    case Qt::Key_Question: return Meaning::Help;
-    case Qt::Key_Escape: return Meaning::Escape;
+    switch (does) {
+    case hostkeys::Does::Wrong: return Meaning::Wrong;
+    case hostkeys::Does::Forward: return Meaning::Forward;
+    case hostkeys::Does::Undo: return Meaning::Back;
+    case hostkeys::Does::Help: return Meaning::Help;
+    // The keys that leave full screen close the help card first.
+    case hostkeys::Does::LeaveFullScreen: return Meaning::Escape;
     default: return std::nullopt;
     }
+}
+
+// The key as the table of the host's keys names it, held with no chord.
+std::optional<Meaning> namedKey(int key)
+{
+    for (const hostkeys::HostKey* row = hostkeys::hostKeysBegin(); row != hostkeys::hostKeysEnd();
+         ++row)
+        for (int listed : row->keys)
+            if (listed && listed == key && !hostkeys::isChord(listed))
+                return meaningOf(row->does);
+    return std::nullopt;
 }
 
 // A layout that is not Latin at this key: the key's place says what it is.
@@ -127,7 +128,7 @@ KeyPress keyPressOf(const QKeyEvent& event)
 
 std::optional<BoardKey> recognise(const KeyPress& press)
 {
-    if (press.modifiers & kChords)
+    if (hostkeys::isChord(press.modifiers.toInt()))
         return std::nullopt;
     if (const std::optional<int> digit = keypadDigit(press.keycode))
         return BoardKey{Meaning::Digit, *digit};

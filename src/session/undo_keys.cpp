@@ -1,28 +1,24 @@
 #include "session/undo_keys.h"
 
+#include "board/key_shortcuts.h"
+#include "hostkeys/host_keys.h"
 #include "session/game_session.h"
-
-#include <QKeySequence>
-#include <QShortcut>
-#include <QWidget>
 
 namespace {
 
-void bind(QWidget* window, const QKeySequence& keys, void (*action)(GameSession&),
-          GameSession& session)
+// The keys of the row held with Ctrl; the others (Page Up, Left) are the board's own keys,
+// which the key router takes.
+QList<int> chordsThat(hostkeys::Does does)
 {
-    auto* shortcut = new QShortcut(keys, window);
-    QObject::connect(shortcut, &QShortcut::activated, window,
-                     [action, &session] { action(session); });
+    QList<int> chords = hostkeys::keysThat(does);
+    chords.removeIf([](int key) { return !hostkeys::isChord(key); });
+    return chords;
 }
 
 } // namespace
 
 void installUndoKeys(QWidget* window, GameSession& session)
 {
-    const auto undo = [](GameSession& s) { s.undo(); };
-    const auto redo = [](GameSession& s) { s.redo(); };
-    bind(window, QKeySequence(Qt::CTRL | Qt::Key_Z), undo, session);
-    bind(window, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), redo, session);
-    bind(window, QKeySequence(Qt::CTRL | Qt::Key_Y), redo, session);
+    bindKeys(window, chordsThat(hostkeys::Does::Undo), [&session] { session.undo(); });
+    bindKeys(window, chordsThat(hostkeys::Does::Redo), [&session] { session.redo(); });
 }
