@@ -70,11 +70,35 @@ class HostKeysTest : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { prepareApplication(); }
+    void everyDeedHasItsKeys_data();
+    void everyDeedHasItsKeys();
     void eachKeyOfARowIsThatRowsToTheRouter_data();
     void eachKeyOfARowIsThatRowsToTheRouter();
     void theRouterTakesNoKeyTheTableLacks();
     void theWindowsShortcutsAreTheTablesOtherKeys();
 };
+
+void HostKeysTest::everyDeedHasItsKeys_data()
+{
+    QTest::addColumn<int>("does");
+    QTest::addColumn<int>("keys");
+    QTest::newRow("НЕВЕРНО") << int(Does::Wrong) << 3;
+    QTest::newRow("forward") << int(Does::Forward) << 4;
+    QTest::newRow("undo") << int(Does::Undo) << 3;
+    QTest::newRow("redo") << int(Does::Redo) << 2;
+    QTest::newRow("help card") << int(Does::Help) << 2;
+    QTest::newRow("full screen") << int(Does::FullScreen) << 1;
+    QTest::newRow("leave full screen") << int(Does::LeaveFullScreen) << 1;
+    QTest::newRow("console") << int(Does::OpenConsole) << 1;
+}
+
+// A row lost from the table would take its keys with it, from the bindings and the help alike.
+void HostKeysTest::everyDeedHasItsKeys()
+{
+    QFETCH(int, does);
+    QFETCH(int, keys);
+    QCOMPARE(hostkeys::keysThat(Does(does)).size(), keys);
+}
 
 void HostKeysTest::eachKeyOfARowIsThatRowsToTheRouter_data()
 {
