@@ -19,12 +19,14 @@ descendants() {
 }
 bus_pids=()
 atspi_cleanup() {
-    local pid
+    local status=$? pid
     for pid in "${bus_pids[@]}"; do
         for child in $(descendants "$pid"); do
             e2e_pids=("$child" "${e2e_pids[@]}")
         done
     done
+    # e2e_cleanup ends the test with the status it finds: the test's own, not the loop's.
+    (exit "$status")
     e2e_cleanup
 }
 trap atspi_cleanup EXIT
