@@ -5,19 +5,37 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 #include <QWindow>
 
 namespace {
 
 constexpr int kSettleMs = 300;
+// How long a window manager is given to move a window onto its screen before the state is
+// asked for all the same: 50 looks, 20 ms apart.
+constexpr int kWaitStepMs = 20;
+constexpr int kWaitSteps = 50;
 
-// Tells the window system which screen a window belongs on before its state changes, so
-// that full screen and maximised fill that screen.
-void moveTo(QWidget& window, QScreen* screen, const QRect& geometry)
+// Whether a client places its own windows. Under Wayland it does not: the compositor ignores
+// positions, and a window goes to an output only as full screen on that output.
+bool clientPlacesWindows()
 {
-    if (QWindow* handle = window.windowHandle())
-        handle->setScreen(screen);
-    window.setGeometry(geometry);
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+bool holds(const QWidget& window, Qt::WindowState state)
+{
+    return (window.windowState() & state) != 0;
+}
+
+// The window's own size, kept inside the screen's free area, centred on it: never the
+// screen's size, which mutter and marco take for a request to cover the whole monitor.
+QRect placeOn(const QWidget& window, const QScreen& screen)
+{
+    const QRect area = screen.availableGeometry();
+    QRect place(QPoint(), window.size().boundedTo(area.size() * 9 / 10));
+    place.moveCenter(area.center());
+    return place;
 }
 
 } // namespace
@@ -28,6 +46,14 @@ ScreenPlacement::ScreenPlacement(BoardWindow& board, QWidget& console, int reque
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMs);
     connect(&settle_, &QTimer::timeout, this, &ScreenPlacement::place);
+    for (Move* move : {&boardMove_, &consoleMove_}) {
+        move->window = move == &boardMove_ ? static_cast<QWidget*>(&board_) : &console_;
+        move->wait.setInterval(kWaitStepMs);
+        connect(&move->wait, &QTimer::timeout, this, [this, move] {
+            if (++move->waited >= kWaitSteps)
+                arrive(*move);
+        });
+    }
 }
 
 void ScreenPlacement::start()
@@ -43,6 +69,8 @@ void ScreenPlacement::start()
         connect(app, &QGuiApplication::primaryScreenChanged, &settle_, qOverload<>(&QTimer::start));
         for (QScreen* screen : QGuiApplication::screens())
             follow(screen);
+        repaintOnChanges(board_);
+        repaintOnChanges(console_);
     }
     place();
 }
@@ -50,6 +78,30 @@ void ScreenPlacement::start()
 void ScreenPlacement::follow(QScreen* screen)
 {
     connect(screen, &QScreen::geometryChanged, &settle_, qOverload<>(&QTimer::start));
+}
+
+// Repaints the whole window whenever the window system changes its state or its screen.
+// Under xdg-shell (GNOME's and KDE's Wayland sessions) a new state takes effect only with the
+// window's next commit, and when the size stays the same Qt acknowledges the compositor's
+// change without committing a new picture: the change waits, or parts the old picture did not
+// cover stay black, until something repaints. On X11 the repaint costs one frame.
+// The window system reporting the window moved is also what a move waits for.
+void ScreenPlacement::repaintOnChanges(QWidget& window)
+{
+    QWindow* handle = window.windowHandle();
+    if (!handle)
+        return;
+    const auto repaint = [&window] { window.update(); };
+    connect(handle, &QWindow::windowStateChanged, &window, repaint, Qt::QueuedConnection);
+    connect(handle, &QWindow::screenChanged, &window, repaint, Qt::QueuedConnection);
+    Move& move = &window == &console_ ? consoleMove_ : boardMove_;
+    const auto moved = [this, &move, handle] {
+        if (move.wait.isActive() && move.screen &&
+            move.screen->geometry().contains(handle->position()))
+            arrive(move);
+    };
+    connect(handle, &QWindow::xChanged, this, moved);
+    connect(handle, &QWindow::yChanged, this, moved);
 }
 
 void ScreenPlacement::place()
@@ -60,35 +112,51 @@ void ScreenPlacement::place()
     const int primary = int(screens.indexOf(QGuiApplication::primaryScreen()));
     if (const std::optional<ScreenChoice> choice =
             chooseScreens(int(screens.size()), primary, requested_)) {
-        putFullScreen(board_, screens[choice->board]);
-        putMaximised(console_, screens[choice->console]);
+        putOn(boardMove_, screens[choice->board], Qt::WindowFullScreen);
+        putOn(consoleMove_, screens[choice->console], Qt::WindowMaximized);
         boardOnProjector_ = true;
         return;
     }
     if (boardOnProjector_) {
         // The projector has gone: the board comes back as the window it opened as.
         boardOnProjector_ = false;
+        boardMove_.wait.stop();
         board_.showNormal();
         board_.placeAsDesigned(screens.first()->geometry().topLeft());
     }
 }
 
-void ScreenPlacement::putFullScreen(QWidget& window, QScreen* screen)
+// Tells the window system the window's screen, then moves it there where the client may (at
+// its own size), and asks for the state once it is there. xfwm4 makes a window full screen
+// on the monitor it is on when the request comes: a move still on its way is too late.
+void ScreenPlacement::putOn(Move& move, QScreen* screen, Qt::WindowState state)
 {
-    if (window.isFullScreen() && window.screen() == screen)
+    QWidget& window = *move.window;
+    if (holds(window, state) && window.screen() == screen)
         return;
-    if (window.isFullScreen())
+    move.wait.stop();
+    if (holds(window, Qt::WindowFullScreen) || holds(window, Qt::WindowMaximized))
         window.showNormal();
-    moveTo(window, screen, screen->geometry());
-    window.showFullScreen();
+    move.screen = screen;
+    move.state = state;
+    move.waited = 0;
+    if (QWindow* handle = window.windowHandle())
+        handle->setScreen(screen);
+    if (!clientPlacesWindows() || screen->geometry().contains(window.frameGeometry())) {
+        arrive(move);
+        return;
+    }
+    window.setGeometry(placeOn(window, *screen));
+    move.wait.start();
 }
 
-void ScreenPlacement::putMaximised(QWidget& window, QScreen* screen)
+void ScreenPlacement::arrive(Move& move)
 {
-    if (window.isMaximized() && window.screen() == screen)
-        return;
-    if (window.isMaximized() || window.isFullScreen())
-        window.showNormal();
-    moveTo(window, screen, screen->availableGeometry());
-    window.showMaximized();
+    move.wait.stop();
+    QWidget& window = *move.window;
+    if (move.state == Qt::WindowFullScreen)
+        window.showFullScreen();
+    else
+        window.showMaximized();
+    window.update();
 }

@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# The evening with a projector on one desktop, as a host has it: a laptop screen 1280x800,
+# primary, on the left and a projector 1920x1080 to its right, the board started with
+# --host-screen. Every place is read from the desktop itself (the window manager or the
+# compositor), every picture taken through it:
+# - at start the board is full screen on the projector, the console maximised (never full
+#   screen) on the laptop, and the projector's picture is the board with no black over it;
+# - a question is opened from the console; the projector unplugged, within 3 s the board is
+#   a normal window of its designed size on the laptop, painted whole, the question open;
+# - the projector plugged in again, within 3 s the board is full screen on it, painted whole,
+#   the question still open; then it is answered and judged, and ВЫХОД ends the program with
+#   status 0.
+# The desktops, one a row (desktops.sh): openbox, xfwm4, mutter-x11, marco on Xorg with the
+# dummy driver; gnome-wayland (gnome-shell --headless), kwin-wayland (kwin_wayland --virtual).
+# Usage: projector_evening.sh <desktop> <triviada>
+set -uo pipefail
+desktop="$1"
+program="$(readlink -f "$2")"
+here="$(dirname "$(readlink -f "$0")")"
+source "$here/lib.sh"
+source "$here/atspi_bus.sh"
+source "$here/xorg_dummy.sh"
+source "$here/desktops.sh"
+
+laptop="0 0 1280 800"
+projector="1280 0 1920 1080"
+console_title="ТРИВИАДА — пульт ведущего"
+board_title="ТРИВИАДА"
+# The board's designed client area; the menu bar adds its height above it.
+designed_width=934 designed_height=616
+# How long the board may take to be in its place once a screen comes or goes.
+switch_seconds=3
+
+desk_start "$desktop"
+echo "ok: $desktop runs with the laptop and the projector"
+
+mkdir -p "$e2e_tmp/game"
+for n in 1 2 3; do printf 'Вопрос %d\nОтвет %d\n' "$n" "$n"; done >"$e2e_tmp/game/tur"
+(cd "$e2e_tmp/game" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$program" --host-screen \
+    >"$e2e_tmp/board.log" 2>&1) &
+board_pid=$!
+e2e_pids=("$board_pid" "${e2e_pids[@]}")
+e2e_logs+=("$e2e_tmp/board.log")
+
+# True when the rectangle "x y width height" $1 lies inside the one $2.
+inside() {
+    local x y w h sx sy sw sh
+    read -r x y w h <<<"$1"
+    read -r sx sy sw sh <<<"$2"
+    [ -n "$w" ] && [ "$x" -ge "$sx" ] && [ "$y" -ge "$sy" ] &&
+        [ $((x + w)) -le $((sx + sw)) ] && [ $((y + h)) -le $((sy + sh)) ]
+}
+
+# The checks of a placement, each true or false on "x y width height state" ($1 a window's
+# place as desk_place prints it).
+board_on_projector() { [ "$1" = "$projector full" ]; }
+board_on_laptop() {
+    local x y w h state
+    read -r x y w h state <<<"$1"
+    [ "$state" = normal ] && inside "$x $y $w $h" "$laptop" && [ "$w" -eq "$designed_width" ] &&
+        [ "$h" -gt "$designed_height" ] && [ "$h" -le $((designed_height + 60)) ]
+}
+console_on_laptop() {
+    local x y w h state
+    read -r x y w h state <<<"$1"
+    [ "$state" = max ] && inside "$x $y $w $h" "$laptop" && [ "$w" -gt 1000 ]
+}
+
+# Waits up to $2 seconds for the board to pass check $1; prints the seconds it took, fails
+# with $3 and the place it has otherwise.
+wait_board() {
+    local check="$1" seconds="$2" what="$3" start place
+    start="$(e2e_now)"
+    while :; do
+        place="$(desk_place "$board_title")"
+        "$check" "$place" && break
+        awk -v s="$start" -v n="$(e2e_now)" -v l="$seconds" 'BEGIN { exit !(n - s > l) }' &&
+            fail "$what: the board is at \"$place\" after $seconds s"
+        sleep 0.1
+    done
+    awk -v s="$start" -v n="$(e2e_now)" 'BEGIN { printf "%.1f", n - s }'
+}
+
+# The share, in per cent, of black pixels in the rectangle "x y width height" $1 of the
+# desktop's picture $2: the board has no black of its own, so black is what was not painted.
+black_share() {
+    local x y w h
+    read -r x y w h <<<"$1"
+    convert "$2" -crop "${w}x${h}+${x}+${y}" +repage -fill white +opaque black \
+        -format '%[fx:int((1-mean)*1000+0.5)/10]' info:
+}
+# Takes a picture of the desktop and checks the rectangle $1 is painted whole: under 1 %
+# black (the digits' outlines and the like are far from it).
+expect_painted() {
+    local shot="$e2e_tmp/$2.png" share
+    for _ in $(seq 30); do
+        desk_shot "$shot" || fail "$2: no picture of the desktop"
+        share="$(black_share "$1" "$shot")"
+        awk -v s="$share" 'BEGIN { exit !(s < 1) }' && break
+        sleep 0.1
+    done
+    awk -v s="$share" 'BEGIN { exit !(s < 1) }' || {
+        cp "$shot" "${E2E_KEEP_SHOTS:-$e2e_tmp}/" 2>/dev/null
+        fail "$2: $share % of the board at $1 is black"
+    }
+    echo "ok: $2: the board at $1 is painted whole ($share % black)"
+}
+
+game() { /usr/bin/python3 "$here/console_game.py" "$@" || fail "console_game.py $*; board log: $(cat "$e2e_tmp/board.log")"; }
+export E2E_PRESS="$(desk_press)"
+
+took="$(wait_board board_on_projector 30 "at start")" || exit 1
+for _ in $(seq 50); do
+    console_on_laptop "$(desk_place "$console_title")" && break
+    sleep 0.1
+done
+place="$(desk_place "$console_title")"
+console_on_laptop "$place" || fail "at start: the console is at \"$place\", not maximised on the laptop"
+echo "ok: at start the board is full screen on the projector, the console maximised on the laptop ($place)"
+expect_painted "$projector" "at-start"
+game open 1 "Вопрос 1" "Ответ 1"
+
+desk_projector off
+took="$(wait_board board_on_laptop "$switch_seconds" "unplugged")" || exit 1
+echo "ok: unplugged: in $took s the board is a normal window of its size on the laptop: $(desk_place "$board_title")"
+# The console, maximised, stays in front: the host brings the board forward to look at it
+# and the console back to go on.
+read -r x y w h _ <<<"$(desk_place "$board_title")"
+desk_raise "$board_title"
+expect_painted "$x $y $w $h" "unplugged"
+desk_raise "$console_title"
+kill -0 "$board_pid" 2>/dev/null || fail "unplugging the projector ended the program"
+game still "Вопрос 1" "Ответ 1"
+
+desk_projector on
+took="$(wait_board board_on_projector "$switch_seconds" "plugged in again")" || exit 1
+echo "ok: plugged in again: in $took s the board is full screen on the projector"
+expect_painted "$projector" "plugged-in-again"
+place="$(desk_place "$console_title")"
+inside "${place% *}" "$laptop" || fail "plugged in again: the console is at \"$place\", off the laptop"
+game still "Вопрос 1" "Ответ 1"
+game finish "1 КОМАНДА" "Ответ 1" "Оценено 1 из 3"
+
+game exit
+e2e_wait_exit "$board_pid" 10 || fail "ВЫХОД on the console did not end the program"
+[ "$e2e_status" -eq 0 ] || fail "the program ended with status $e2e_status"
+echo "ok: ВЫХОД on the console ended the program with status 0"
+echo "PASS"
