@@ -11,11 +11,37 @@
 #   desk_press               how the console's buttons are pressed there: mouse or atspi
 # Source it after lib.sh, atspi_bus.sh and xorg_dummy.sh.
 
+# Sets desk_kind, and laptop and projector to the screens' rectangles, "x y width height".
 desk_start() {
+    laptop="0 0 1280 800"
+    projector="1280 0 1920 1080"
     case "$1" in
-    openbox | xfwm4 | mutter-x11 | marco) x11_start "$1" ;;
+    openbox | xfwm4 | mutter-x11 | marco) desk_kind=x11 && x11_start "$1" ;;
+    kwin-wayland) desk_kind=kwin && kwin_start ;;
     *) fail "no desktop named $1" ;;
     esac
+}
+
+desk_projector() { "${desk_kind}_projector" "$1"; }
+desk_place() { "${desk_kind}_place" "$1"; }
+desk_raise() { "${desk_kind}_raise" "$1"; }
+desk_shot() { "${desk_kind}_shot" "$1"; }
+desk_press() { "${desk_kind}_press"; }
+
+# Waits up to $1 seconds for the command $2... to succeed.
+desk_wait() {
+    local seconds="$1"
+    shift
+    for _ in $(seq $((seconds * 10))); do
+        "$@" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# True when the session bus has the name $1.
+desk_has_name() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
 }
 
 # ---------------------------------------------------------------- X11: Xorg's dummy driver
@@ -79,12 +105,6 @@ x11_place() {
     echo "$geometry $state"
 }
 
-desk_projector() { "${desk_kind}_projector" "$1"; }
-desk_place() { "${desk_kind}_place" "$1"; }
-desk_raise() { "${desk_kind}_raise" "$1"; }
-desk_shot() { "${desk_kind}_shot" "$1"; }
-desk_press() { "${desk_kind}_press"; }
-desk_kind=x11
 x11_raise() {
     local id
     id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)"
@@ -93,3 +113,84 @@ x11_raise() {
 }
 x11_shot() { import -window root "png:$1" 2>/dev/null; }
 x11_press() { echo mouse; }
+
+# ---------------------------------------------------------------- Wayland: the desktop's bus
+
+# desktop_bus.py, run by an interpreter of the test's own that a desktop file in the test's
+# home names: KWin lets only a program whose desktop file lists org.kde.KWin.ScreenShot2 take
+# pictures, and finds the program by its executable (the system's python3 has a desktop file
+# of its own, without it).
+desk_bus_program() {
+    local python
+    python="$(readlink -f /usr/bin/python3)"
+    mkdir -p "$e2e_tmp/bin" "$HOME/.local/share/applications"
+    cp "$python" "$e2e_tmp/bin/e2e-desktop-bus"
+    cat >"$HOME/.local/share/applications/e2e-desktop-bus.desktop" <<DESKTOP
+[Desktop Entry]
+Type=Application
+Name=The projector test's window reader
+Exec=$e2e_tmp/bin/e2e-desktop-bus
+X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2,org.kde.kwin.Screenshot
+DESKTOP
+}
+desk_bus() { PYTHONHOME=/usr "$e2e_tmp/bin/e2e-desktop-bus" "$here/desktop_bus.py" "$@"; }
+wayland_press() { echo atspi; }
+
+# ---------------------------------------------------------------- KWin on Wayland
+
+# kwin_wayland --virtual: KWin 5.27's virtual outputs all have the size given on its command
+# line, so here the laptop is 1920x1080 too. The projector is unplugged and plugged in through
+# KWin's output management (kscreen-doctor), which takes its output away from the clients as
+# an unplugged one does.
+kwin_start() {
+    local kwin=/usr/bin/kwin_wayland socket=wayland-projector
+    command -v kwin_wayland >/dev/null || fail "kwin_wayland is not installed"
+    command -v kscreen-doctor >/dev/null || fail "kscreen-doctor is not installed"
+    laptop="0 0 1920 1080"
+    projector="1920 0 1920 1080"
+    unset DISPLAY WAYLAND_DISPLAY
+    e2e_start_atspi_bus
+    export XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
+    # Debian gives kwin_wayland a file capability (to raise its own limits) that a process in
+    # a container cannot be granted: exec fails with "Operation not permitted". A copy without
+    # it runs the same KWin; its name must still end in kwin_wayland, which KWin's platform
+    # plugin checks.
+    if ! "$kwin" --version >/dev/null 2>&1; then
+        mkdir -p "$e2e_tmp/bin"
+        cp "$kwin" "$e2e_tmp/bin/kwin_wayland"
+        kwin="$e2e_tmp/bin/kwin_wayland"
+        echo "ok: /usr/bin/kwin_wayland cannot be run here ($("$kwin" --version 2>&1 | tail -n1 | sed "s/.*: //")); a copy without its file capability runs"
+    fi
+    desk_bus_program
+    # KWin finds the desktop files through KService's cache, made before it starts.
+    kbuildsycoca5 --noincremental >"$e2e_tmp/sycoca.log" 2>&1 || fail "kbuildsycoca5: $(cat "$e2e_tmp/sycoca.log")"
+    export E2E_KWIN_LOG="$e2e_tmp/kwin.log"
+    QT_LOGGING_RULES="kwin_scripting.debug=true" "$kwin" --virtual --width 1920 --height 1080 \
+        --output-count 2 --socket "$socket" --no-lockscreen --no-global-shortcuts \
+        >"$E2E_KWIN_LOG" 2>&1 &
+    e2e_pids=("$!" "${e2e_pids[@]}")
+    e2e_logs+=("$E2E_KWIN_LOG")
+    desk_wait 30 test -S "$XDG_RUNTIME_DIR/$socket" || fail "kwin_wayland did not start: $(tail -n 20 "$E2E_KWIN_LOG")"
+    desk_wait 30 desk_has_name org.kde.KWin.ScreenShot2 || fail "KWin has no ScreenShot2 on the bus"
+    export WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland
+    echo "ok: $("$kwin" --version 2>/dev/null) runs with two virtual outputs on $WAYLAND_DISPLAY"
+}
+
+# The outputs as KWin has them: "Virtual-0 enabled 0,0 1920x1080;...".
+kwin_outputs() {
+    QT_QPA_PLATFORM=wayland kscreen-doctor -o 2>/dev/null | sed 's/\x1b\[[0-9;]*m//g' |
+        awk '/^Output:/ { for (i = 1; i <= NF; i++) if ($i == "Geometry:") g = $(i + 1) " " $(i + 2)
+                          printf "%s %s %s;", $3, $4, g }'
+}
+kwin_projector() {
+    local change=(output.Virtual-1.disable) want="Virtual-1 disabled"
+    [ "$1" = on ] && change=(output.Virtual-1.enable output.Virtual-1.position.1920,0) &&
+        want="Virtual-1 enabled 1920,0 1920x1080"
+    QT_QPA_PLATFORM=wayland kscreen-doctor "${change[@]}" >"$e2e_tmp/kscreen.log" 2>&1 ||
+        fail "kscreen-doctor ${change[*]}: $(cat "$e2e_tmp/kscreen.log")"
+    desk_wait 5 eval 'kwin_outputs | grep -q "$want"' || fail "KWin's outputs are $(kwin_outputs), not $want"
+}
+kwin_place() { desk_bus kwin place "$1"; }
+kwin_raise() { desk_bus kwin raise "$1"; }
+kwin_shot() { desk_bus kwin shot "$1"; }
+kwin_press() { wayland_press; }

@@ -22,8 +22,6 @@ source "$here/atspi_bus.sh"
 source "$here/xorg_dummy.sh"
 source "$here/desktops.sh"
 
-laptop="0 0 1280 800"
-projector="1280 0 1920 1080"
 console_title="ТРИВИАДА — пульт ведущего"
 board_title="ТРИВИАДА"
 # The board's designed client area; the menu bar adds its height above it.
@@ -32,7 +30,7 @@ designed_width=934 designed_height=616
 switch_seconds=3
 
 desk_start "$desktop"
-echo "ok: $desktop runs with the laptop and the projector"
+echo "ok: $desktop runs with the laptop at $laptop and the projector at $projector"
 
 mkdir -p "$e2e_tmp/game"
 for n in 1 2 3; do printf 'Вопрос %d\nОтвет %d\n' "$n" "$n"; done >"$e2e_tmp/game/tur"

@@ -1,0 +1,165 @@
+#!/usr/bin/python3
+"""Asks a Wayland desktop on the session bus where a window is, to bring one to the front, for
+a picture of the whole desktop, and to switch the projector: what the test cannot ask the
+Wayland protocol, which tells a client nothing of other windows or of places.
+
+Usage:
+  desktop_bus.py kwin place|raise <title>       KWin: through its scripting and /KWin
+  desktop_bus.py kwin shot <file.png>           KWin: org.kde.KWin.ScreenShot2
+  desktop_bus.py gnome place|raise <title>      GNOME Shell: org.gnome.Shell.Eval
+  desktop_bus.py gnome shot <file.png>          GNOME Shell: org.gnome.Shell.Screenshot
+  desktop_bus.py gnome projector on|off         GNOME Shell: org.gnome.Mutter.DisplayConfig
+A place prints "x y width height state", state full, max or normal, or nothing when there is
+no window of that title. KWin's scripts print into KWin's log, named by E2E_KWIN_LOG.
+"""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from gi.repository import Gio, GLib
+
+BUS = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+
+def call(name, path, interface, method, args=None, reply=None, fds=None, timeout=10000):
+    if fds is None:
+        result = BUS.call_sync(name, path, interface, method, args,
+                               GLib.VariantType(reply) if reply else None,
+                               Gio.DBusCallFlags.NONE, timeout, None)
+        return result.unpack() if result else None
+    result, _ = BUS.call_with_unix_fd_list_sync(name, path, interface, method, args,
+                                                GLib.VariantType(reply) if reply else None,
+                                                Gio.DBusCallFlags.NONE, timeout, fds, None)
+    return result.unpack()
+
+
+class PipeReader(threading.Thread):
+    """Reads all that is written into a pipe, while the writer is still being asked."""
+
+    def __init__(self, read_fd):
+        super().__init__(daemon=True)
+        self.read_fd = read_fd
+        self.data = bytearray()
+        self.start()
+
+    def run(self):
+        while True:
+            chunk = os.read(self.read_fd, 1 << 20)
+            if not chunk:
+                break
+            self.data += chunk
+        os.close(self.read_fd)
+
+
+def raw_to_png(reader, width, height, stride, magick_format, path):
+    """Saves the picture the desktop wrote into the pipe as PNG."""
+    reader.join(10)
+    data = reader.data
+    row = width * 4
+    rows = b"".join(bytes(data[y * stride:y * stride + row]) for y in range(height))
+    subprocess.run(["convert", "-size", "%dx%d" % (width, height), "-depth", "8",
+                    "%s:-" % magick_format, "-alpha", "off", "png:" + path],
+                   input=rows, check=True)
+
+
+# ---------------------------------------------------------------- KWin
+
+KWIN = "org.kde.KWin"
+
+
+def kwin_script(body):
+    """Runs a KWin script and returns the lines it printed, read back from KWin's log."""
+    log = os.environ["E2E_KWIN_LOG"]
+    marker = "E2E-%d-%d" % (os.getpid(), time.monotonic_ns())
+    with tempfile.NamedTemporaryFile("w", suffix=".js", delete=False) as script:
+        script.write("var marker = %s;\n%s\nprint(marker + ' end');\n"
+                     % (json.dumps(marker), body))
+    try:
+        call(KWIN, "/Scripting", "org.kde.kwin.Scripting", "loadScript",
+             GLib.Variant("(ss)", (script.name, marker)), "(i)")
+        call(KWIN, "/Scripting", "org.kde.kwin.Scripting", "start")
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            with open(log, encoding="utf-8", errors="replace") as text:
+                lines = [line.split(marker + " ", 1)[1].rstrip("\n")
+                         for line in text if marker + " " in line]
+            if "end" in lines:
+                return lines[:-1]
+            time.sleep(0.02)
+        sys.exit("FAIL: the KWin script printed nothing into %s" % log)
+    finally:
+        call(KWIN, "/Scripting", "org.kde.kwin.Scripting", "unloadScript",
+             GLib.Variant("(s)", (marker,)), "(b)")
+        os.unlink(script.name)
+
+
+def kwin_window(title):
+    """The KWin id of the window of that title, or None."""
+    found = kwin_script("""
+        var clients = workspace.clientList();
+        for (var i = 0; i < clients.length; i++)
+            if (clients[i].caption == %s)
+                print(marker + ' ' + clients[i].internalId);
+    """ % json.dumps(title))
+    return found[0] if found else None
+
+
+def kwin_place(title):
+    window = kwin_window(title)
+    if not window:
+        return
+    (info,) = call(KWIN, "/KWin", "org.kde.KWin", "getWindowInfo",
+                   GLib.Variant("(s)", (window,)), "(a{sv})")
+    state = "normal"
+    if info.get("fullscreen"):
+        state = "full"
+    elif info.get("maximizeHorizontal") and info.get("maximizeVertical"):
+        state = "max"
+    print("%d %d %d %d %s" % (info["x"], info["y"], info["width"], info["height"], state))
+
+
+def kwin_raise(title):
+    kwin_script("""
+        var clients = workspace.clientList();
+        for (var i = 0; i < clients.length; i++)
+            if (clients[i].caption == %s)
+                workspace.activeClient = clients[i];
+    """ % json.dumps(title))
+    time.sleep(0.3)
+
+
+def kwin_shot(path):
+    read_fd, write_fd = os.pipe()
+    fds = Gio.UnixFDList.new()
+    index = fds.append(write_fd)
+    os.close(write_fd)
+    reader = PipeReader(read_fd)
+    (info,) = call(KWIN, "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2",
+                   "CaptureWorkspace", GLib.Variant("(a{sv}h)", ({}, index)),
+                   "(a{sv})", fds)
+    # QImage's 32-bit formats (ARGB32 and its kin, RGB32) lie in memory as B, G, R, A.
+    raw_to_png(reader, info["width"], info["height"], info["stride"], "bgra", path)
+
+
+# ---------------------------------------------------------------- GNOME Shell
+
+def main():
+    desktop, command, argument = sys.argv[1:4]
+    handlers = {
+        ("kwin", "place"): kwin_place,
+        ("kwin", "raise"): kwin_raise,
+        ("kwin", "shot"): kwin_shot,
+    }
+    handler = handlers.get((desktop, command))
+    if handler is None:
+        sys.exit("FAIL: no command %s %s" % (desktop, command))
+    handler(argument)
+
+
+if __name__ == "__main__":
+    main()
