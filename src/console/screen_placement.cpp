@@ -15,6 +15,8 @@ constexpr int kSettleMs = 300;
 // asked for all the same: 50 looks, 20 ms apart.
 constexpr int kWaitStepMs = 20;
 constexpr int kWaitSteps = 50;
+// How long a window to be maximised is given to become the active one: 25 looks.
+constexpr int kActiveSteps = 25;
 
 // Whether a client places its own windows. Under Wayland it does not: the compositor ignores
 // positions, and a window goes to an output only as full screen on that output.
@@ -50,8 +52,8 @@ ScreenPlacement::ScreenPlacement(BoardWindow& board, QWidget& console, int reque
         move->window = move == &boardMove_ ? static_cast<QWidget*>(&board_) : &console_;
         move->wait.setInterval(kWaitStepMs);
         connect(&move->wait, &QTimer::timeout, this, [this, move] {
-            if (++move->waited >= kWaitSteps)
-                arrive(*move);
+            ++move->waited;
+            check(*move);
         });
     }
 }
@@ -142,17 +144,33 @@ void ScreenPlacement::putOn(Move& move, QScreen* screen, Qt::WindowState state)
     move.waited = 0;
     if (QWindow* handle = window.windowHandle())
         handle->setScreen(screen);
-    if (!clientPlacesWindows() || screen->geometry().contains(window.frameGeometry())) {
-        arrive(move);
-        return;
-    }
-    window.setGeometry(placeOn(window, *screen));
+    move.moving = clientPlacesWindows() && !screen->geometry().contains(window.frameGeometry());
+    if (move.moving)
+        window.setGeometry(placeOn(window, *screen));
     move.wait.start();
+    check(move);
+}
+
+// A state is asked for once the window is on its screen and shown there. A window to be
+// maximised is also given the time to be made the active one: mutter (GNOME on Wayland)
+// sends the activation of a newly shown window with the size the window had, and a
+// maximise still on its way then ends at that size.
+void ScreenPlacement::check(Move& move)
+{
+    if (!move.wait.isActive())
+        return;
+    const QWindow* handle = move.window->windowHandle();
+    const bool settled = move.state != Qt::WindowMaximized || (handle && handle->isActive()) ||
+                         move.waited >= kActiveSteps;
+    const bool ready = !move.moving && handle && handle->isExposed() && settled;
+    if (ready || move.waited >= kWaitSteps)
+        arrive(move);
 }
 
 void ScreenPlacement::arrive(Move& move)
 {
     move.wait.stop();
+    move.moving = false;
     QWidget& window = *move.window;
     if (move.state == Qt::WindowFullScreen)
         window.showFullScreen();

@@ -37,6 +37,7 @@ class ScreenPlacement : public QObject {
         QWidget* window;
         QPointer<QScreen> screen;
         Qt::WindowState state = Qt::WindowNoState;
+        bool moving = false; // until the window system reports it on its screen
         QTimer wait;
         int waited = 0;
     };
@@ -44,6 +45,7 @@ class ScreenPlacement : public QObject {
     void follow(QScreen* screen);
     void repaintOnChanges(QWidget& window);
     void putOn(Move& move, QScreen* screen, Qt::WindowState state);
+    void check(Move& move);
     void arrive(Move& move);
 
     BoardWindow& board_;

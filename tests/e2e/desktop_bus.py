@@ -148,12 +148,89 @@ def kwin_shot(path):
 
 # ---------------------------------------------------------------- GNOME Shell
 
+SHELL = "org.gnome.Shell"
+
+
+def gnome_eval(code):
+    """What the JavaScript code gives in GNOME Shell, as a string; Eval answers only in
+    unsafe mode."""
+    ok, result = call(SHELL, "/org/gnome/Shell", "org.gnome.Shell", "Eval",
+                      GLib.Variant("(s)", (code,)), "(bs)")
+    if not ok:
+        sys.exit("FAIL: GNOME Shell refused Eval (%r): is it in unsafe mode?" % result)
+    return json.loads(result) if result else None
+
+
+WINDOW = """global.get_window_actors().map(a => a.meta_window)
+                .filter(w => w.get_title() == %s && w.get_window_type() == 0)[0]"""
+
+
+def gnome_place(title):
+    found = gnome_eval("""(() => {
+        const w = %s;
+        if (!w) return "";
+        const r = w.get_frame_rect();
+        const state = w.is_fullscreen() ? "full"
+            : w.get_maximized() == 3 ? "max" : "normal";
+        return [r.x, r.y, r.width, r.height, state].join(" ");
+    })()""" % (WINDOW % json.dumps(title)))
+    if found:
+        print(found)
+
+
+def gnome_raise(title):
+    gnome_eval("""(() => {
+        const w = %s;
+        if (w) Main.activateWindow(w);
+        return "";
+    })()""" % (WINDOW % json.dumps(title)))
+    time.sleep(0.3)
+
+
+def gnome_shot(path):
+    ok, written = call(SHELL, "/org/gnome/Shell/Screenshot", "org.gnome.Shell.Screenshot",
+                       "Screenshot", GLib.Variant("(bbs)", (False, False, path)), "(bs)")
+    if not ok:
+        sys.exit("FAIL: GNOME Shell took no picture")
+    if written != path:
+        os.replace(written, path)
+
+
+DISPLAY_CONFIG = ("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
+                  "org.gnome.Mutter.DisplayConfig")
+
+
+def gnome_projector(state):
+    """The laptop (the 1280x800 monitor) primary at 0,0, and the projector (1920x1080) right
+    of it or off: as the display settings apply it, through mutter's DisplayConfig."""
+    serial, monitors, _, _ = call(*DISPLAY_CONFIG, "GetCurrentState", None,
+                                  "(ua((ssss)a(siiddada{sv})a{sv})a(iiduba(ssss)a{sv})a{sv})")
+    chosen = {}
+    for (connector, _, _, _), modes, _ in monitors:
+        for mode_id, width, height, _, _, _, _ in modes:
+            if (width, height) in ((1280, 800), (1920, 1080)):
+                chosen[(width, height)] = (connector, mode_id)
+    if len(chosen) != 2:
+        sys.exit("FAIL: no 1280x800 and 1920x1080 monitors: %r" % (monitors,))
+    laptop, projector = chosen[(1280, 800)], chosen[(1920, 1080)]
+    logical = [(0, 0, 1.0, 0, True, [(laptop[0], laptop[1], {})])]
+    if state == "on":
+        logical.append((1280, 0, 1.0, 0, False, [(projector[0], projector[1], {})]))
+    # Method 1: temporary, as a test's change should be; no confirmation asked.
+    call(*DISPLAY_CONFIG, "ApplyMonitorsConfig",
+         GLib.Variant("(uua(iiduba(ssa{sv}))a{sv})", (serial, 1, logical, {})))
+
+
 def main():
     desktop, command, argument = sys.argv[1:4]
     handlers = {
         ("kwin", "place"): kwin_place,
         ("kwin", "raise"): kwin_raise,
         ("kwin", "shot"): kwin_shot,
+        ("gnome", "place"): gnome_place,
+        ("gnome", "raise"): gnome_raise,
+        ("gnome", "shot"): gnome_shot,
+        ("gnome", "projector"): gnome_projector,
     }
     handler = handlers.get((desktop, command))
     if handler is None:

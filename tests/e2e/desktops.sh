@@ -11,13 +11,17 @@
 #   desk_press               how the console's buttons are pressed there: mouse or atspi
 # Source it after lib.sh, atspi_bus.sh and xorg_dummy.sh.
 
-# Sets desk_kind, and laptop and projector to the screens' rectangles, "x y width height".
+# Sets desk_kind, laptop and projector to the screens' rectangles, "x y width height", and
+# frame_width and frame_height to what the desktop counts in a normal window's place beyond
+# the window's own size.
 desk_start() {
     laptop="0 0 1280 800"
     projector="1280 0 1920 1080"
+    frame_width=0 frame_height=0
     case "$1" in
     openbox | xfwm4 | mutter-x11 | marco) desk_kind=x11 && x11_start "$1" ;;
     kwin-wayland) desk_kind=kwin && kwin_start ;;
+    gnome-wayland) desk_kind=gnome && gnome_start ;;
     *) fail "no desktop named $1" ;;
     esac
 }
@@ -194,3 +198,115 @@ kwin_place() { desk_bus kwin place "$1"; }
 kwin_raise() { desk_bus kwin raise "$1"; }
 kwin_shot() { desk_bus kwin shot "$1"; }
 kwin_press() { wayland_press; }
+
+# ---------------------------------------------------------------- GNOME Shell on Wayland
+
+# A system bus of the test's own, for the one system service GNOME Shell will not start
+# without: login1, played by python-dbusmock's logind.
+gnome_system_bus() {
+    cat >"$e2e_tmp/system-bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=$e2e_tmp/system-bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow own="*"/>
+    <allow send_type="method_call"/>
+    <allow send_type="signal"/>
+    <allow send_type="method_return"/>
+    <allow send_type="error"/>
+    <allow receive_type="method_call"/>
+    <allow receive_type="signal"/>
+    <allow receive_type="method_return"/>
+    <allow receive_type="error"/>
+  </policy>
+</busconfig>
+CONF
+    dbus-daemon --config-file="$e2e_tmp/system-bus.conf" --nofork >"$e2e_tmp/system-bus.log" 2>&1 &
+    e2e_pids=("$!" "${e2e_pids[@]}")
+    desk_wait 10 test -S "$e2e_tmp/system-bus" || fail "the system bus did not start: $(cat "$e2e_tmp/system-bus.log")"
+    export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$e2e_tmp/system-bus"
+    /usr/bin/python3 -m dbusmock --system --template logind >"$e2e_tmp/logind.log" 2>&1 &
+    e2e_pids=("$!" "${e2e_pids[@]}")
+    desk_wait 10 eval 'dbus-send --system --print-reply --dest=org.freedesktop.login1 /org/freedesktop/login1 org.freedesktop.DBus.Peer.Ping >/dev/null' ||
+        fail "no login1 on the test's system bus: $(cat "$e2e_tmp/logind.log")"
+}
+
+# GNOME Shell 43 has no --unsafe-mode (44 brought it), and without unsafe mode it answers
+# neither Eval nor Screenshot to a test. The nearest honest way: an extension of the test's
+# own, in the test's home and enabled in its settings, that switches unsafe mode on as the
+# shell starts, as Looking Glass would.
+gnome_unsafe_extension() {
+    local uuid=unsafe-mode@projector.test dir
+    dir="$XDG_DATA_HOME/gnome-shell/extensions/$uuid"
+    mkdir -p "$dir" "$XDG_CONFIG_HOME/glib-2.0/settings"
+    cat >"$dir/metadata.json" <<JSON
+{"uuid": "$uuid", "name": "Unsafe mode for the tests", "description": "Lets the test ask the shell where windows are.", "shell-version": ["43"]}
+JSON
+    cat >"$dir/extension.js" <<'JS'
+function init() {
+    return {
+        enable() { global.context.unsafe_mode = true; },
+        disable() { global.context.unsafe_mode = false; },
+    };
+}
+JS
+    export GSETTINGS_BACKEND=keyfile
+    # No notification banners either (the shell says it runs in unsafe mode, as root): they
+    # would lie over the board in the pictures.
+    printf '[org/gnome/shell]\nenabled-extensions=[%s]\n\n[org/gnome/desktop/notifications]\nshow-banners=false\n' \
+        "'$uuid'" >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
+}
+
+gnome_eval() {
+    gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+        --method org.gnome.Shell.Eval "$1" 2>/dev/null
+}
+# The monitors as GNOME Shell has them: "x y width height;..." with the primary first.
+gnome_monitors() {
+    gnome_eval '(() => { const d = global.display, p = d.get_primary_monitor(); const all = [...Array(d.get_n_monitors()).keys()]; all.sort((a, b) => (b == p) - (a == p)); return all.map(i => { const r = d.get_monitor_geometry(i); return [r.x, r.y, r.width, r.height].join(" "); }).join(";"); })()' |
+        sed -n "s/^(true, '\"\(.*\)\"')$/\1/p"
+}
+
+gnome_start() {
+    local socket=wayland-projector version
+    command -v gnome-shell >/dev/null || fail "gnome-shell is not installed"
+    unset DISPLAY WAYLAND_DISPLAY
+    e2e_start_atspi_bus
+    export XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
+    gnome_system_bus
+    gnome_unsafe_extension
+    desk_bus_program
+    version="$(gnome-shell --version)"
+    gnome-shell --headless --wayland --no-x11 --wayland-display="$socket" \
+        --virtual-monitor 1280x800 --virtual-monitor 1920x1080 >"$e2e_tmp/gnome-shell.log" 2>&1 &
+    e2e_pids=("$!" "${e2e_pids[@]}")
+    e2e_logs+=("$e2e_tmp/gnome-shell.log")
+    desk_wait 60 eval 'gnome_eval "global.context.unsafe_mode" | grep -q true' ||
+        fail "$version did not start in unsafe mode: $(tail -n 20 "$e2e_tmp/gnome-shell.log")"
+    # The shell starts in the overview (and opens it again at the end of its start-up): the
+    # desktop as a host has it once they have closed it.
+    desk_wait 20 eval 'gnome_eval "Main.overview.hide(); Main.overview.visible" | grep -q "false"' ||
+        fail "the overview stays open"
+    gnome_projector on
+    export WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland
+    # mutter leaves the decorations to the client: Qt draws its own, a title bar of 30 px
+    # and a border of 3, and mutter counts them in the window's place.
+    frame_width=6 frame_height=33
+    echo "ok: $version runs headless with two virtual monitors: $(gnome_monitors)"
+}
+
+gnome_projector() {
+    local want="0 0 1280 800"
+    [ "$1" = on ] && want="0 0 1280 800;1280 0 1920 1080"
+    desk_bus gnome projector "$1" || fail "DisplayConfig did not switch the projector $1"
+    desk_wait 5 eval '[ "$(gnome_monitors)" = "$want" ]' ||
+        fail "GNOME Shell's monitors are \"$(gnome_monitors)\", not \"$want\""
+}
+gnome_place() { desk_bus gnome place "$1"; }
+gnome_raise() { desk_bus gnome raise "$1"; }
+gnome_shot() { desk_bus gnome shot "$1"; }
+gnome_press() { wayland_press; }

@@ -55,13 +55,17 @@ board_on_projector() { [ "$1" = "$projector full" ]; }
 board_on_laptop() {
     local x y w h state
     read -r x y w h state <<<"$1"
+    w=$((w - frame_width)) h=$((h - frame_height))
     [ "$state" = normal ] && inside "$x $y $w $h" "$laptop" && [ "$w" -eq "$designed_width" ] &&
         [ "$h" -gt "$designed_height" ] && [ "$h" -le $((designed_height + 60)) ]
 }
+# Maximised: the laptop's whole width, and its height but for a title bar and a panel.
 console_on_laptop() {
-    local x y w h state
+    local x y w h state lx ly lw lh
     read -r x y w h state <<<"$1"
-    [ "$state" = max ] && inside "$x $y $w $h" "$laptop" && [ "$w" -gt 1000 ]
+    read -r lx ly lw lh <<<"$laptop"
+    [ "$state" = max ] && inside "$x $y $w $h" "$laptop" && [ "$w" -eq "$lw" ] &&
+        [ "$h" -ge $((lh - 80)) ]
 }
 
 # Waits up to $2 seconds for the board to pass check $1; prints the seconds it took, fails
@@ -122,10 +126,11 @@ desk_projector off
 took="$(wait_board board_on_laptop "$switch_seconds" "unplugged")" || exit 1
 echo "ok: unplugged: in $took s the board is a normal window of its size on the laptop: $(desk_place "$board_title")"
 # The console, maximised, stays in front: the host brings the board forward to look at it
-# and the console back to go on.
+# and the console back to go on. What is checked is the board's own picture, inside the
+# decorations a desktop may count in its place.
 read -r x y w h _ <<<"$(desk_place "$board_title")"
 desk_raise "$board_title"
-expect_painted "$x $y $w $h" "unplugged"
+expect_painted "$((x + frame_width / 2)) $((y + frame_height - frame_width / 2)) $((w - frame_width)) $((h - frame_height))" "unplugged"
 desk_raise "$console_title"
 kill -0 "$board_pid" 2>/dev/null || fail "unplugging the projector ended the program"
 game still "Вопрос 1" "Ответ 1"
