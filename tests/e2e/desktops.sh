@@ -74,12 +74,7 @@ x11_start() {
     $command >"$e2e_tmp/wm.log" 2>&1 &
     e2e_pids=("$!" "${e2e_pids[@]}")
     e2e_logs+=("$e2e_tmp/wm.log")
-    for _ in $(seq 150); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.1
-    done
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-        fail "$wm did not start: $(cat "$e2e_tmp/wm.log")"
+    e2e_wait_wm "$wm" "$e2e_tmp/wm.log"
     x11_wm_name="$(xprop -id "$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '{print $NF}')" \
         _NET_WM_NAME 2>/dev/null | sed 's/.*= //')"
     echo "ok: $x11_wm_name manages $DISPLAY"

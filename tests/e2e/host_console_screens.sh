@@ -25,12 +25,7 @@ echo "ok: $DISPLAY has the laptop and a projector: $(xrandr --listmonitors | tai
 e2e_start_atspi_bus
 e2e_start_openbox
 
-mkdir -p "$e2e_tmp/game"
-for n in 1 2 3; do printf 'Вопрос %d\nОтвет %d\n' "$n" "$n"; done >"$e2e_tmp/game/tur"
-(cd "$e2e_tmp/game" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$program" --host-screen \
-    >"$e2e_tmp/board.log" 2>&1) &
-board_pid=$!
-e2e_pids=("$board_pid" "${e2e_pids[@]}")
+e2e_start_host_screen "$program"
 board="$(e2e_wait_window "ТРИВИАДА" 30)" || fail "the board did not open: $(cat "$e2e_tmp/board.log")"
 console="$(e2e_wait_window "$console_title" 30)" ||
     fail "the console did not open: $(cat "$e2e_tmp/board.log")"

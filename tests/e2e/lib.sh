@@ -119,13 +119,29 @@ e2e_start_openbox() {
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
     openbox --sm-disable >"$e2e_tmp/openbox.log" 2>&1 &
     e2e_pids+=($!)
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    e2e_wait_wm openbox "$e2e_tmp/openbox.log"
+    echo "ok: openbox manages $DISPLAY"
+}
+
+# Waits up to 15 s for a window manager ($1, its log $2) to manage $DISPLAY.
+e2e_wait_wm() {
+    for _ in $(seq 150); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
         sleep 0.1
     done
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-        fail "openbox did not start: $(cat "$e2e_tmp/openbox.log")"
-    echo "ok: openbox manages $DISPLAY"
+    fail "$1 did not start: $(cat "$2")"
+}
+
+# Starts PROGRAM with --host-screen on three numbered questions, in a folder of the test's
+# own, its output in $e2e_tmp/board.log; sets board_pid.
+e2e_start_host_screen() {
+    mkdir -p "$e2e_tmp/game"
+    for n in 1 2 3; do printf 'Вопрос %d\nОтвет %d\n' "$n" "$n"; done >"$e2e_tmp/game/tur"
+    (cd "$e2e_tmp/game" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$1" --host-screen \
+        >"$e2e_tmp/board.log" 2>&1) &
+    board_pid=$!
+    e2e_pids=("$board_pid" "${e2e_pids[@]}")
+    e2e_logs+=("$e2e_tmp/board.log")
 }
 
 # A home and a runtime folder of the test's own, under e2e_tmp, for the servers and the board

@@ -32,13 +32,7 @@ switch_seconds=3
 desk_start "$desktop"
 echo "ok: $desktop runs with the laptop at $laptop and the projector at $projector"
 
-mkdir -p "$e2e_tmp/game"
-for n in 1 2 3; do printf 'Вопрос %d\nОтвет %d\n' "$n" "$n"; done >"$e2e_tmp/game/tur"
-(cd "$e2e_tmp/game" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$program" --host-screen \
-    >"$e2e_tmp/board.log" 2>&1) &
-board_pid=$!
-e2e_pids=("$board_pid" "${e2e_pids[@]}")
-e2e_logs+=("$e2e_tmp/board.log")
+e2e_start_host_screen "$program"
 
 # True when the rectangle "x y width height" $1 lies inside the one $2.
 inside() {
