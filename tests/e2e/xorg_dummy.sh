@@ -39,10 +39,11 @@ EndSection
 CONF
 }
 
-# Starts Xorg on the first free display number from 20. It needs root: as another user it
-# is started through sudo, which must not ask for a password.
+# Starts Xorg on a free display number, which it chooses and writes back itself (-displayfd):
+# tests started side by side never share a server. It needs root: as another user it is
+# started through sudo, which must not ask for a password.
 e2e_start_xorg_dummy() {
-    local run=() n pid
+    local run=() pid n=""
     if [ "$(id -u)" -ne 0 ]; then
         sudo -n true 2>/dev/null ||
             fail "Xorg with the dummy driver runs as root: run as root, or with sudo that asks no password"
@@ -50,29 +51,25 @@ e2e_start_xorg_dummy() {
     fi
     e2e_xorg_dummy_conf >"$e2e_tmp/xorg.conf"
     mkdir -p "$e2e_tmp/xorg.conf.d"
-    for n in $(seq 20 99); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        "${run[@]}" Xorg ":$n" -config "$e2e_tmp/xorg.conf" -configdir "$e2e_tmp/xorg.conf.d" \
-            -noreset -nolisten tcp -logfile "$e2e_tmp/xorg.$n.log" >"$e2e_tmp/xorg.out" 2>&1 &
-        pid=$!
-        for _ in $(seq 100); do
-            xdpyinfo -display ":$n" >/dev/null 2>&1 && break
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        # Ours, and not another test's server that took the number first.
-        if kill -0 "$pid" 2>/dev/null && xrandr -display ":$n" 2>/dev/null | grep -q '^DUMMY0 '; then
-            e2e_pids+=("$pid")
-            export DISPLAY=":$n"
-            unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-            export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-disabled:}"
-            xrandr --output DUMMY0 --primary || fail "DUMMY0 cannot be made primary"
-            return 0
-        fi
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
+    # Its standard output is the one descriptor sudo passes on.
+    "${run[@]}" Xorg -displayfd 1 -config "$e2e_tmp/xorg.conf" -configdir "$e2e_tmp/xorg.conf.d" \
+        -noreset -nolisten tcp -logfile "$e2e_tmp/xorg.log" >"$e2e_tmp/xorg.display" \
+        2>"$e2e_tmp/xorg.out" &
+    pid=$!
+    e2e_pids+=("$pid")
+    e2e_logs+=("$e2e_tmp/xorg.log")
+    for _ in $(seq 150); do
+        n="$(head -n1 "$e2e_tmp/xorg.display" 2>/dev/null)"
+        [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1 && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
     done
-    fail "Xorg with the dummy driver did not start: $(tail -n 20 "$e2e_tmp"/xorg.*.log 2>/dev/null)"
+    [ -n "$n" ] && xrandr -display ":$n" 2>/dev/null | grep -q '^DUMMY0 ' ||
+        fail "Xorg with the dummy driver did not start: $(tail -n 20 "$e2e_tmp/xorg.out" "$e2e_tmp/xorg.log" 2>/dev/null)"
+    export DISPLAY=":$n"
+    unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+    export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-disabled:}"
+    xrandr --output DUMMY0 --primary || fail "DUMMY0 cannot be made primary"
 }
 
 # Switches output $1 on in mode $2, right of output $3: a screen plugged in.
