@@ -171,6 +171,10 @@ void HostScreenTest::theBoardGoesFullScreenOnTheProjector()
     QTRY_VERIFY(host.console().isMaximized());
     QTRY_VERIFY(console.contains(host.console().geometry()));
     QCOMPARE(host.console().screen()->geometry(), console);
+    // Each keeps a size of its own to come back to, never its screen's: the board its
+    // designed one.
+    QCOMPARE(window()->normalGeometry().width(), 934);
+    QVERIFY(host.console().normalGeometry().width() < console.width());
     QCOMPARE(boardChild<QLabel>(*form_, control::questionStrip)->text(), QStringLiteral("Q2"));
     QVERIFY(form_->controls().timerRunning());
 }

@@ -53,11 +53,12 @@ void HostScreen::whenConsoleMade(std::function<void(HostConsole&)> made)
 
 void HostScreen::open()
 {
+    // Placed before it is shown: with two screens it opens maximised on its own.
     HostConsole& window = console();
+    placement_->start();
     window.show();
     window.raise();
     window.activateWindow();
-    placement_->start();
 }
 
 void HostScreen::refresh()

@@ -25,6 +25,13 @@ bool clientPlacesWindows()
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+// The window's handle in the window system, made now if the window has not been shown yet.
+QWindow* handleOf(QWidget& window)
+{
+    window.winId();
+    return window.windowHandle();
+}
+
 bool holds(const QWidget& window, Qt::WindowState state)
 {
     return (window.windowState() & state) != 0;
@@ -73,6 +80,8 @@ void ScreenPlacement::start()
             follow(screen);
         repaintOnChanges(board_);
         repaintOnChanges(console_);
+        followMoves(boardMove_);
+        followMoves(consoleMove_);
     }
     place();
 }
@@ -87,20 +96,28 @@ void ScreenPlacement::follow(QScreen* screen)
 // window's next commit, and when the size stays the same Qt acknowledges the compositor's
 // change without committing a new picture: the change waits, or parts the old picture did not
 // cover stay black, until something repaints. On X11 the repaint costs one frame.
-// The window system reporting the window moved is also what a move waits for.
 void ScreenPlacement::repaintOnChanges(QWidget& window)
 {
-    QWindow* handle = window.windowHandle();
+    QWindow* handle = handleOf(window);
     if (!handle)
         return;
     const auto repaint = [&window] { window.update(); };
     connect(handle, &QWindow::windowStateChanged, &window, repaint, Qt::QueuedConnection);
     connect(handle, &QWindow::screenChanged, &window, repaint, Qt::QueuedConnection);
-    Move& move = &window == &console_ ? consoleMove_ : boardMove_;
+}
+
+// A move is over when the window system reports the window on its screen: Qt reports a
+// window's position only as the window system has it.
+void ScreenPlacement::followMoves(Move& move)
+{
+    QWindow* handle = handleOf(*move.window);
+    if (!handle)
+        return;
     const auto moved = [this, &move, handle] {
-        if (move.wait.isActive() && move.screen &&
-            move.screen->geometry().contains(handle->position()))
-            arrive(move);
+        if (move.moving && move.screen && move.screen->geometry().contains(handle->position())) {
+            move.moving = false;
+            check(move);
+        }
     };
     connect(handle, &QWindow::xChanged, this, moved);
     connect(handle, &QWindow::yChanged, this, moved);
@@ -120,11 +137,17 @@ void ScreenPlacement::place()
         return;
     }
     if (boardOnProjector_) {
-        // The projector has gone: the board comes back as the window it opened as.
+        // The projector has gone: the board comes back as the window it opened as. Under
+        // Wayland it opens anew for that: a window that only leaves full screen is put back
+        // where it was (mutter and KWin both), and that was on the screen that has gone,
+        // while a window shown anew goes on a screen there is.
         boardOnProjector_ = false;
         boardMove_.wait.stop();
         board_.showNormal();
+        if (!clientPlacesWindows())
+            board_.hide();
         board_.placeAsDesigned(screens.first()->geometry().topLeft());
+        board_.show();
     }
 }
 
@@ -144,9 +167,13 @@ void ScreenPlacement::putOn(Move& move, QScreen* screen, Qt::WindowState state)
     move.waited = 0;
     if (QWindow* handle = window.windowHandle())
         handle->setScreen(screen);
-    move.moving = clientPlacesWindows() && !screen->geometry().contains(window.frameGeometry());
-    if (move.moving)
+    // A window not shown yet is shown in its state at once, where it is put: so it maps on its
+    // screen in that state from its first frame, which no window system gets wrong.
+    const bool elsewhere =
+        clientPlacesWindows() && !screen->geometry().contains(window.frameGeometry());
+    if (elsewhere)
         window.setGeometry(placeOn(window, *screen));
+    move.moving = elsewhere && window.isVisible();
     move.wait.start();
     check(move);
 }
@@ -162,7 +189,8 @@ void ScreenPlacement::check(Move& move)
     const QWindow* handle = move.window->windowHandle();
     const bool settled = move.state != Qt::WindowMaximized || (handle && handle->isActive()) ||
                          move.waited >= kActiveSteps;
-    const bool ready = !move.moving && handle && handle->isExposed() && settled;
+    const bool shown = move.window->isVisible();
+    const bool ready = !shown || (!move.moving && handle && handle->isExposed() && settled);
     if (ready || move.waited >= kWaitSteps)
         arrive(move);
 }

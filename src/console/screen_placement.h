@@ -44,6 +44,7 @@ class ScreenPlacement : public QObject {
 
     void follow(QScreen* screen);
     void repaintOnChanges(QWidget& window);
+    void followMoves(Move& move);
     void putOn(Move& move, QScreen* screen, Qt::WindowState state);
     void check(Move& move);
     void arrive(Move& move);
