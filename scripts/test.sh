@@ -8,6 +8,7 @@ set -euo pipefail
 top="$(dirname "$(readlink -f "$0")")/.."
 cd "$top"
 bash scripts/install-deps.sh packages-run.txt packages-test.txt packages-package.txt
+bash scripts/install-deps.sh --no-recommends packages-desktops.txt
 jobs="$(nproc)"
 parallel="$(( jobs < 4 ? jobs : 4 ))"
 
