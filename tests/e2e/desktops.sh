@@ -53,7 +53,7 @@ desk_has_name() {
 x11_wm_commands() {
     case "$1" in
     openbox) echo "openbox --sm-disable" ;;
-    xfwm4) echo "xfwm4 --compositor=off --sm-client-disable" ;;
+    xfwm4) echo "xfwm4 --sm-client-disable" ;;
     mutter-x11) echo "mutter --x11 --sm-disable" ;;
     marco) echo "marco --sm-disable --no-composite" ;;
     esac
