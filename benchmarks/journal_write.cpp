@@ -4,7 +4,8 @@
 // writing and syncing its line on another. The journal's write and sync alone are timed too.
 // The journals go to the folder given, which should be on the disk the host's home is on.
 // Prints, in microseconds:
-//   write <median> <worst>        JournalWriter::append of a judgment's line (write + fsync)
+//   write <median> <worst>        a judgment's line handed to the writer until it is written
+//                                 and synced (write + fdatasync, on the writer's threads)
 //   judgment <median> <worst>     a judge button's click, no session
 //   journaled <median> <worst>    a judge button's click, the session writing its journal
 //   undo <first> <last>           Ctrl+Z's rebuild at the end of the 100-question game: the
@@ -53,10 +54,12 @@ std::vector<double> writes(const QString& folder)
     JournalWriter writer(folder + "/write.journal", journal::openingLines(game),
                          [](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
     writer.append(journal::stepLine(control::number1.spelling()));
+    writer.settle(std::chrono::seconds(30));
     std::vector<double> samples;
     for (int n = 0; n < 200; ++n) {
         const auto start = Clock::now();
         writer.append(journal::stepLine(control::judgeTeam1.spelling()));
+        writer.settle(std::chrono::seconds(30));
         samples.push_back(micros(Clock::now() - start));
     }
     return samples;

@@ -1,9 +1,8 @@
 // The game journal on disk: the lines as written and read back, a write cut off at any
-// byte, files that are damaged, foreign or from a newer program, the writer's durability
-// and its failure, and the folder that keeps the last games.
+// byte, files that are damaged, foreign or from a newer program, and where the folder of
+// journals is. The writer and the folder's pruning: test_journal_writer.cpp.
 #include "journal/journal.h"
 #include "journal/journal_folder.h"
-#include "journal/journal_writer.h"
 
 #include "kept_journals.h"
 
@@ -70,10 +69,6 @@ class JournalTest : public QObject {
     void aDamagedLastLineIsDropped_data();
     void aDamagedLastLineIsDropped();
     void theResultReadsOnlyWhileTheGameEndsInIt();
-    void theWriterMakesTheFileAtTheFirstLine();
-    void theWriterCarriesOnAfterTheLastWholeLine();
-    void aJournalThatCannotBeWrittenIsToldOnce();
-    void theFolderKeepsTheLastTwentyGames();
     void theFolderFollowsTheXdgStateHome();
     void theDigestMadeAsideIsTheFilesDigest();
     void todaysRecordsAreWrittenByteForByte_data();
@@ -223,75 +218,6 @@ void JournalTest::theResultReadsOnlyWhileTheGameEndsInIt()
     QVERIFY(!undone.timeline.finished());
     QVERIFY(!undone.result);
     QVERIFY(read(finished(1, 0, 0) + undoLine() + redoLine()).result);
-}
-
-void JournalTest::theWriterMakesTheFileAtTheFirstLine()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("state/triviada/game.journal");
-    JournalWriter writer(path, opening(), [](const QString& m) { QFAIL(qPrintable(m)); });
-    QVERIFY(!QFile::exists(path));
-    QVERIFY(writer.append(stepLine("Command5")));
-    QVERIFY(writer.append(stepLine("Timer1")));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), opening() + stepLine("Command5") + stepLine("Timer1"));
-}
-
-void JournalTest::theWriterCarriesOnAfterTheLastWholeLine()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("game.journal");
-    const QByteArray torn = played() + stepLine("Vyvod").left(5);
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(torn);
-    }
-    const Contents before = read(torn);
-    JournalWriter writer(path, before.wholeBytes, [](const QString& m) { QFAIL(qPrintable(m)); });
-    QVERIFY(writer.append(stepLine("Timer1")));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const Contents after = read(file.readAll());
-    QCOMPARE(after.fault, QString());
-    QVERIFY(!after.droppedTail);
-    QCOMPARE(stepsOf(after).size(), kSteps.size() + 1);
-}
-
-void JournalTest::aJournalThatCannotBeWrittenIsToldOnce()
-{
-    QTemporaryDir dir;
-    // A file where the folder should be: no folder can be made there, not even by root.
-    QVERIFY(QFile(dir.filePath("state")).open(QIODevice::WriteOnly));
-    QStringList told;
-    JournalWriter writer(dir.filePath("state/triviada/game.journal"), opening(),
-                         [&](const QString& message) { told << message; });
-    QVERIFY(!writer.append(stepLine("Command1")));
-    QVERIFY(!writer.append(stepLine("Timer1")));
-    QVERIFY(writer.failed());
-    QCOMPARE(told.size(), 1);
-    QVERIFY2(told[0].contains(QStringLiteral("эта игра не будет сохранена")), qPrintable(told[0]));
-    QVERIFY2(told[0].contains(dir.filePath("state/triviada")), qPrintable(told[0]));
-}
-
-void JournalTest::theFolderKeepsTheLastTwentyGames()
-{
-    QTemporaryDir dir;
-    const JournalFolder folder(dir.path());
-    QStringList made;
-    for (int n = 0; n < JournalFolder::kKept + 5; ++n) {
-        made << folder.newJournal(kStarted.addSecs(n * 3600), 100 + n);
-        QVERIFY(QFile(made.last()).open(QIODevice::WriteOnly));
-    }
-    QVERIFY(QFile(dir.filePath("notes.txt")).open(QIODevice::WriteOnly));
-    QCOMPARE(folder.newestFirst().first(), made.last());
-    folder.prune();
-    const QStringList kept = folder.newestFirst();
-    QCOMPARE(kept.size(), JournalFolder::kKept);
-    QCOMPARE(kept.last(), made[5]);
-    QVERIFY(!QFile::exists(made[4]));
-    QVERIFY(QFile::exists(dir.filePath("notes.txt"))); // what is not a journal stays
 }
 
 void JournalTest::theFolderFollowsTheXdgStateHome()

@@ -339,7 +339,8 @@ class Table {
           console_(game_.form(),
                    {[this] { game_.session().undo(); }, [this] { game_.session().redo(); },
                     [this] { return game_.session().canUndo(); },
-                    [this] { return game_.session().canRedo(); }}),
+                    [this] { return game_.session().canRedo(); },
+                    [this] { return game_.session().journalFault(); }}),
           model_(questions)
     {
         game_.session().onChanged([this] { console_.console().refresh(); });

@@ -49,6 +49,8 @@ QString noticeText(GameDriver& game)
 
 journal::Contents journalOf(GameDriver& game)
 {
+    if (!game.session().settleJournal(std::chrono::seconds(10)))
+        qWarning("the journal is not all on disk");
     return journal::readFile(game.session().journalPath());
 }
 
@@ -471,6 +473,10 @@ void SessionTest::aReadOnlyStateFolderLeavesTheGamePlaying()
     GameDriver game(10, blocked + "/triviada");
     playQuestion(game, 1, control::judgeTeam1);
     playQuestion(game, 2, control::judgeTeam2);
+    // Told on the board and to the console once the writer has tried.
+    QTRY_VERIFY(!game.session().journalFault().isEmpty());
+    QVERIFY2(noticeText(game).startsWith(QStringLiteral("Игра не сохраняется: не удаётся создать")),
+             qPrintable(noticeText(game)));
     QCOMPARE(game.text(control::team1Score), QStringLiteral("1"));
     QCOMPARE(game.text(control::team2Score), QStringLiteral("1"));
     // Undo and redo work without a journal.
@@ -514,6 +520,7 @@ void SessionTest::aJournalOfTodaysFormatIsCarriedOnAndListed()
     click(resumed, control::showAnswer);
     click(resumed, control::judgeTeam2);
     QCOMPARE(resumed.session().journalPath(), cut);
+    QVERIFY(resumed.session().settleJournal(std::chrono::seconds(10)));
     const journal::Contents carriedOn = journal::readFile(cut);
     QCOMPARE(carriedOn.fault, QString());
     QCOMPARE(carriedOn.timeline.steps().size(), contents.timeline.steps().size() + 3);

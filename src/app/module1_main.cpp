@@ -29,12 +29,14 @@ namespace {
 HostActions hostActions(GameSession& session)
 {
     return {[&session] { session.undo(); }, [&session] { session.redo(); },
-            [&session] { return session.canUndo(); }, [&session] { return session.canRedo(); }};
+            [&session] { return session.canUndo(); }, [&session] { return session.canRedo(); },
+            [&session] { return session.journalFault(); }};
 }
 
 // Opens the board on a new game, or on the game of `resume`, and runs it to its end.
 int play(int argc, char** argv, const HostScreenOptions& hostScreen,
-         const journal::QuestionFile& questions, const GameToResume* resume)
+         const journal::QuestionFile& questions, const GameToResume* resume,
+         journal::HeldJournal held = {})
 {
     QApplication app(argc, argv);
     setUpApplication(app);
@@ -50,7 +52,8 @@ int play(int argc, char** argv, const HostScreenOptions& hostScreen,
     PointerHider pointer(window);
     if (!resume) {
         board.Show();
-    } else if (const QString fault = session.resume(resume->journal, resume->contents);
+    } else if (const QString fault =
+                   session.resume(resume->journal, resume->contents, std::move(held));
                !fault.isEmpty()) {
         return reportFatalStartupError(
             QStringLiteral("журнал игры %1 не ложится на файл вопросов %2: %3")
@@ -89,7 +92,13 @@ int Main(int argc, char** argv)
     const auto found = findGameToResume(JournalFolder::standard(), questions);
     if (const auto* why = std::get_if<QString>(&found))
         return reportFatalStartupError(*why, argc, argv);
-    return play(argc, argv, hostScreen, questions, &std::get<GameToResume>(found));
+    const GameToResume& game = std::get<GameToResume>(found);
+    // One board writes a game: the journal is locked before anything is replayed or written.
+    auto held = journal::holdJournal(game.journal);
+    if (const auto* refusal = std::get_if<QString>(&held))
+        return reportFatalStartupError(*refusal, argc, argv);
+    return play(argc, argv, hostScreen, questions, &game,
+                std::move(std::get<journal::HeldJournal>(held)));
 }
 
 } // namespace Модуль1

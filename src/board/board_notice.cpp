@@ -30,16 +30,15 @@ void BoardNotice::make()
 
     hide_ = new QTimer(label_);
     hide_->setSingleShot(true);
-    hide_->setInterval(kShownMs);
     QObject::connect(hide_, &QTimer::timeout, label_, &QLabel::hide);
 }
 
-void BoardNotice::show(const QString& text)
+void BoardNotice::show(const QString& text, int shownMs)
 {
     if (!label_)
         make();
     label_->setText(text);
     label_->raise();
     label_->show();
-    hide_->start();
+    hide_->start(shownMs);
 }

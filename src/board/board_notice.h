@@ -22,8 +22,8 @@ class BoardNotice {
 
     explicit BoardNotice(BoardCanvas* canvas) : canvas_(canvas) {}
 
-    // Shows `text` (plain text) for kShownMs, in place of any notice still shown.
-    void show(const QString& text);
+    // Shows `text` (plain text) for `shownMs`, in place of any notice still shown.
+    void show(const QString& text, int shownMs = kShownMs);
 
     // The label once made, for the board's tests.
     QLabel* label() const { return label_; }

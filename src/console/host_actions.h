@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 // What the console's undo and redo buttons do, handed in by whoever keeps the game's history.
@@ -10,4 +12,6 @@ struct HostActions {
     std::function<void()> redo;
     std::function<bool()> canUndo;
     std::function<bool()> canRedo;
+    // Why the game's journal is no longer written, empty while it is; the console says so.
+    std::function<QString()> journalFault;
 };

@@ -82,6 +82,8 @@ HostConsole::HostConsole(Form1& board, HostActions actions, QWidget* parent)
     column->addWidget(answer_ = addText("answer", QStringLiteral("Ответ")), 2);
     column->addWidget(remaining_ = addLabel("remaining"));
     column->addWidget(nextStep_ = addLabel("nextStep"));
+    column->addWidget(journal_ = addLabel("journal"));
+    journal_->hide();
     column->addWidget(buildButtons());
     applyConsoleLook(*this);
 
@@ -241,6 +243,13 @@ void HostConsole::refresh()
     display(answer_, state.answer);
     display(remaining_, remaining(state.remainingNumbers));
     display(nextStep_, state.nextStep);
+    const QString fault = actions_.journalFault ? actions_.journalFault() : QString();
+    display(journal_, fault.isEmpty() ? QString()
+                                      : QStringLiteral("Журнал игры не записывается: ") + fault +
+                                            QStringLiteral(". Игра сохранена до этого места."));
+    if (fault.isEmpty())
+        journal_->setAccessibleName(QStringLiteral("Журнал игры"));
+    journal_->setVisible(!fault.isEmpty());
     refreshButtons();
 }
 

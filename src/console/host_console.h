@@ -58,6 +58,7 @@ class HostConsole : public QMainWindow {
     QPlainTextEdit* answer_;
     QLabel* remaining_;
     QLabel* nextStep_;
+    QLabel* journal_; // shown only once the journal has stopped
     std::vector<std::pair<QPushButton*, control::Name>> mirrored_; // with the board's control
     QPushButton* undo_;
     QPushButton* redo_;

@@ -13,12 +13,16 @@ struct FinishedGame {
     QDateTime finished;
     QString questions; // the question file's path
     Score score;
+    // The journal stopped early (journal_stop.h): the game as far as it was saved, dated by
+    // its last saved action.
+    bool cutShort = false;
 };
 
-// The games of `folder`'s journals that reached their results, the newest first. Journals
-// that cannot be read are left out, each told in `unread` with its fault.
+// The games of `folder`'s journals that reached their results, and those whose journal
+// stopped before the game did, the newest first. Journals that cannot be read are left out,
+// each told in `unread` with its fault.
 std::vector<FinishedGame> finishedGames(const JournalFolder& folder, QStringList* unread);
 
 // One game as --history prints it: the date and time (local), the question file, the score
-// as "1 КОМАНДА N : M 2 КОМАНДА", and the wrong answers.
+// as "1 КОМАНДА N : M 2 КОМАНДА", and the wrong answers; a game cut short says so.
 QString historyLine(const FinishedGame& game);

@@ -1,7 +1,14 @@
 #include "journal/journal_folder.h"
 
+#include "journal/journal.h"
+#include "journal/journal_lock.h"
+#include "journal/journal_stop.h"
+
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 const QString kSuffix = QStringLiteral(".journal");
@@ -34,7 +41,22 @@ QStringList JournalFolder::newestFirst() const
 
 void JournalFolder::prune() const
 {
-    const QStringList journals = newestFirst();
-    for (qsizetype n = kKept; n < journals.size(); ++n)
-        QFile::remove(journals[n]);
+    struct Finished {
+        QString path;
+        QDateTime started;
+    };
+    std::vector<Finished> finished;
+    for (const QString& path : newestFirst()) {
+        const journal::Contents contents = journal::readFile(path);
+        if (contents.fault.isEmpty() && contents.timeline.finished())
+            finished.push_back({path, contents.game.started});
+    }
+    std::stable_sort(finished.begin(), finished.end(),
+                     [](const Finished& a, const Finished& b) { return a.started > b.started; });
+    for (std::size_t n = kKept; n < finished.size(); ++n) {
+        if (journal::isHeld(finished[n].path))
+            continue; // its board still shows it
+        QFile::remove(finished[n].path);
+        journal::clearStopped(finished[n].path);
+    }
 }

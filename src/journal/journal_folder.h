@@ -6,8 +6,9 @@
 
 // Where the journals of games live, one file a game: $XDG_STATE_HOME/triviada, or
 // ~/.local/state/triviada when XDG_STATE_HOME is not set. A journal's name begins with the
-// time its game started, in UTC, so names sort from the oldest game to the newest. Only the
-// last kKept games are kept.
+// time its game started, in UTC, so names sort from the oldest game to the newest while the
+// clock is right. Of the games that reached their results, the newest kKept by the start
+// their journals give are kept; a game that did not, or that a board holds, is never pruned.
 class JournalFolder {
   public:
     static constexpr int kKept = 20;
@@ -21,7 +22,8 @@ class JournalFolder {
     QString newJournal(const QDateTime& started, qint64 processId) const;
     // The journals there, the newest game first.
     QStringList newestFirst() const;
-    // Removes the journals of all but the newest kKept games.
+    // Removes the journals of all but the newest kKept finished games. Reads every journal:
+    // for the writer's thread, never the window's.
     void prune() const;
 
   private:

@@ -2,11 +2,13 @@
 
 #include "board/board_window.h"
 #include "board/form1.h"
+#include "journal/journal_stop.h"
 #include "session/replay.h"
 #include "session/switchable_sound.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMetaObject>
 
 GameSession::GameSession(Form1& board, SwitchableSound& sound, JournalFolder folder,
                          journal::QuestionFile questions, Warn warn)
@@ -38,14 +40,37 @@ void GameSession::write(const QByteArray& line)
     if (!writer_) {
         journal::settleDigest(questions_);
         const QDateTime now = QDateTime::currentDateTimeUtc();
+        // The folder is pruned by the writer, once the new journal is there to count.
+        const JournalFolder folder = folder_;
         writer_ = std::make_unique<JournalWriter>(
             folder_.newJournal(now, QCoreApplication::applicationPid()),
-            journal::openingLines({now, questions_}), warn_);
-        if (writer_->append(line))
-            folder_.prune();
-        return;
+            journal::openingLines({now, questions_}), failureOnThisThread(),
+            [folder] { folder.prune(); });
     }
     writer_->append(line);
+}
+
+bool GameSession::settleJournal(JournalWriter::Wait most) const
+{
+    return !writer_ || writer_->settle(most);
+}
+
+JournalWriter::Warn GameSession::failureOnThisThread()
+{
+    return [this](const QString& reason) {
+        QMetaObject::invokeMethod(
+            &failures_, [this, reason] { journalFailed(reason); }, Qt::QueuedConnection);
+    };
+}
+
+void GameSession::journalFailed(const QString& reason)
+{
+    journalFault_ = reason;
+    warn_(QStringLiteral("журнал игры не удаётся записать (%1: %2); эта игра не будет сохранена "
+                         "дальше этого места.")
+              .arg(journalPath(), reason));
+    notice_.show(QStringLiteral("Игра не сохраняется: ") + reason, kJournalNoticeMs);
+    changed();
 }
 
 QByteArray GameSession::resultLine() const
@@ -101,15 +126,33 @@ bool GameSession::redo()
     return rebuild(timeline_.redo(), journal::redoLine(), QStringLiteral("Возвращено: "));
 }
 
-QString GameSession::resume(const QString& path, const journal::Contents& contents)
+QString GameSession::resume(const QString& path, const journal::Contents& contents,
+                            journal::HeldJournal held)
 {
+    if (!held.isOpen()) {
+        auto taken = journal::holdJournal(path);
+        if (const QString* refusal = std::get_if<QString>(&taken))
+            return *refusal;
+        held = std::move(std::get<journal::HeldJournal>(taken));
+    }
     const QString fault = replay(board_, sound_, contents.timeline.steps());
     if (!fault.isEmpty()) {
         board_.restart();
         return fault;
     }
     timeline_ = contents.timeline;
-    writer_ = std::make_unique<JournalWriter>(path, contents.wholeBytes, warn_);
+    if (const std::optional<QDateTime> saved = journal::stoppedEarly(path)) {
+        // Said once: from here on the journal is whole again, as far as the board goes.
+        const QString when = journal::savedAtText(*saved);
+        warn_(QStringLiteral("журнал игры %1 остановился раньше игры: она вернётся только до "
+                             "последнего сохранённого действия, записанного %2.")
+                  .arg(path, when));
+        notice_.show(QStringLiteral("Игра восстановлена до сохранённого %1").arg(when),
+                     kJournalNoticeMs);
+        journal::clearStopped(path);
+    }
+    writer_ = std::make_unique<JournalWriter>(path, std::move(held), contents.wholeBytes,
+                                              failureOnThisThread());
     changed();
     return {};
 }

@@ -1,0 +1,140 @@
+// A slow or failing disk for the tests, loaded with LD_PRELOAD: write(), fsync() and
+// fdatasync() on files whose path holds a given text are delayed, or fail, as the
+// environment says. Every other file, socket and terminal is left alone. The environment is
+// read at every call, so a test can change it between its cases.
+//
+//   TRIVIADA_FAULT_PATH      the text a file's path must hold (nothing happens without it)
+//   TRIVIADA_FAULT_CALLS     which calls: a list of write, fsync, fdatasync (all three if unset)
+//   TRIVIADA_FAULT_DELAY_MS  each such call waits this long first
+//   TRIVIADA_FAULT_AFTER     this many such calls succeed, the ones after fail (0 if unset);
+//                            counted afresh whenever TRIVIADA_FAULT_PATH changes
+//   TRIVIADA_FAULT_ERRNO     ENOSPC or EIO: how they fail (they do not fail if unset)
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dlfcn.h>
+#include <mutex>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::mutex mutex;
+long calls = 0;
+std::string countedFor; // the TRIVIADA_FAULT_PATH the count is for
+
+long countCall(const char* path)
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (countedFor != path) {
+        countedFor = path;
+        calls = 0;
+    }
+    return ++calls;
+}
+
+bool pathMatches(int fd, const char* wanted)
+{
+    char link[64];
+    char path[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t length = readlink(link, path, sizeof path - 1);
+    if (length <= 0)
+        return false;
+    path[length] = '\0';
+    return std::strstr(path, wanted) != nullptr;
+}
+
+bool callListed(const char* call)
+{
+    const char* listed = std::getenv("TRIVIADA_FAULT_CALLS");
+    if (!listed || !*listed)
+        return true;
+    const std::size_t length = std::strlen(call);
+    for (const char* at = std::strstr(listed, call); at; at = std::strstr(at + 1, call)) {
+        const bool starts = at == listed || at[-1] == ',';
+        const bool ends = at[length] == '\0' || at[length] == ',';
+        if (starts && ends)
+            return true;
+    }
+    return false;
+}
+
+long numberOf(const char* name)
+{
+    const char* text = std::getenv(name);
+    return text ? std::strtol(text, nullptr, 10) : 0;
+}
+
+int errorToGive()
+{
+    const char* name = std::getenv("TRIVIADA_FAULT_ERRNO");
+    if (!name)
+        return 0;
+    if (std::strcmp(name, "ENOSPC") == 0)
+        return ENOSPC;
+    if (std::strcmp(name, "EIO") == 0)
+        return EIO;
+    return 0;
+}
+
+// 0 when the call goes ahead (after its delay), else the error it fails with.
+int fault(const char* call, int fd)
+{
+    const char* wanted = std::getenv("TRIVIADA_FAULT_PATH");
+    if (!wanted || !*wanted || !callListed(call) || !pathMatches(fd, wanted))
+        return 0;
+    const long delay = numberOf("TRIVIADA_FAULT_DELAY_MS");
+    if (delay > 0) {
+        timespec rest{delay / 1000, (delay % 1000) * 1000000};
+        while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+        }
+    }
+    return countCall(wanted) > numberOf("TRIVIADA_FAULT_AFTER") ? errorToGive() : 0;
+}
+
+template <typename Function>
+Function next(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" {
+
+ssize_t write(int fd, const void* data, size_t size)
+{
+    static const auto real = next<ssize_t (*)(int, const void*, size_t)>("write");
+    const int saved = errno;
+    if (const int error = fault("write", fd)) {
+        errno = error;
+        return -1;
+    }
+    errno = saved;
+    return real(fd, data, size);
+}
+
+int fsync(int fd)
+{
+    static const auto real = next<int (*)(int)>("fsync");
+    if (const int error = fault("fsync", fd)) {
+        errno = error;
+        return -1;
+    }
+    return real(fd);
+}
+
+int fdatasync(int fd)
+{
+    static const auto real = next<int (*)(int)>("fdatasync");
+    if (const int error = fault("fdatasync", fd)) {
+        errno = error;
+        return -1;
+    }
+    return real(fd);
+}
+
+} // extern "C"
