@@ -3,7 +3,10 @@
 #include <pulse/operation.h>
 #include <pulse/proplist.h>
 
-PulsePlayer::PulsePlayer(pa_mainloop_api* api, SoundLibrary& library) : api_(api), library_(library)
+#include <algorithm>
+
+PulsePlayer::PulsePlayer(pa_mainloop_api* api, SoundLibrary& library)
+    : api_(api), library_(library), watch_(api, [this] { serverAppeared(); })
 {
 }
 
@@ -24,7 +27,7 @@ void PulsePlayer::connect()
     context_ = pa_context_new_with_proplist(api_, nullptr, properties);
     pa_proplist_free(properties);
     if (!context_) {
-        retryAt_ = Clock::now() + kRetry;
+        retryLater();
         return;
     }
     pa_context_set_state_callback(context_, &PulsePlayer::onContextState, this);
@@ -52,7 +55,24 @@ void PulsePlayer::dropConnection()
     pa_context_disconnect(context_);
     pa_context_unref(context_);
     context_ = nullptr;
-    retryAt_ = Clock::now() + kRetry;
+    retryLater();
+}
+
+void PulsePlayer::retryLater()
+{
+    retryAt_ = Clock::now() + retryAfter_;
+    const Clock::duration longest =
+        watch_.watching() ? Clock::duration(kLongestWatchedRetry) : Clock::duration(kLongestRetry);
+    retryAfter_ = std::min(retryAfter_ * 2, longest);
+}
+
+// A socket made where the server's should be: tried now, and soon again should the server
+// not take connections yet.
+void PulsePlayer::serverAppeared()
+{
+    retryAfter_ = kRetry;
+    if (!context_)
+        retryAt_ = Clock::now();
 }
 
 void PulsePlayer::onContextState(pa_context* context, void* self)
@@ -60,6 +80,7 @@ void PulsePlayer::onContextState(pa_context* context, void* self)
     auto* player = static_cast<PulsePlayer*>(self);
     switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
+        player->retryAfter_ = kRetry;
         for (auto& [name, s] : player->sounds_)
             player->makeReady(s);
         break;

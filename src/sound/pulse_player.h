@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sound/pulse_voice.h"
+#include "sound/server_watch.h"
 #include "sound/sound_library.h"
 
 #include <QString>
@@ -30,12 +31,18 @@
 // A sound that starts stops the one that played before it.
 //
 // When the connection fails (the server died, or was never there), the player connects again
-// every kRetry and makes its voices anew.
+// after kRetry, then after twice as long each time the server is still not there, and makes
+// its voices anew once it is. Where the server's socket can be watched (server_watch.h), the
+// wait grows to kLongestWatchedRetry and a server that starts is tried at once, so an idle
+// board without a server does not wake; where it cannot, the wait stops at kLongestRetry, so
+// a server started later is still heard within a few seconds.
 class PulsePlayer {
   public:
     using Clock = std::chrono::steady_clock;
     static constexpr auto kLateness = std::chrono::milliseconds(100);
     static constexpr auto kRetry = std::chrono::milliseconds(500);
+    static constexpr auto kLongestRetry = std::chrono::milliseconds(4000);
+    static constexpr auto kLongestWatchedRetry = std::chrono::milliseconds(60000);
 
     PulsePlayer(pa_mainloop_api* api, SoundLibrary& library);
     // Drops the connection at once, whatever the server still owes: the server stops this
@@ -69,6 +76,9 @@ class PulsePlayer {
     bool connected() const;
     void connect();
     void dropConnection();
+    // The next attempt after one that found no server.
+    void retryLater();
+    void serverAppeared();
     static void onContextState(pa_context* context, void* self);
 
     Sound& sound(const QString& name);
@@ -84,6 +94,8 @@ class PulsePlayer {
     pa_context* context_ = nullptr;
     bool everConnected_ = false;
     Clock::time_point retryAt_{};
+    Clock::duration retryAfter_ = kRetry;
+    ServerWatch watch_;
     std::map<QString, Sound> sounds_;
     std::unique_ptr<PulseVoice> playing_;
     std::optional<Request> waiting_;
