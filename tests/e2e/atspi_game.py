@@ -15,6 +15,8 @@ Usage:
                                    a second down to 0, the first seen above ABOVE, then the
                                    answer button showing
   atspi_game.py figure TEXT        waits until the countdown figure reads TEXT
+  atspi_game.py labels TITLE       prints the text of every label showing in the program's
+                                   window of that title, one a line
 DBUS_SESSION_BUS_ADDRESS names the session bus with the accessibility bus.
 """
 
@@ -148,8 +150,18 @@ def countdown(frame, above):
     print("ok: the countdown showed %s, then ОТВЕТ" % " ".join(seen))
 
 
+def showing_labels(frame):
+    return [node.name for node in walk(frame) if node.getRole() == pyatspi.ROLE_LABEL
+            and pyatspi.STATE_SHOWING in set(node.getState().getStates())]
+
+
 def main():
     command, args = sys.argv[1], sys.argv[2:]
+    if command == "labels":
+        frame = wait_for_board(args[0])
+        for text in retry("reading the labels", lambda: showing_labels(frame)):
+            print(text.replace("\n", " "))
+        return
     frame = wait_for_board()
     if command == "press":
         press_all(frame, args)

@@ -1,12 +1,12 @@
 #!/usr/bin/python3
 """Reads the board's countdown figure off the X server and checks it against the clicks.
 
-  figure_watch.py watch WINDOW SECONDS RECORD
+  figure_watch.py watch WINDOW SECONDS RECORD [--rect X,Y,W,H]
       Watches the figure's rectangle of the board's window (X window id WINDOW) through the
       DAMAGE extension for SECONDS, and writes to RECORD one line for each picture the
       rectangle settles on: "<wall-clock time it was first drawn> <hash of its pixels>".
       The first line is the rectangle as it is before anything happens. Prints "ready" on
-      standard output once it watches.
+      standard output once it watches. --rect watches another rectangle of the client area.
   figure_watch.py check RECORD --click T [--click T ...] [--until T]
       For every click on a number (wall-clock time T) expects the figures 4, 3, 2, 1 and 0 a
       second apart, the first a second after the click, and the empty rectangle again at
@@ -14,6 +14,8 @@
       figures and then the picture from before the countdown. Pictures after --until (the
       board was ended then) are left out. Prints what it found; exit status 1 when any of
       that does not hold.
+  figure_watch.py first RECORD --after T
+      Prints how many seconds after T the rectangle was first drawn anew (or "none").
 
 The board stays responsive whatever its sound server does, so the figures keep their time
 even while the server hangs; that is what this checks from outside the board.
@@ -32,7 +34,7 @@ TOLERANCE_S = 0.150
 TICKS = 5
 
 
-def watch(window_id, seconds, record):
+def watch(window_id, seconds, record, rect=FIGURE):
     from Xlib import X, display
     from Xlib.ext import damage
 
@@ -42,7 +44,7 @@ def watch(window_id, seconds, record):
     d.damage_query_version()
     window = d.create_resource_object("window", window_id)
     menu = window.get_geometry().height - CLIENT_HEIGHT
-    x, y, w, h = FIGURE[0], FIGURE[1] + menu, FIGURE[2], FIGURE[3]
+    x, y, w, h = rect[0], rect[1] + menu, rect[2], rect[3]
     window.damage_create(damage.DamageReportRawRectangles)
     d.sync()
 
@@ -114,6 +116,13 @@ def check(record, clicks, until_time):
     return 0
 
 
+def first(record, after):
+    lines = [line.split() for line in open(record) if line.strip()]
+    later = [float(t) for t, _ in lines[1:] if float(t) > after]
+    print(f"{later[0] - after:.3f}" if later else "none")
+    return 0
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     sub = ap.add_subparsers(dest="command", required=True)
@@ -121,14 +130,20 @@ def main():
     w.add_argument("window", type=lambda s: int(s, 0))
     w.add_argument("seconds", type=float)
     w.add_argument("record")
+    w.add_argument("--rect", type=lambda s: tuple(int(v) for v in s.split(",")), default=FIGURE)
+    f = sub.add_parser("first")
+    f.add_argument("record")
+    f.add_argument("--after", type=float, required=True)
     c = sub.add_parser("check")
     c.add_argument("record")
     c.add_argument("--click", type=float, action="append", required=True)
     c.add_argument("--until", type=float, default=float("inf"))
     args = ap.parse_args()
     if args.command == "watch":
-        watch(args.window, args.seconds, args.record)
+        watch(args.window, args.seconds, args.record, args.rect)
         return 0
+    if args.command == "first":
+        return first(args.record, args.after)
     return check(args.record, args.click, args.until)
 
 

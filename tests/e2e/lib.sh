@@ -194,13 +194,13 @@ e2e_judge() {
 e2e_click_next_round() { e2e_click 856 16 && sleep 0.3; }
 e2e_click_exit() { xdotool mousemove --sync 205 75 click 1; }
 # Watches the countdown figure of the board's window for SECONDS, into RECORD
-# (figure_watch.py); returns once it watches.
+# (figure_watch.py), or the rectangle X,Y,W,H of its client area; returns once it watches.
 e2e_watch_figure() {
-    local seconds="$1" record="$2" window here
+    local seconds="$1" record="$2" rect="${3:-328,56,145,153}" window here
     here="$(dirname "${BASH_SOURCE[0]}")"
     window="$(e2e_wait_window "ТРИВИАДА")" || return 1
     /usr/bin/python3 "$here/figure_watch.py" watch "$window" "$seconds" "$record" \
-        >/dev/null 2>"$record.log" &
+        --rect "$rect" >/dev/null 2>"$record.log" &
     e2e_pids+=($!)
     e2e_logs+=("$record.log")
     for _ in $(seq 100); do
