@@ -61,9 +61,10 @@ void PulsePlayer::dropConnection()
 void PulsePlayer::retryLater()
 {
     retryAt_ = Clock::now() + retryAfter_;
-    const Clock::duration longest =
-        watch_.watching() ? Clock::duration(kLongestWatchedRetry) : Clock::duration(kLongestRetry);
-    retryAfter_ = std::min(retryAfter_ * 2, longest);
+    if (retryAfter_ < kLongestRetry)
+        retryAfter_ = std::min<Clock::duration>(retryAfter_ * 2, kLongestRetry);
+    else if (watch_.watching())
+        retryAfter_ = kLongestWatchedRetry; // the watch tells when a server comes
 }
 
 // A socket made where the server's should be: tried now, and soon again should the server

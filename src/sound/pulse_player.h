@@ -31,11 +31,12 @@
 // A sound that starts stops the one that played before it.
 //
 // When the connection fails (the server died, or was never there), the player connects again
-// after kRetry, then after twice as long each time the server is still not there, and makes
-// its voices anew once it is. Where the server's socket can be watched (server_watch.h), the
-// wait grows to kLongestWatchedRetry and a server that starts is tried at once, so an idle
-// board without a server does not wake; where it cannot, the wait stops at kLongestRetry, so
-// a server started later is still heard within a few seconds.
+// after kRetry, then after twice as long each time the server is still not there, up to
+// kLongestRetry, and makes its voices anew once it is there. Where the server's socket can be
+// watched (server_watch.h), the wait then becomes kLongestWatchedRetry and a server that
+// starts is tried at once, so an idle board without a server does not wake; where it cannot,
+// the wait stays at kLongestRetry, so a server started later is still heard within a few
+// seconds.
 class PulsePlayer {
   public:
     using Clock = std::chrono::steady_clock;
