@@ -58,6 +58,7 @@ void drive(GameDriver& game, const QString& steps)
 class ConsoleTest : public QObject {
     Q_OBJECT
   private slots:
+    void aJournalThatStoppedIsSaidInTheConsole();
     void initTestCase() { prepareApplication(); }
     void theConsoleMirrorsTheBoardAsItOpens();
     void theAnswerIsOnTheConsoleBeforeTheBoard();
@@ -265,6 +266,24 @@ void ConsoleTest::exitOnTheConsoleIsTheBoardsExit()
     QCOMPARE(handled, named({control::number1, control::exitCommand}));
     QVERIFY(!game.timerRunning());
     QVERIFY(!game.form().controls().window()->isVisible());
+}
+
+// Rule: the host sees in the console that the game's journal is no longer written, and why.
+void ConsoleTest::aJournalThatStoppedIsSaidInTheConsole()
+{
+    GameDriver game(10);
+    QString fault;
+    HostActions actions;
+    actions.journalFault = [&fault] { return fault; };
+    ConsoleDriver console(game.form(), actions);
+    QLabel* journal = console.console().findChild<QLabel*>("journal");
+    QVERIFY(journal);
+    QVERIFY(!journal->isVisible());
+    fault = QStringLiteral("на диске нет места");
+    console.console().refresh();
+    QVERIFY(journal->isVisible());
+    QCOMPARE(console.text("journal"), QStringLiteral("Журнал игры не записывается: на диске нет "
+                                                     "места. Игра сохранена до этого места."));
 }
 
 // Rule: a screen reader finds every button, label and text box of the console by name.

@@ -8,6 +8,8 @@
 #include "board/board_canvas.h"
 #include "journal/history.h"
 #include "journal/journal.h"
+#include "journal/journal_lock.h"
+#include "journal/journal_stop.h"
 #include "journal/resume.h"
 
 #include <QLabel>
@@ -79,6 +81,8 @@ class SessionTest : public QObject {
     void historyListsTheFinishedGamesNewestFirst();
     void aReadOnlyStateFolderLeavesTheGamePlaying();
     void aJournalOfTodaysFormatIsCarriedOnAndListed();
+    void aJournalThatStoppedEarlyIsListedAndSaidOnResume();
+    void aGameHeldByAnotherBoardIsNotResumed();
 
   private:
     QTemporaryDir journals_;
@@ -536,6 +540,58 @@ void SessionTest::aJournalOfTodaysFormatIsCarriedOnAndListed()
     QVERIFY2(historyLine(games[0]).endsWith(
                  QStringLiteral("  /quiz/tur  1 КОМАНДА 6 : 3 2 КОМАНДА  неверных ответов: 1")),
              qPrintable(historyLine(games[0])));
+}
+
+// Rule: a game whose journal stopped before it did is listed as cut short, and comes back
+// only as far as it was saved, which the resume says, once.
+void SessionTest::aJournalThatStoppedEarlyIsListedAndSaidOnResume()
+{
+    QString path;
+    {
+        GameDriver game(10, journals_.path());
+        playQuestion(game, 1, control::judgeTeam1);
+        path = game.session().journalPath();
+    }
+    journal::markStopped(path); // as the writer does when the disk fails
+    QStringList unread;
+    const std::vector<FinishedGame> games = finishedGames(JournalFolder(journals_.path()), &unread);
+    QCOMPARE(int(games.size()), 1);
+    QVERIFY(games[0].cutShort);
+    QCOMPARE(games[0].score.team1, 1);
+    QVERIFY2(historyLine(games[0]).contains(QStringLiteral("прервана")),
+             qPrintable(historyLine(games[0])));
+
+    const QString saved = journal::savedAtText(QFileInfo(path).lastModified());
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QStringLiteral("журнал игры %1 остановился раньше игры: она "
+                                                   "вернётся только до последнего сохранённого "
+                                                   "действия, записанного %2.")
+                                        .arg(path, saved)));
+    GameDriver resumed(10, journals_.path());
+    QCOMPARE(resumed.session().resume(path, journal::readFile(path)), QString());
+    QCOMPARE(noticeText(resumed), QStringLiteral("Игра восстановлена до сохранённого ") + saved);
+    QCOMPARE(resumed.text(control::team1Score), QStringLiteral("1"));
+    QVERIFY(!journal::stoppedEarly(path)); // said once: the journal goes on whole from here
+}
+
+// Rule: one board writes a game; another asked to carry it on is refused and writes nothing.
+void SessionTest::aGameHeldByAnotherBoardIsNotResumed()
+{
+    QString path;
+    {
+        GameDriver game(10, journals_.path());
+        playQuestion(game, 1, control::judgeTeam1);
+        path = game.session().journalPath();
+    }
+    const journal::Contents contents = journal::readFile(path);
+    GameDriver first(10, journals_.path());
+    QCOMPARE(first.session().resume(path, contents), QString());
+    GameDriver second(10, journals_.path());
+    const BoardSnapshot start = BoardSnapshot::of(second.form());
+    const QString refusal = second.session().resume(path, contents);
+    QVERIFY2(refusal.contains(QStringLiteral("уже идёт на другом табло")), qPrintable(refusal));
+    QCOMPARE(BoardSnapshot::of(second.form()).differences(start), QString());
+    QVERIFY(second.session().journalPath().isEmpty());
 }
 
 QTEST_MAIN(SessionTest)
