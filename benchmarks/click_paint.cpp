@@ -3,6 +3,8 @@
 // painted and sent to the window. A 1 MB question and one of 4000 characters against a short
 // one, and a question of 100 MB read from a Windows-1251 file (decoded in two steps: what the
 // strip shows within the frame, the rest after it).
+#include "frame_watch.h"
+
 #include "app/application_setup.h"
 #include "board/board_window.h"
 #include "board/form1.h"
@@ -26,28 +28,6 @@ namespace {
 class SilentSound : public SoundService {
   public:
     void play(const QString&) override {}
-};
-
-// Notes when the window it watches has painted and sent its next frame: it handles the
-// window's update request itself, then takes the time.
-class FrameWatch : public QObject {
-  public:
-    explicit FrameWatch(QWidget* window) { window->installEventFilter(this); }
-    bool framed = false;
-    qint64 atNs = 0;
-    QElapsedTimer clock;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::UpdateRequest || framed)
-            return false;
-        watched->removeEventFilter(this);
-        watched->event(event);
-        atNs = clock.nsecsElapsed();
-        framed = true;
-        return true;
-    }
 };
 
 // Words of a real question, repeated to the wanted number of characters.
@@ -86,18 +66,6 @@ StoredText questionFromFile(qsizetype bytes)
     buffer.open(QIODevice::ReadOnly);
     LoadOutcome outcome = readQuestionBank(buffer);
     return std::get<QuestionBank>(outcome).Vopros.stored(1);
-}
-
-void settle(QWidget* window)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while ((!window->windowHandle() || !window->windowHandle()->isExposed()) &&
-           waited.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    for (int n = 0; n < 5; ++n)
-        QApplication::processEvents();
-    QGuiApplication::sync();
 }
 
 void clickUntilShown(benchmark::State& state, const StoredText& question, qsizetype characters)

@@ -10,6 +10,8 @@
 //   journaled <median> <worst>    a judge button's click, the session writing its journal
 //   undo <first> <last>           Ctrl+Z's rebuild at the end of the 100-question game: the
 //                                 first undo replays about 500 events, the last one 4
+#include "frame_watch.h"
+
 #include "app/application_setup.h"
 #include "board/board_window.h"
 #include "board/form1.h"
@@ -80,16 +82,9 @@ std::vector<double> judgments(const QString& folder, bool journaled,
             [](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
     board.Show();
     BoardWindow* window = board.controls().window();
-    QTimer* timer = window->findChild<QTimer*>(control::countdown.spelling());
-    const control::Name* numbers = control::kNumbers;
     std::vector<double> samples;
     for (int question = 0; question < Модуль1::kol; ++question) {
-        if (question > 0 && question % 7 == 0)
-            window->button(control::nextRound)->click();
-        window->button(numbers[question % 7])->click();
-        while (timer->isActive())
-            QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
-        window->button(control::showAnswer)->click();
+        openAndReveal(window, question);
         QApplication::processEvents();
         const auto start = Clock::now();
         window->button(question % 2 ? control::judgeTeam1 : control::judgeTeam2)->click();
