@@ -7,6 +7,7 @@
 #include "journal/journal_lock.h"
 #include "journal/journal_stop.h"
 #include "journal/journal_writer.h"
+#include "journal/resume.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -112,6 +113,7 @@ class JournalWriterTest : public QObject {
     void aHeldJournalIsRefusedNamingItsProcess();
     void pruningKeepsTheNewestFinishedGamesByTheirJournals_data();
     void pruningKeepsTheNewestFinishedGamesByTheirJournals();
+    void theGameToResumeIsTheNewestByItsJournal();
 };
 
 // Without the shim the stall and failure cases below would pass or fail for no reason.
@@ -332,6 +334,20 @@ void JournalWriterTest::pruningKeepsTheNewestFinishedGamesByTheirJournals()
     folder.prune();
     QCOMPARE(QFile::exists(mine), kept);
     QCOMPARE(folder.newestFirst().size(), left);
+}
+
+// Rule: --resume carries on the game that started last, whatever its journal's name says.
+void JournalWriterTest::theGameToResumeIsTheNewestByItsJournal()
+{
+    QTemporaryDir dir;
+    const JournalFolder folder(dir.path());
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    makeJournal(folder, now.addDays(365), now.addDays(-1), false, 1); // a clock ahead
+    const QString newest = makeJournal(folder, now.addDays(-365), now.addSecs(-60), false, 2);
+    makeJournal(folder, now.addDays(-400), now.addDays(-2), false, 3);
+    const auto found = findGameToResume(folder, {QStringLiteral("/quiz/tur"), kDigest});
+    QVERIFY(std::holds_alternative<GameToResume>(found));
+    QCOMPARE(std::get<GameToResume>(found).journal, newest);
 }
 
 QTEST_GUILESS_MAIN(JournalWriterTest)

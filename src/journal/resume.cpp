@@ -2,12 +2,34 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The journals of `folder`, the newest game first by the start each journal records (a name
+// made by a clock that was wrong does not count); those without a start last, by name.
+std::vector<GameToResume> newestFirst(const JournalFolder& folder)
+{
+    std::vector<GameToResume> journals;
+    for (const QString& path : folder.newestFirst())
+        journals.push_back({path, journal::readFile(path)});
+    std::stable_sort(journals.begin(), journals.end(),
+                     [](const GameToResume& a, const GameToResume& b) {
+                         return a.contents.game.started > b.contents.game.started;
+                     });
+    return journals;
+}
+
+} // namespace
+
 std::variant<GameToResume, QString> findGameToResume(const JournalFolder& folder,
                                                      const journal::QuestionFile& questions)
 {
     QStringList skipped;
-    for (const QString& path : folder.newestFirst()) {
-        journal::Contents contents = journal::readFile(path);
+    for (GameToResume& found : newestFirst(folder)) {
+        const QString& path = found.journal;
+        journal::Contents& contents = found.contents;
         const QString& played = contents.game.questions.path;
         if (!contents.fault.isEmpty() && played.isEmpty()) {
             skipped << QStringLiteral("%1 (%2)").arg(path, contents.fault);
