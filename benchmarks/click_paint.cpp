@@ -25,11 +25,6 @@
 
 namespace {
 
-class SilentSound : public SoundService {
-  public:
-    void play(const QString&) override {}
-};
-
 // Words of a real question, repeated to the wanted number of characters.
 QString questionOf(qsizetype characters)
 {

@@ -2,6 +2,7 @@
 
 #include "board/board_window.h"
 #include "names/control_names.h"
+#include "sound/sound.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,6 +13,15 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+// Pieces the in-process click benchmarks share: a sound service that plays nothing, the
+// watch on a window's next frame, the wait for a window to be on the screen, and a question
+// opened to its answer.
+
+class SilentSound : public SoundService {
+  public:
+    void play(const QString&) override {}
+};
 
 // Notes when the window it watches has painted and sent its next frame: it handles the
 // window's update request itself, then takes the time.
@@ -35,7 +45,8 @@ class FrameWatch : public QObject {
     }
 };
 
-// Waits until the window is on the screen and has nothing left to draw.
+// Waits (at most 5 s) until the window is exposed, lets the events of its first frames go by,
+// and waits for the display server to have them.
 inline void settle(QWidget* window)
 {
     QElapsedTimer waited;

@@ -36,11 +36,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class SilentSound : public SoundService {
-  public:
-    void play(const QString&) override {}
-};
-
 double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
 void print(const char* what, std::vector<double> samples)

@@ -27,15 +27,6 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-class SilentSound : public SoundService {
-  public:
-    void play(const QString&) override {}
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);

@@ -409,6 +409,67 @@ verdict=met
 row "idle: Timer1; timer events; waiting syscalls in ${idle_seconds} s" "$active; $tevents; $waits" \
     "${calls:-0} syscalls in all" "-" "stopped; 0" "$verdict"
 
+# ---------------------------------------------------------------- question pictures
+
+# 100 questions, each naming a 24-megapixel JPEG and a detailed SVG (bench_pictures make), on a
+# 1920x1080 X server of their own: start to the first frame against the same game without
+# the names; a number's click to the frame with its picture, and ОТВЕТ's to the answer's,
+# on a board the size of the screen; the peak memory of a whole game against the game
+# without pictures.
+echo "question pictures ..." >&2
+pictures="$work/pictures"
+mkdir -p "$pictures/plain"
+"$bench/bench_pictures" "$pictures" make
+cp "$pictures/tur-plain" "$pictures/plain/tur"
+e2e_start_xvfb 1920x1080
+for p in "$pictures" "$pictures/plain"; do
+    (cd "$p" && "$bench/bench_map_watch" "$program" >/dev/null 2>&1) || true
+done
+drawn_pictures="" drawn_plain=""
+for _ in $(seq $((3 * runs))); do
+    if read -r _ f < <(cd "$pictures" && "$bench/bench_map_watch" "$program" 2>>"$work/map_watch.log"); then
+        drawn_pictures+="$f "
+    fi
+    if read -r _ f < <(cd "$pictures/plain" && "$bench/bench_map_watch" "$program" 2>>"$work/map_watch.log"); then
+        drawn_plain+="$f "
+    fi
+done
+a="$(med_of "$drawn_pictures")" b="$(med_of "$drawn_plain")"
+q="$(ratio "$a" "$b")"
+row "start to first frame, 100 questions with pictures (ms)" "$(fmt "$a")" \
+    "$(fmt "$b") without pictures" "${q}x" "within noise" "-"
+clicks=() worsts=() answers=() aworsts=() late=0 peak_pictures=() peak_plain=()
+for _ in $(seq "$runs"); do
+    read -r cm cw am aw nr pk < <("$bench/bench_pictures" "$pictures" pictures 2>/dev/null) || continue
+    clicks+=("$cm") worsts+=("$cw") answers+=("$am") aworsts+=("$aw") peak_pictures+=("$pk")
+    late=$((late + nr))
+    read -r _ _ _ _ _ pk < <("$bench/bench_pictures" "$pictures" plain 2>/dev/null) || continue
+    peak_plain+=("$pk")
+done
+if [ "${#clicks[@]}" -gt 0 ]; then
+    cm="$(printf '%s\n' "${clicks[@]}" | median)" cw="$(printf '%s\n' "${worsts[@]}" | sort -g | tail -n1)"
+    am="$(printf '%s\n' "${answers[@]}" | median)" aw="$(printf '%s\n' "${aworsts[@]}" | sort -g | tail -n1)"
+    row "click to the frame with its picture, 1920x1080, median (ms)" "$(fmt "$cm" 2)" \
+        "$late of $((100 * ${#clicks[@]})) clicks before it was ready" "-" "<= 16 ms" "$(within "$cm" 16)"
+    row "click to the frame with its picture, 1920x1080, worst (ms)" "$(fmt "$cw" 2)" "-" "-" \
+        "<= 33 ms" "$(within "$cw" 33)"
+    row "ОТВЕТ to the frame with the answer's SVG, median; worst (ms)" "$(fmt "$am" 2); $(fmt "$aw" 2)" \
+        "-" "-" "-" "-"
+    pp="$(printf '%s\n' "${peak_pictures[@]}" | median)" pl="$(printf '%s\n' "${peak_plain[@]}" | median)"
+    above="$(awk -v a="$pp" -v b="$pl" 'BEGIN { print (a - b) / 1024 }')"
+    row "peak memory of a game with pictures (MiB above the game without)" "$(fmt "$above")" \
+        "$(fmt "$(awk -v b="$pl" 'BEGIN { print b / 1024 }')") MiB without" "-" "<= 100 MiB" "$(within "$above" 100)"
+else
+    row "click to the frame with its picture, 1920x1080 (ms)" "n/a" "-" "-" "<= 16 ms" "-"
+fi
+# Qt SVG against librsvg, the board's SVG renderer, on the example game's signs.
+if [ -x "$bench/bench_svg_render" ]; then
+    while read -r name qt rsvg differ; do
+        row "SVG sign $name at 1000 px: librsvg; Qt SVG (ms)" "$(fmt "$rsvg" 2)" "$(fmt "$qt" 2) Qt SVG" \
+            "$(ratio "$rsvg" "$qt")x" "-" "$(fmt "$differ" 1)% pixels differ"
+    done < <(QT_QPA_PLATFORM=offscreen "$bench/bench_svg_render" "$top"/examples/pictures/znaki/*.svg 2>/dev/null)
+fi
+
 # ---------------------------------------------------------------- output
 printf '\n'
 {

@@ -10,7 +10,8 @@
 #                                  the manual pages of both commands, English and Russian
 #   share/doc/triviada/            the licence (Debian's copyright file) and the changelog
 #   share/triviada/examples/       the example questions: tur (UTF-8, LF), copied to
-#                                  ~/triviada at first start, and tur-windows-1251 (CR LF)
+#                                  ~/triviada at first start, and tur-windows-1251 (CR LF);
+#                                  pictures/, a game whose questions show road signs
 #   share/triviada/sounds/         tik.wav and gong.wav, where the sound lookup finds them
 #
 # The program looks for its sounds in CMAKE_INSTALL_PREFIX/share/triviada (TRIVIADA_DATA_DIR)
@@ -69,6 +70,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/assets/icon.svg
 
 install(FILES ${PROJECT_SOURCE_DIR}/examples/tur ${PROJECT_SOURCE_DIR}/examples/tur-windows-1251
     DESTINATION ${CMAKE_INSTALL_DATADIR}/triviada/examples)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/pictures
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/triviada/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/tik.wav ${PROJECT_SOURCE_DIR}/examples/gong.wav
     DESTINATION ${CMAKE_INSTALL_DATADIR}/triviada/sounds)
 
@@ -100,11 +103,12 @@ example questions after the first start.")
 # fonts that stand in for Arial and Arial Black, Symbola for the symbols that show control
 # characters in a text (U+2400 to U+2421), and the Qt plugins it loads at run time: the window
 # system plugins (the X11 one ships in libqt6gui6, the rest in qt6-qpa-plugins, the Wayland
-# one in qt6-wayland). A sound server is recommended: PipeWire's PulseAudio server, or
+# one in qt6-wayland) and the image format plugin that reads WebP question pictures
+# (qt6-image-formats-plugins). A sound server is recommended: PipeWire's PulseAudio server, or
 # PulseAudio itself.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-liberation2, fonts-roboto-unhinted, fonts-symbola, qt6-qpa-plugins")
+    "fonts-liberation2, fonts-roboto-unhinted, fonts-symbola, qt6-qpa-plugins, qt6-image-formats-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pipewire-pulse | pulseaudio, qt6-wayland")
 
 include(CPack)

@@ -25,6 +25,7 @@ QString nameOf(Problem problem)
     case Problem::Shrunk: return QStringLiteral("shrunk");
     case Problem::Cut: return QStringLiteral("cut");
     case Problem::ControlCharacters: return QStringLiteral("controls");
+    case Problem::Picture: return QStringLiteral("picture");
     }
     return {};
 }

@@ -12,7 +12,9 @@
 #include "game_driver.h"
 #include "key_strokes.h"
 
+#include "board/board_canvas.h"
 #include "board/help_card.h"
+#include "board/open_question.h"
 #include "keys/key_router.h"
 
 #include <QRandomGenerator>
@@ -356,6 +358,7 @@ class Table {
     }
 
     BoardWindow* boardWindow() { return game_.form().controls().window(); }
+    Form1& form() { return game_.form(); }
 
     QString tick()
     {
@@ -474,6 +477,26 @@ class Table {
     qint64 now_ = 0;
 };
 
+// Three questions in four name a picture, every other answer a drawing, question 2 a picture
+// that is not there.
+void namePictures(int questions, const QTemporaryDir& dir)
+{
+    QImage blocks(64, 32, QImage::Format_RGB32);
+    blocks.fill(Qt::red);
+    blocks.save(dir.filePath("blocks.png"));
+    writeFile(dir.filePath("drawing.svg"), "<svg xmlns='http://www.w3.org/2000/svg' width='10' "
+                                           "height='10'><rect width='10' height='10'/></svg>");
+    Модуль1::pictures.folder = dir.path();
+    for (int n = 1; n <= questions; ++n) {
+        if (n % 4 != 0)
+            Модуль1::pictures.set(PictureSide::Question, n, QStringLiteral("blocks.png"));
+        if (n % 2 == 0)
+            Модуль1::pictures.set(PictureSide::Answer, n, QStringLiteral("drawing.svg"));
+    }
+    if (questions >= 2)
+        Модуль1::pictures.set(PictureSide::Question, 2, QStringLiteral("nowhere.png"));
+}
+
 class RandomGamesTest : public QObject {
     Q_OBJECT
   private slots:
@@ -488,11 +511,16 @@ void RandomGamesTest::boardFollowsTheRulesWhateverTheHostDoes_data()
     QTest::addColumn<int>("questions");
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<bool>("withKeys");
+    QTest::addColumn<bool>("withPictures");
     for (const bool withKeys : {false, true})
         for (const int questions : {0, 1, 6, 7, 8, 10, 14, 15, 22, 100})
             for (const quint32 seed : {1u, 2u, 3u})
                 QTest::addRow("%s, %d questions, seed %u", withKeys ? "clicks and keys" : "clicks",
-                              questions, seed) << questions << seed << withKeys;
+                              questions, seed) << questions << seed << withKeys << false;
+    // Pictures named in some questions and answers, one of them missing: the game is the same.
+    for (const int questions : {8, 22, 100})
+        QTest::addRow("clicks and keys, %d questions with pictures", questions)
+            << questions << 4u << true << true;
     // clang-format on
 }
 
@@ -501,6 +529,7 @@ void RandomGamesTest::boardFollowsTheRulesWhateverTheHostDoes()
     QFETCH(int, questions);
     QFETCH(quint32, seed);
     QFETCH(bool, withKeys);
+    QFETCH(bool, withPictures);
 
     // The journals are written as in play, to a folder in memory where one is at hand: this
     // test is about the board, not the disk.
@@ -511,9 +540,13 @@ void RandomGamesTest::boardFollowsTheRulesWhateverTheHostDoes()
     QVERIFY(journals.isValid());
     Table table(questions, journals.path(), withKeys);
     QVERIFY(QTest::qWaitForWindowExposed(table.boardWindow()));
+    QTemporaryDir pictures;
+    if (withPictures)
+        namePictures(questions, pictures);
 
     QRandomGenerator random(seed + 1000u * quint32(questions) + (withKeys ? 7u : 0u));
     const int events = questions >= 100 ? 5000 : 1200;
+    int picturesShown = 0;
     // Of a hundred events: 30 ticks, 5 undos, 4 redos, then board clicks and console clicks;
     // with keys, 25 of the clicks give way to keys.
     const int boardClicks = withKeys ? 58 : 70, consoleClicks = withKeys ? 75 : 100;
@@ -544,7 +577,18 @@ void RandomGamesTest::boardFollowsTheRulesWhateverTheHostDoes()
         table.check(QStringLiteral("after event %1 (%2)").arg(event).arg(what).toUtf8());
         if (QTest::currentTestFailed())
             return;
+        if (withPictures) {
+            // A picture is on the board only while a question is open.
+            QCoreApplication::processEvents();
+            const bool picture = table.boardWindow()->canvas()->showsQuestionPicture();
+            QVERIFY2(
+                !picture || open_question::isOpen(table.form()),
+                qPrintable(QStringLiteral("a picture after event %1 (%2)").arg(event).arg(what)));
+            picturesShown += picture;
+        }
     }
+    // Pictures were shown at all.
+    QVERIFY(!withPictures || questions < 3 || picturesShown > 0);
 }
 
 QTEST_MAIN(RandomGamesTest)

@@ -3,10 +3,15 @@
 #include "app/strip_fit.h"
 #include "board/control_pictures.h"
 #include "board/form1.h"
+#include "board/layout.h"
+#include "board/picture_decoder.h"
+#include "questions/picture_naming.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <future>
 #include <variant>
 
 namespace question_check {
@@ -180,6 +185,77 @@ void fitFindings(const FileSurvey& survey, StripFitter& fitter, const QString& s
     }
 }
 
+// Each line's text as the board shows it, without the picture it names; the names, by line.
+std::vector<QString> splitPictureNames(FileSurvey& survey)
+{
+    std::vector<QString> names(survey.texts.size());
+    for (std::size_t n = 0; n < survey.texts.size(); ++n) {
+        picture_naming::SplitText parts = picture_naming::splitText(survey.texts[n]);
+        survey.texts[n] = std::move(parts.text);
+        names[n] = std::move(parts.picture);
+    }
+    return names;
+}
+
+// The picture area of a full-screen board, in pixels.
+QSize fullScreenPictureBox()
+{
+    const QSize client = layout::kClientSize;
+    const double scale = std::min(double(kFullScreen.width()) / client.width(),
+                                  double(kFullScreen.height()) / client.height());
+    return (QSizeF(layout::kQuestionPictureArea.size()) * scale).toSize();
+}
+
+// Every picture named is read and decoded as the board would, a few at a time.
+void pictureFindings(const std::vector<QString>& names, const QString& folder, Result& result)
+{
+    constexpr std::size_t kAtOnce = 4;
+    const QSize box = fullScreenPictureBox();
+    const std::size_t lines = std::min<std::size_t>(names.size(), kMaxLines);
+    std::vector<std::pair<qint64, std::future<DecodedPicture>>> decoding;
+    const auto collect = [&] {
+        for (auto& [line, future] : decoding) {
+            const DecodedPicture picture = future.get();
+            const QString& name = names[std::size_t(line - 1)];
+            const auto* image = std::get_if<QImage>(&picture);
+            result.pictures.push_back({line, name, image ? image->size() : QSize()});
+            if (const auto* failure = std::get_if<PictureFailure>(&picture))
+                result.findings.push_back(
+                    {line, Problem::Picture,
+                     QStringLiteral("%1: %2; табло покажет его без картинки.")
+                         .arg(roleOf(line), describePictureFailure(*failure, name)),
+                     failure->fault});
+        }
+        decoding.clear();
+    };
+    for (std::size_t n = 0; n < lines; ++n) {
+        if (names[n].isEmpty())
+            continue;
+        decoding.emplace_back(qint64(n) + 1,
+                              std::async(std::launch::async, loadPicture, folder, names[n], box));
+        if (decoding.size() == kAtOnce)
+            collect();
+    }
+    collect();
+}
+
+QString picturesLines(const Result& result)
+{
+    if (result.pictures.empty())
+        return {};
+    QString out = QStringLiteral("Картинки: %1.\n").arg(result.pictures.size());
+    for (const NamedPicture& picture : result.pictures)
+        out += picture.size.isValid() ? QStringLiteral("  строка %1: %2 (на весь экран %3×%4)\n")
+                                            .arg(picture.line)
+                                            .arg(picture.name)
+                                            .arg(picture.size.width())
+                                            .arg(picture.size.height())
+                                      : QStringLiteral("  строка %1: %2 (не показывается)\n")
+                                            .arg(picture.line)
+                                            .arg(picture.name);
+    return out;
+}
+
 std::optional<FileSurvey> survey(const QString& path)
 {
     QFile file(path);
@@ -247,6 +323,8 @@ Result check(const QString& path)
     if (!readable || !(result.survey = survey(path)))
         return result;
 
+    const std::vector<QString> names = splitPictureNames(*result.survey);
+    pictureFindings(names, QFileInfo(path).absolutePath(), result);
     std::vector<Finding>& out = result.findings;
     verdictFindings(result.failure, *result.survey, out);
     blankLineFindings(*result.survey, out);
@@ -271,6 +349,7 @@ QString report(const Result& result, const QString& absolutePath)
         out += QStringLiteral("Кодировка: %1.\n").arg(encodingLine(result.survey->encoding));
         out += QStringLiteral("Концы строк: %1.\n").arg(lineEndsLine(*result.survey));
         out += countsLine(result) + QLatin1Char('\n');
+        out += picturesLines(result);
         if (result.findings.empty())
             out += QStringLiteral("Замечаний нет.\n");
         else

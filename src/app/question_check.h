@@ -1,8 +1,10 @@
 #pragma once
 
 #include "questions/file_survey.h"
+#include "questions/picture_file.h"
 #include "questions/question_file.h"
 
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -22,18 +24,28 @@ enum class Problem {
     Shrunk,            // drawn in a smaller font to fit its strip
     Cut,               // cut with "…" even at the smallest font
     ControlCharacters, // shown as the symbols of Unicode's Control Pictures
+    Picture,           // a picture the line names cannot be shown: the text shows without it
 };
 
 struct Finding {
     qint64 line; // from 1
     Problem problem;
-    QString text; // in Russian
+    QString text;                                      // in Russian
+    PictureFault pictureFault = PictureFault::Missing; // what is wrong with a Picture
+};
+
+// A picture a line names, as the board would show it full screen.
+struct NamedPicture {
+    qint64 line; // from 1
+    QString name;
+    QSize size; // as drawn full screen, when it can be shown
 };
 
 struct Result {
     std::optional<LoadFailure> failure; // the board's verdict: none when it opens the file
     std::optional<FileSurvey> survey;   // what the file holds, when it could be read
     std::vector<Finding> findings;      // in line order
+    std::vector<NamedPicture> pictures; // in line order
 };
 
 // Checks the file at `path`. Needs a QApplication: texts are fitted on the board's own strips.

@@ -73,8 +73,10 @@ void BoardCanvas::relayout()
     origin_ = QPointF((width() - designed.width() * scale_) / 2,
                       (height() - designed.height() * scale_) / 2);
     scaledPicture_ = QPixmap();
+    scaledQuestionPicture_ = QImage();
     for (Placed& placed : placed_)
         applyPlace(placed);
+    emit pictureAreaChanged();
 }
 
 void BoardCanvas::resizeEvent(QResizeEvent*) { relayout(); }
@@ -93,10 +95,64 @@ void BoardCanvas::paintEvent(QPaintEvent*)
     const QRect target = mapRect(QRect(QPoint(0, 0), layout::kPictureSize));
     if (target.size() == picture().size()) {
         painter.drawPixmap(target.topLeft(), picture_);
+    } else {
+        if (scaledPicture_.size() != target.size())
+            scaledPicture_ =
+                picture_.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        painter.drawPixmap(target.topLeft(), scaledPicture_);
+    }
+    if (!questionPicture_.isNull())
+        paintQuestionPicture(painter);
+}
+
+void BoardCanvas::setQuestionPicture(const QImage& image)
+{
+    if (image.isNull() && questionPicture_.isNull())
+        return;
+    if (!image.isNull() && image.cacheKey() == questionPicture_.cacheKey())
+        return;
+    questionPicture_ = image;
+    scaledQuestionPicture_ = QImage();
+    update(mapRect(layout::kQuestionPictureArea));
+}
+
+QSize BoardCanvas::pictureBox() const
+{
+    return mapRect(layout::kQuestionPictureArea).size() * devicePixelRatioF();
+}
+
+QRect BoardCanvas::questionPictureRect(QSize imageSize) const
+{
+    const QRect area = mapRect(layout::kQuestionPictureArea);
+    if (imageSize.isEmpty())
+        return {};
+    const QSize size = imageSize.scaled(area.size(), Qt::KeepAspectRatio);
+    return QRect(area.x() + (area.width() - size.width()) / 2,
+                 area.y() + (area.height() - size.height()) / 2, size.width(), size.height());
+}
+
+// A picture made for this size is drawn pixel for pixel; one made for another size (the board
+// was just resized, its new copy is still being made) is scaled smoothly meanwhile.
+void BoardCanvas::paintQuestionPicture(QPainter& painter)
+{
+    const double ratio = devicePixelRatioF();
+    const QRect target = questionPictureRect(questionPicture_.size());
+    const QSize device = (QSizeF(target.size()) * ratio).toSize();
+    const QSize made = questionPicture_.size();
+    if (std::abs(made.width() - device.width()) <= 1 &&
+        std::abs(made.height() - device.height()) <= 1) {
+        QImage exact = questionPicture_;
+        exact.setDevicePixelRatio(ratio);
+        const QSize shown = (QSizeF(made) / ratio).toSize();
+        painter.drawImage(QPoint(target.x() + (target.width() - shown.width()) / 2,
+                                 target.y() + (target.height() - shown.height()) / 2),
+                          exact);
         return;
     }
-    if (scaledPicture_.size() != target.size())
-        scaledPicture_ =
-            picture_.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    painter.drawPixmap(target.topLeft(), scaledPicture_);
+    if (scaledQuestionPicture_.size() != device) {
+        scaledQuestionPicture_ =
+            questionPicture_.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaledQuestionPicture_.setDevicePixelRatio(ratio);
+    }
+    painter.drawImage(target.topLeft(), scaledQuestionPicture_);
 }

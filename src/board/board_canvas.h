@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QPainter;
+
 #include <future>
 #include <vector>
 
@@ -30,6 +32,20 @@ class BoardCanvas : public QWidget {
 
     QSize sizeHint() const override;
 
+    // The picture of the open question, drawn over the street in the picture area as large
+    // as fits, centred, its proportions kept; a null image shows the street alone. The image
+    // is best made at pictureBox().
+    void setQuestionPicture(const QImage& image);
+    bool showsQuestionPicture() const { return !questionPicture_.isNull(); }
+    // The picture area as drawn now, in device pixels.
+    QSize pictureBox() const;
+    // Where a picture of that size is drawn now, in the canvas's own coordinates.
+    QRect questionPictureRect(QSize imageSize) const;
+
+  signals:
+    // The board is drawn at another size: pictures are best made anew at pictureBox().
+    void pictureAreaChanged();
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -45,11 +61,14 @@ class BoardCanvas : public QWidget {
     void applyPlace(Placed& placed);
     QRect fittedRect(const Placed& placed) const;
     const QPixmap& picture();
+    void paintQuestionPicture(QPainter& painter);
 
     std::vector<Placed> placed_;
     std::future<QImage> decoding_;
     QPixmap picture_;
     QPixmap scaledPicture_;
+    QImage questionPicture_;
+    QImage scaledQuestionPicture_;
     double scale_ = 1.0;
     QPointF origin_;
 };

@@ -1,6 +1,7 @@
 #include "board/board_window.h"
 
 #include "board/board_canvas.h"
+#include "board/figure_label.h"
 #include "board/fitting_label.h"
 #include "board/key_shortcuts.h"
 #include "board/layout.h"
@@ -48,7 +49,11 @@ QLabel* makeLabel(const layout::Place& place, QWidget* parent)
 {
     // The question and answer strips fit long texts; the rest are plain labels.
     const bool strip = place.name == control::questionStrip || place.name == control::answerStrip;
-    QLabel* label = strip ? new FittingLabel(parent) : new QLabel(parent);
+    // The countdown figure stays readable over a question's picture.
+    const bool figure = place.name == control::countdownFigure;
+    QLabel* label = strip    ? new FittingLabel(parent)
+                    : figure ? new FigureLabel(parent)
+                             : new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setFocusPolicy(Qt::NoFocus);
     label->setText(QString::fromUtf8(place.caption));

@@ -42,6 +42,7 @@ void Form1::restart()
     for (std::int16_t* counter : {&Tur, &i, &seven, &k1, &k2, &no, &j, &sek})
         *counter = 0;
     Form_Load();
+    pictures_.refreshAfterThisEvent();
 }
 
 // The seven numbers, in the order in which they are switched on and off together.

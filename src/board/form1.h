@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/controls.h"
+#include "board/question_pictures.h"
 #include "names/score.h"
 
 #include <array>
@@ -56,6 +57,7 @@ class Form1 {
     void EXIT_Click();
 
     BoardControls& controls() { return controls_; }
+    const BoardControls& controls() const { return controls_; }
     // The slot of the question now open, or last opened (`i`); 0 before the first. Views
     // beyond the board read it to show that question and its answer.
     std::int16_t openSlot() const { return i; }
@@ -67,6 +69,8 @@ class Form1 {
     // The score as the score labels show it. The board reads it back from them, never from
     // its counters: a score label is written only by its judge button and by СЛЕДУЮЩИЙ ТУР.
     Score shownScore() const;
+    // The pictures the questions name, shown beside the game: the game never looks at them.
+    QuestionPictures& pictures() { return pictures_; }
 
   private:
     std::array<CommandButton*, kRoundSize> numbers();
@@ -139,4 +143,6 @@ class Form1 {
     std::int16_t no = 0;    // wrong answers
     std::int16_t j = 0;     // questions opened so far in the game
     std::int16_t sek = 0;   // the countdown: 5 at the click, down to -1
+
+    QuestionPictures pictures_{*this};
 };

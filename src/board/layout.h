@@ -18,6 +18,9 @@ inline constexpr const char* kCaption = "ТРИВИАДА";
 inline constexpr QSize kClientSize{934, 616};
 inline constexpr QPoint kClientOrigin{181, 85};
 inline constexpr QSize kPictureSize{800, 600};
+// Where a question's picture is shown: over the street, above the numbers (from y = 344)
+// and left of the right-hand column (from x = 776), a margin of 8 pixels all round.
+inline constexpr QRect kQuestionPictureArea{8, 8, 760, 328};
 inline constexpr const char* kExitCaption = "ВЫХОД";
 inline constexpr int kTimerIntervalMs = 1000;
 

@@ -2,10 +2,8 @@
 
 #include "board/control_pictures.h"
 #include "board/form1.h"
-#include "board/number_text.h"
+#include "board/open_question.h"
 #include "console/next_step.h"
-
-using number_text::leadingValue;
 
 ConsoleState readConsoleState(Form1& board)
 {
@@ -19,17 +17,14 @@ ConsoleState readConsoleState(Form1& board)
     state.wrong = controls.caption(control::wrongCount);
     state.countdown = controls.caption(control::countdownFigure);
 
-    // Every opened question is judged once, so one is open while more have been opened
-    // than judged.
-    state.questionOpen = leadingValue(controls.caption(control::questionsOpened)) > state.judged;
+    state.questionOpen = open_question::isOpen(board);
     if (state.questionOpen) {
         state.slot = board.openSlot();
-        const int roundStart = Form1::kRoundSize * (leadingValue(state.round) - 1);
-        state.number = state.slot - roundStart;
+        state.number = state.slot - open_question::roundStart(board);
         // As the board shows texts: control characters as visible symbols.
         state.question = control_pictures::shown(board.openQuestion());
         state.answer = control_pictures::shown(board.openAnswer());
-        state.answerOnBoard = !controls.timerRunning() && !controls.isShown(control::showAnswer);
+        state.answerOnBoard = open_question::answerShown(board);
     }
     for (control::Name number : control::kNumbers)
         if (controls.isShown(number))

@@ -3,6 +3,7 @@
 #include "board/form1.h"
 #include "board/layout.h"
 #include "console/console_look.h"
+#include "console/console_pictures.h"
 #include "console/console_state.h"
 
 #include <QGridLayout>
@@ -80,6 +81,7 @@ HostConsole::HostConsole(Form1& board, HostActions actions, QWidget* parent)
     column->addWidget(question_ = addText("question", QStringLiteral("Вопрос")), 3);
     column->addWidget(answerHeading_ = addLabel("answerHeading"));
     column->addWidget(answer_ = addText("answer", QStringLiteral("Ответ")), 2);
+    column->addWidget(pictures_ = new ConsolePictures(board_.pictures(), this));
     column->addWidget(remaining_ = addLabel("remaining"));
     column->addWidget(nextStep_ = addLabel("nextStep"));
     column->addWidget(journal_ = addLabel("journal"));
@@ -241,6 +243,7 @@ void HostConsole::refresh()
     display(question_, state.question);
     display(answerHeading_, answerHeading(state));
     display(answer_, state.answer);
+    pictures_->refresh();
     display(remaining_, remaining(state.remainingNumbers));
     display(nextStep_, state.nextStep);
     const QString fault = actions_.journalFault ? actions_.journalFault() : QString();

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+class ConsolePictures;
 class Form1;
 class QLabel;
 class QPlainTextEdit;
@@ -56,6 +57,7 @@ class HostConsole : public QMainWindow {
     QPlainTextEdit* question_;
     QLabel* answerHeading_;
     QPlainTextEdit* answer_;
+    ConsolePictures* pictures_;
     QLabel* remaining_;
     QLabel* nextStep_;
     QLabel* journal_; // shown only once the journal has stopped

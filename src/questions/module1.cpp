@@ -11,6 +11,7 @@ std::optional<LoadFailure> LoadQuestions()
     kol = bank.kol;
     Vopros = std::move(bank.Vopros);
     Otvet = std::move(bank.Otvet);
+    pictures = std::move(bank.pictures);
     return std::nullopt;
 }
 

@@ -11,9 +11,10 @@
 // after that the game only reads it.
 namespace Модуль1 {
 
-inline std::int16_t kol = 0; // pairs loaded, 0 to 100
-inline TextTable Vopros;     // question n in slot n, from 1
-inline TextTable Otvet;      // the answer to question n in slot n
+inline std::int16_t kol = 0;  // pairs loaded, 0 to 100
+inline TextTable Vopros;      // question n in slot n, from 1
+inline TextTable Otvet;       // the answer to question n in slot n
+inline PictureNames pictures; // the pictures lines name, by slot
 
 inline const QString kQuestionFileName = QStringLiteral("tur");
 

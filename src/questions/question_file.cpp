@@ -2,9 +2,11 @@
 
 #include "questions/line_index.h"
 #include "questions/owned_bytes.h"
+#include "questions/picture_naming.h"
 #include "questions/utf8_check.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -29,7 +31,8 @@ qsizetype expectedSize(const QIODevice& in)
 }
 
 // The pairs in their slots, each text a view of the file's bytes. A UTF-8 byte-order mark
-// at the start of the file is no part of the first question.
+// at the start of the file is no part of the first question, and the name of a picture at
+// the end of a line no part of its text.
 QuestionBank bankOf(const std::shared_ptr<const OwnedBytes>& file,
                     const std::vector<LineIndex::Line>& lines, text::Encoding encoding)
 {
@@ -37,10 +40,16 @@ QuestionBank bankOf(const std::shared_ptr<const OwnedBytes>& file,
     bank.kol = std::int16_t(lines.size() / 2);
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const QByteArrayView line = file->view(lines[n].begin, lines[n].size);
-        const QByteArrayView text = text::lineText(line, encoding, n == 0);
+        const QByteArrayView whole = text::lineText(line, encoding, n == 0);
+        const picture_naming::Split parts = picture_naming::split(whole);
+        const QByteArrayView text = whole.first(parts.textSize);
+        const int slot = int(n / 2) + 1;
         TextTable& table = n % 2 == 0 ? bank.Vopros : bank.Otvet;
-        table.set(int(n / 2) + 1,
-                  StoredText(file, text.data() - file->data(), text.size(), encoding));
+        table.set(slot, StoredText(file, text.data() - file->data(), text.size(), encoding));
+        if (parts.names())
+            bank.pictures.set(
+                n % 2 == 0 ? PictureSide::Question : PictureSide::Answer, slot,
+                text::decode(whole.sliced(parts.nameBegin, parts.nameSize), encoding));
     }
     return bank;
 }
@@ -110,6 +119,8 @@ LoadOutcome readQuestionFile(const QString& path)
         return LoadFailure{LoadError::NotReadable, 0, file.errorString()};
     }
     LoadOutcome outcome = readQuestionBank(file);
+    if (auto* bank = std::get_if<QuestionBank>(&outcome))
+        bank->pictures.folder = QFileInfo(path).absolutePath();
     if (auto* failure = std::get_if<LoadFailure>(&outcome);
         failure && failure->error == LoadError::ReadFailed && failure->reason.isEmpty())
         failure->reason = file.errorString();

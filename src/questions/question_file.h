@@ -1,5 +1,6 @@
 #pragma once
 
+#include "questions/picture_names.h"
 #include "questions/text_table.h"
 
 #include <QString>
@@ -19,6 +20,8 @@ struct QuestionBank {
     std::int16_t kol = 0;
     TextTable Vopros;
     TextTable Otvet;
+    // The pictures the lines name, each line's text without its name (picture_naming.h).
+    PictureNames pictures;
 };
 
 enum class LoadError {
@@ -45,7 +48,8 @@ using LoadOutcome = std::variant<QuestionBank, LoadFailure>;
 // Reads a question file from an open device, up to the end of its data (or up to the start of
 // line 201), into memory of the bank's own.
 LoadOutcome readQuestionBank(QIODevice& in);
-// Opens the file at `path` (without blocking on pipes or devices) and reads it.
+// Opens the file at `path` (without blocking on pipes or devices) and reads it; the
+// pictures its lines name are looked for in its folder.
 LoadOutcome readQuestionFile(const QString& path);
 // The message the host sees, in Russian, naming the full path of the file.
 QString describeFailure(const LoadFailure& failure, const QString& absolutePath);

@@ -32,6 +32,7 @@ version="$(field Version)"
     fail "architecture is '$(field Architecture)'"
 depends="$(field Depends)"
 for wanted in fonts-liberation2 fonts-roboto-unhinted fonts-symbola qt6-qpa-plugins \
+    qt6-image-formats-plugins librsvg2-2 libcairo2 \
     libqt6core6 libqt6gui6 libqt6widgets6 libpulse0 libc6; do
     grep -Eq "(^|, )$wanted( |,|$)" <<<"$depends" || fail "Depends lacks $wanted: $depends"
 done

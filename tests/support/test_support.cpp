@@ -12,6 +12,7 @@ void loadBank(const std::vector<std::pair<QString, QString>>& pairs)
 {
     Модуль1::Vopros = {};
     Модуль1::Otvet = {};
+    Модуль1::pictures = {};
     Модуль1::kol = std::int16_t(pairs.size());
     for (std::size_t n = 0; n < pairs.size(); ++n) {
         Модуль1::Vopros.set(n + 1, pairs[n].first);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "questions/picture_names.h"
+
+#include <QWidget>
+
+class QLabel;
+class QuestionPictures;
+
+// The open question's two pictures on the host console, smaller than on the board: the
+// question's, and the answer's before the board shows it; for a picture that cannot be shown,
+// why not. Hidden while the open question names no picture, so that a game without pictures
+// shows the console as it always was.
+class ConsolePictures : public QWidget {
+    Q_OBJECT
+  public:
+    explicit ConsolePictures(QuestionPictures& pictures, QWidget* parent = nullptr);
+
+    // Reads the board's pictures again.
+    void refresh();
+
+    // The largest a picture is shown here.
+    static constexpr QSize kMostSize{360, 200};
+
+  private:
+    struct Side {
+        PictureSide side;
+        QLabel* heading;
+        QLabel* picture;
+        qint64 shownKey = 0;
+    };
+    void refreshSide(Side& side);
+
+    QuestionPictures& pictures_;
+    Side question_;
+    Side answer_;
+};

@@ -1,0 +1,14 @@
+#include "questions/picture_naming.h"
+
+namespace picture_naming {
+
+SplitText splitText(QStringView line)
+{
+    const Split parts = split(line);
+    if (!parts.names())
+        return {line.toString(), QString()};
+    return {line.left(parts.textSize).toString(),
+            line.mid(parts.nameBegin, parts.nameSize).toString()};
+}
+
+} // namespace picture_naming

@@ -1,0 +1,518 @@
+// The pictures a question file names: how a line names one, the bank that keeps the names,
+// the safe reading of picture files and the board's decoder, --check's findings for bad
+// pictures, and the board that plays on without them.
+#include "game_driver.h"
+#include "test_support.h"
+
+#include "app/question_check.h"
+#include "board/board_canvas.h"
+#include "board/layout.h"
+#include "board/picture_decoder.h"
+#include "board/question_pictures.h"
+#include "console/console_pictures.h"
+#include "console/host_console.h"
+#include "questions/picture_naming.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageWriter>
+#include <QLabel>
+#include <QPainter>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(PictureFault)
+Q_DECLARE_METATYPE(PictureKind)
+
+namespace {
+
+// Four blocks of known colours, so that where a picture lands and which way up can be read.
+QImage colourBlocks(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const int w = size.width() / 2;
+    const int h = size.height() / 2;
+    painter.fillRect(0, 0, w, h, QColor(255, 0, 0));
+    painter.fillRect(w, 0, size.width() - w, h, QColor(0, 255, 0));
+    painter.fillRect(0, h, w, size.height() - h, QColor(0, 0, 255));
+    painter.fillRect(w, h, size.width() - w, size.height() - h, QColor(255, 255, 0));
+    return image;
+}
+
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(95);
+    if (!writer.write(image))
+        qFatal("cannot write %s: %s", format, qPrintable(writer.errorString()));
+    return bytes;
+}
+
+quint32 crc32(const QByteArray& data)
+{
+    quint32 crc = 0xffffffffu;
+    for (char byte : data) {
+        crc ^= quint8(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray out(4, '\0');
+    for (int k = 0; k < 4; ++k)
+        out[k] = char(value >> (24 - 8 * k));
+    return out;
+}
+
+QByteArray chunk(const QByteArray& type, const QByteArray& data)
+{
+    const QByteArray body = type + data;
+    return bigEndian(quint32(data.size())) + body + bigEndian(crc32(body));
+}
+
+// A PNG whose header claims a size far beyond any real picture, with a few bytes of data.
+QByteArray pngClaiming(quint32 width, quint32 height)
+{
+    const QByteArray header =
+        bigEndian(width) + bigEndian(height) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
+           chunk("IDAT", QByteArray("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9)) + chunk("IEND", {});
+}
+
+const QByteArray kSquareSvg = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50'>"
+                              "<rect width='50' height='50' fill='#f00'/>"
+                              "<rect x='50' width='50' height='50' fill='#00f'/></svg>";
+
+} // namespace
+
+class PicturesTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void aLineNamesAPictureAtItsEnd_data();
+    void aLineNamesAPictureAtItsEnd();
+    void theBankKeepsTextsWithoutNamesAndTheNamesBySlot();
+    void aFileThatNamesNoPictureLoadsAsBefore();
+    void goodPicturesDecodeToFitTheirBox_data();
+    void goodPicturesDecodeToFitTheirBox();
+    void badPicturesAreFindingsNeverFollowed_data();
+    void badPicturesAreFindingsNeverFollowed();
+    void checkListsEveryPictureAndEachBadOneAtItsLine();
+    void theBoardPlaysOnWithoutBadPictures();
+    void thePictureFollowsTheQuestionAndTheAnswer();
+    void anUndoneJudgmentBringsTheAnswersPictureBack();
+    void theConsoleShowsBothPicturesSmallerAndWhyNot_data();
+    void theConsoleShowsBothPicturesSmallerAndWhyNot();
+
+  private:
+    std::vector<QImage> playOneQuestion(const QByteArray& tur);
+    QTemporaryDir dir_;
+    QTemporaryDir outside_;
+    void writeBadPictures();
+};
+
+void PicturesTest::initTestCase()
+{
+    prepareApplication();
+    QVERIFY(dir_.isValid() && outside_.isValid());
+    QDir(dir_.path()).mkpath(QStringLiteral("znaki"));
+    QVERIFY(writeFile(dir_.filePath("blocks.png"), encoded(colourBlocks({200, 100}), "png")));
+    QVERIFY(writeFile(dir_.filePath("znaki/photo.jpg"), encoded(colourBlocks({800, 600}), "jpeg")));
+    QVERIFY(writeFile(dir_.filePath("answer.webp"), encoded(colourBlocks({100, 100}), "webp")));
+    QVERIFY(writeFile(dir_.filePath("wide.svg"), kSquareSvg));
+    writeBadPictures();
+}
+
+void PicturesTest::writeBadPictures()
+{
+    const QByteArray png = encoded(colourBlocks({64, 64}), "png");
+    const QByteArray jpeg = encoded(colourBlocks({64, 64}), "jpeg");
+    QVERIFY(writeFile(dir_.filePath("empty.png"), {}));
+    QVERIFY(writeFile(dir_.filePath("cut.png"), png.left(png.size() / 2)));
+    QVERIFY(writeFile(dir_.filePath("cut.jpg"), jpeg.left(jpeg.size() - 40)));
+    QVERIFY(writeFile(dir_.filePath("huge.png"), pngClaiming(50000, 50000)));
+    QVERIFY(writeFile(dir_.filePath("png-named.svg"), png));
+    QVERIFY(writeFile(dir_.filePath("text.jpg"), "not a picture at all\n"));
+    QVERIFY(writeFile(dir_.filePath("laughs.svg"),
+                      "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY a 'ha'>"
+                      "<!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;'>]>"
+                      "<svg xmlns='http://www.w3.org/2000/svg'><text>&b;</text></svg>"));
+    QVERIFY(writeFile(dir_.filePath("file-ref.svg"),
+                      "<svg xmlns='http://www.w3.org/2000/svg' "
+                      "xmlns:xlink='http://www.w3.org/1999/xlink'><image "
+                      "xlink:href='file:///etc/passwd' width='10' height='10'/></svg>"));
+    QVERIFY(writeFile(dir_.filePath("net-ref.svg"),
+                      "<svg xmlns='http://www.w3.org/2000/svg'><rect width='9' height='9' "
+                      "style=\"fill: url(http://example.org/x.svg#p)\"/></svg>"));
+    QVERIFY(writeFile(dir_.filePath("import.svg"),
+                      "<svg xmlns='http://www.w3.org/2000/svg'><style>@import 'x.css';</style>"
+                      "</svg>"));
+    QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("folder.png")));
+    QVERIFY(writeFile(outside_.filePath("secret.png"), png));
+    QVERIFY(QFile::link(outside_.filePath("secret.png"), dir_.filePath("link-out.png")));
+    QVERIFY(QFile::link(dir_.filePath("blocks.png"), dir_.filePath("link-in.png")));
+}
+
+void PicturesTest::aLineNamesAPictureAtItsEnd_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("picture");
+    const auto row = [](const char* name, const char* line, const char* text, const char* pic) {
+        QTest::newRow(name) << QString::fromUtf8(line) << QString::fromUtf8(text)
+                            << QString::fromUtf8(pic);
+    };
+    row("svg", "Что означает этот знак? [znak-5-19.svg]", "Что означает этот знак?",
+        "znak-5-19.svg");
+    row("folder below", "Знак [znaki/5-19.png]", "Знак", "znaki/5-19.png");
+    row("spaces after", "Знак [a.JPG] \t", "Знак", "a.JPG");
+    row("jpeg webp", "[b.jpeg]", "", "b.jpeg");
+    row("webp", "Q [c.webp]", "Q", "c.webp");
+    row("cyrillic name", "Вопрос [знак.svg]", "Вопрос", "знак.svg");
+    row("no extension", "Ответ [см. рисунок]", "Ответ [см. рисунок]", "");
+    row("other extension", "Q [x.gif]", "Q [x.gif]", "");
+    row("not at the end", "Q [x.png] and more", "Q [x.png] and more", "");
+    row("empty brackets", "Q []", "Q []", "");
+    row("bracket inside", "Q [a]b.png]", "Q [a]b.png]", "");
+    row("plain", "Просто вопрос", "Просто вопрос", "");
+    row("only a bracket", "]", "]", "");
+    row("a bad name is still a name", "Q [../x.png]", "Q", "../x.png");
+}
+
+void PicturesTest::aLineNamesAPictureAtItsEnd()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, text);
+    QFETCH(QString, picture);
+    const picture_naming::SplitText parts = picture_naming::splitText(line);
+    QCOMPARE(parts.text, text);
+    QCOMPARE(parts.picture, picture);
+    // The file's bytes split the same way.
+    const QByteArray bytes = line.toUtf8();
+    const picture_naming::Split split = picture_naming::split(QByteArrayView(bytes));
+    QCOMPARE(QString::fromUtf8(bytes.left(split.textSize)), text);
+    QCOMPARE(QString::fromUtf8(bytes.mid(split.nameBegin, split.nameSize)), picture);
+}
+
+void PicturesTest::theBankKeepsTextsWithoutNamesAndTheNamesBySlot()
+{
+    const QString path = dir_.filePath("tur-names");
+    QVERIFY(writeFile(path, cp1251("Вопрос [знак.svg]\r\nОтвет\r\nВопрос 2\r\n"
+                                   "Ответ 2 [znaki/photo.jpg]\r\n")));
+    LoadOutcome outcome = readQuestionFile(path);
+    QVERIFY(std::holds_alternative<QuestionBank>(outcome));
+    const QuestionBank& bank = std::get<QuestionBank>(outcome);
+    QCOMPARE(bank.Vopros[1], QStringLiteral("Вопрос"));
+    QCOMPARE(bank.Otvet[2], QStringLiteral("Ответ 2"));
+    QCOMPARE(bank.pictures.name(PictureSide::Question, 1), QStringLiteral("знак.svg"));
+    QVERIFY(bank.pictures.name(PictureSide::Answer, 1).isEmpty());
+    QVERIFY(bank.pictures.name(PictureSide::Question, 2).isEmpty());
+    QCOMPARE(bank.pictures.name(PictureSide::Answer, 2), QStringLiteral("znaki/photo.jpg"));
+    QCOMPARE(bank.pictures.folder, dir_.path());
+    QVERIFY(bank.pictures.any());
+}
+
+void PicturesTest::aFileThatNamesNoPictureLoadsAsBefore()
+{
+    const QString path = dir_.filePath("tur-plain");
+    const QByteArray file = "Question [see picture] \nAnswer [x.gif]\n";
+    QVERIFY(writeFile(path, file));
+    LoadOutcome outcome = readQuestionFile(path);
+    const QuestionBank& bank = std::get<QuestionBank>(outcome);
+    QCOMPARE(bank.Vopros[1], QStringLiteral("Question [see picture] "));
+    QCOMPARE(bank.Otvet[1], QStringLiteral("Answer [x.gif]"));
+    QVERIFY(!bank.pictures.any());
+}
+
+void PicturesTest::goodPicturesDecodeToFitTheirBox_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("png up, wider than the box")
+        << "blocks.png" << QSize(400, 400) << QSize(400, 200);
+    QTest::newRow("png down") << "blocks.png" << QSize(100, 100) << QSize(100, 50);
+    QTest::newRow("jpeg in a folder") << "znaki/photo.jpg" << QSize(1000, 300) << QSize(400, 300);
+    QTest::newRow("webp") << "answer.webp" << QSize(300, 200) << QSize(200, 200);
+    QTest::newRow("svg at the size shown") << "wide.svg" << QSize(1000, 1000) << QSize(1000, 500);
+    QTest::newRow("a link inside the folder")
+        << "link-in.png" << QSize(200, 200) << QSize(200, 100);
+}
+
+void PicturesTest::goodPicturesDecodeToFitTheirBox()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, box);
+    QFETCH(QSize, size);
+    const DecodedPicture picture = loadPicture(dir_.path(), name, box);
+    const auto* failure = std::get_if<PictureFailure>(&picture);
+    QVERIFY2(!failure, failure ? qPrintable(describePictureFailure(*failure, name)) : "");
+    const QImage& image = std::get<QImage>(picture);
+    QCOMPARE(image.size(), size);
+    // The left half red at the top: the picture is upright and whole.
+    const QColor topLeft = image.pixelColor(size.width() / 4, size.height() / 4);
+    QVERIFY2(topLeft.red() > 200 && topLeft.green() < 60 && topLeft.blue() < 60,
+             qPrintable(topLeft.name()));
+}
+
+void PicturesTest::badPicturesAreFindingsNeverFollowed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<PictureFault>("fault");
+    const auto row = [](const char* name, PictureFault fault) {
+        QTest::newRow(name) << QString::fromUtf8(name) << fault;
+    };
+    row("nowhere.png", PictureFault::Missing);
+    row("../secret.png", PictureFault::Outside);
+    row("znaki/../../secret.png", PictureFault::Outside);
+    row("/etc/hostname.png", PictureFault::Outside);
+    row("C:\\pictures\\x.png", PictureFault::Outside);
+    row("link-out.png", PictureFault::Outside);
+    row("folder.png", PictureFault::NotAFile);
+    row("empty.png", PictureFault::Empty);
+    row("cut.png", PictureFault::Undecodable);
+    row("cut.jpg", PictureFault::Undecodable);
+    row("huge.png", PictureFault::TooManyPixels);
+    row("png-named.svg", PictureFault::WrongKind);
+    row("text.jpg", PictureFault::WrongKind);
+    row("laughs.svg", PictureFault::SvgEntities);
+    row("file-ref.svg", PictureFault::SvgExternal);
+    row("net-ref.svg", PictureFault::SvgExternal);
+    row("import.svg", PictureFault::SvgExternal);
+}
+
+void PicturesTest::badPicturesAreFindingsNeverFollowed()
+{
+    QFETCH(QString, name);
+    QFETCH(PictureFault, fault);
+    const DecodedPicture picture = loadPicture(dir_.path(), name, QSize(1920, 1080));
+    const auto* failure = std::get_if<PictureFailure>(&picture);
+    QVERIFY2(failure, "decoded");
+    QCOMPARE(int(failure->fault), int(fault));
+    QVERIFY(!describePictureFailure(*failure, name).isEmpty());
+}
+
+void PicturesTest::checkListsEveryPictureAndEachBadOneAtItsLine()
+{
+    const QString path = dir_.filePath("tur");
+    QVERIFY(writeFile(path, "Good [blocks.png]\nA [nowhere.png]\nQ [../secret.png]\n"
+                            "A [huge.png]\nQ [laughs.svg]\nA\n"));
+    const question_check::Result result = question_check::check(path);
+    QVERIFY(!result.failure); // the board opens it
+    QCOMPARE(result.pictures.size(), std::size_t(5));
+    QCOMPARE(result.pictures[0].name, QStringLiteral("blocks.png"));
+    QVERIFY(result.pictures[0].size.isValid());
+    std::vector<std::pair<qint64, PictureFault>> found;
+    for (const question_check::Finding& finding : result.findings)
+        if (finding.problem == question_check::Problem::Picture)
+            found.emplace_back(finding.line, finding.pictureFault);
+    const std::vector<std::pair<qint64, PictureFault>> expected = {{2, PictureFault::Missing},
+                                                                   {3, PictureFault::Outside},
+                                                                   {4, PictureFault::TooManyPixels},
+                                                                   {5, PictureFault::SvgEntities}};
+    QCOMPARE(found, expected);
+    const QString report = question_check::report(result, path);
+    QVERIFY2(report.contains(QStringLiteral("строка 2: ответ на вопрос 1: картинка «nowhere.png» "
+                                            "не найдена")),
+             qPrintable(report));
+    QVERIFY(report.contains(QStringLiteral("Итог: табло откроет этот файл.")));
+}
+
+void PicturesTest::theBoardPlaysOnWithoutBadPictures()
+{
+    QDir::setCurrent(dir_.path());
+    QVERIFY(writeFile(dir_.filePath("tur"), "Q1 [nowhere.png]\nA1 [huge.png]\nQ2 [cut.jpg]\n"
+                                            "A2 [laughs.svg]\nQ3 [link-out.png]\nA3\n"));
+    QVERIFY(!Модуль1::LoadQuestions());
+    RecordingSound sound;
+    Form1 board(sound);
+    board.Show();
+    BoardControls& controls = board.controls();
+    for (control::Name number : {control::number1, control::number2, control::number3}) {
+        QVERIFY(controls.click(number));
+        board.pictures().shelf().waitUntilSettled();
+        QCoreApplication::processEvents();
+        QVERIFY(!board.pictures().image(PictureSide::Question));
+        QVERIFY2(!board.pictures().failure(PictureSide::Question).isEmpty(), number.spelling());
+        for (int tick = 0; tick < 6; ++tick)
+            board.Timer1_Timer();
+        QVERIFY(controls.click(control::showAnswer));
+        QVERIFY(controls.click(control::judgeTeam1));
+    }
+    QCOMPARE(controls.caption(control::team1Score), QStringLiteral("3"));
+    QVERIFY(controls.isShown(control::totals));
+}
+
+// The board through one question: as it opens, at the answer, at the judgment.
+std::vector<QImage> PicturesTest::playOneQuestion(const QByteArray& tur)
+{
+    QDir::setCurrent(dir_.path());
+    if (!writeFile(dir_.filePath("tur"), tur) || Модуль1::LoadQuestions())
+        return {};
+    RecordingSound sound;
+    Form1 board(sound);
+    board.Show();
+    BoardCanvas* canvas = board.controls().window()->canvas();
+    const auto grab = [&] {
+        board.pictures().shelf().waitUntilSettled();
+        QCoreApplication::processEvents();
+        return canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    std::vector<QImage> frames;
+    board.controls().click(control::number1);
+    frames.push_back(grab());
+    for (int tick = 0; tick < 6; ++tick)
+        board.Timer1_Timer();
+    board.controls().click(control::showAnswer);
+    frames.push_back(grab());
+    board.controls().click(control::judgeTeam2);
+    frames.push_back(grab());
+    return frames;
+}
+
+namespace {
+
+QImage masked(QImage image, const QRect& rect)
+{
+    QPainter painter(&image);
+    painter.fillRect(rect, Qt::black);
+    return image;
+}
+
+} // namespace
+
+// The question's picture from the click, the answer's at ОТВЕТ, the street at the judgment;
+// everything outside the picture as on a board without pictures.
+void PicturesTest::thePictureFollowsTheQuestionAndTheAnswer()
+{
+    const std::vector<QImage> plain = playOneQuestion("Q\nA\n");
+    const std::vector<QImage> shown = playOneQuestion("Q [blocks.png]\nA [answer.webp]\n");
+    QCOMPARE(plain.size(), std::size_t(3));
+    QCOMPARE(shown.size(), std::size_t(3));
+    // 200 × 100 fitted to the area's 760 × 328: 656 × 328, centred.
+    const QRect wide(8 + (760 - 656) / 2, 8, 656, 328);
+    const QImage& question = shown[0];
+    QCOMPARE(question.pixelColor(wide.left() + 20, wide.top() + 20), QColor(255, 0, 0));
+    QCOMPARE(question.pixelColor(wide.right() - 20, wide.top() + 20), QColor(0, 255, 0));
+    QCOMPARE(question.pixelColor(wide.right() - 20, wide.bottom() - 20), QColor(255, 255, 0));
+    QCOMPARE(question.pixelColor(wide.left() - 2, wide.top() + 20),
+             plain[0].pixelColor(wide.left() - 2, wide.top() + 20));
+    QCOMPARE(masked(question, wide), masked(plain[0], wide));
+    // The answer's square picture takes its place: 328 × 328, centred.
+    const QRect square(8 + (760 - 328) / 2, 8, 328, 328);
+    const QImage& answer = shown[1];
+    QCOMPARE(answer.pixelColor(square.left() + 10, square.top() + 10).red() > 200, true);
+    QCOMPARE(answer.pixelColor(square.left() + 10, square.top() + 10).green() < 60, true);
+    QCOMPARE(answer.pixelColor(wide.left() + 20, wide.top() + 20),
+             plain[1].pixelColor(wide.left() + 20, wide.top() + 20));
+    QCOMPARE(masked(answer, square), masked(plain[1], square));
+    // The judgment: the street is back, the board as without pictures.
+    QCOMPARE(shown[2], plain[2]);
+}
+
+// A judgment taken back rebuilds the board from its journal, unheard by its observers: the
+// answer's picture is back with the answer.
+void PicturesTest::anUndoneJudgmentBringsTheAnswersPictureBack()
+{
+    QTemporaryDir journals;
+    GameDriver game(1, journals.path());
+    Модуль1::pictures.folder = dir_.path();
+    Модуль1::pictures.set(PictureSide::Question, 1, QStringLiteral("blocks.png"));
+    Модуль1::pictures.set(PictureSide::Answer, 1, QStringLiteral("answer.webp"));
+    Form1& board = game.form();
+    BoardCanvas* canvas = board.controls().window()->canvas();
+    const auto settled = [&] {
+        QCoreApplication::processEvents();
+        board.pictures().shelf().waitUntilSettled();
+        QCoreApplication::processEvents();
+    };
+    QVERIFY(board.controls().click(control::number1));
+    for (int n = 0; n < 6; ++n)
+        game.tick();
+    QVERIFY(board.controls().click(control::showAnswer));
+    settled();
+    QVERIFY(canvas->showsQuestionPicture());
+    QVERIFY(board.controls().click(control::judgeTeam1));
+    settled();
+    QVERIFY(!canvas->showsQuestionPicture());
+    game.session().undo();
+    settled();
+    QVERIFY(canvas->showsQuestionPicture());
+    QCOMPARE(board.pictures().openQuestion(), 1);
+    QVERIFY(board.pictures().image(PictureSide::Answer));
+}
+
+void PicturesTest::theConsoleShowsBothPicturesSmallerAndWhyNot_data()
+{
+    QTest::addColumn<QByteArray>("tur");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("questionPicture");
+    QTest::addColumn<bool>("answerPicture");
+    QTest::addColumn<QString>("answerHeading");
+    QTest::newRow("both") << QByteArray("Q [blocks.png]\nA [answer.webp]\n") << true << true << true
+                          << QStringLiteral("Картинка к ответу");
+    QTest::newRow("a missing answer picture")
+        << QByteArray("Q [blocks.png]\nA [nowhere.png]\n") << true << true << false
+        << QStringLiteral("Картинка к ответу не показывается: картинка «nowhere.png» не найдена");
+    QTest::newRow("question only") << QByteArray("Q [wide.svg]\nA\n") << true << true << false
+                                   << QStringLiteral("Картинка к ответу: нет");
+    QTest::newRow("no pictures") << QByteArray("Q\nA\n") << false << false << false << QString();
+}
+
+// The console shows the answer's picture from the click on the number, before the board.
+void PicturesTest::theConsoleShowsBothPicturesSmallerAndWhyNot()
+{
+    QFETCH(QByteArray, tur);
+    QFETCH(bool, shown);
+    QFETCH(bool, questionPicture);
+    QFETCH(bool, answerPicture);
+    QFETCH(QString, answerHeading);
+    QDir::setCurrent(dir_.path());
+    QVERIFY(writeFile(dir_.filePath("tur"), tur));
+    QVERIFY(!Модуль1::LoadQuestions());
+    RecordingSound sound;
+    Form1 board(sound);
+    board.Show();
+    HostConsole console(board);
+    console.show();
+    QVERIFY(board.controls().click(control::number1));
+    board.pictures().shelf().waitUntilSettled();
+    QCoreApplication::processEvents();
+    auto* pictures = console.findChild<QWidget*>(QStringLiteral("pictures"));
+    QVERIFY(pictures);
+    QCOMPARE(pictures->isVisible(), shown);
+    const auto has = [&](const char* name) {
+        auto* label = console.findChild<QLabel*>(QString::fromUtf8(name));
+        return label && !label->pixmap().isNull();
+    };
+    QCOMPARE(has("questionPicture"), questionPicture);
+    QCOMPARE(has("answerPicture"), answerPicture);
+    if (shown) {
+        auto* heading = console.findChild<QLabel*>(QStringLiteral("answerPictureHeading"));
+        QCOMPARE(heading->text(), answerHeading);
+        // Smaller than on the board.
+        if (questionPicture) {
+            const QSize small =
+                console.findChild<QLabel*>(QStringLiteral("questionPicture"))->pixmap().size();
+            QVERIFY(small.width() <= ConsolePictures::kMostSize.width());
+            QVERIFY(small.height() <= ConsolePictures::kMostSize.height());
+        }
+    }
+    // With the judgment the question is closed and the pictures are gone from the console too.
+    for (int tick = 0; tick < 6; ++tick)
+        board.Timer1_Timer();
+    QVERIFY(board.controls().click(control::showAnswer));
+    QVERIFY(board.controls().click(control::judgeWrong));
+    QCoreApplication::processEvents();
+    QVERIFY(!pictures->isVisible());
+}
+
+QTEST_MAIN(PicturesTest)
+#include "test_pictures.moc"
