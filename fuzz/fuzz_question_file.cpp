@@ -1,10 +1,14 @@
 // Feeds arbitrary bytes to the question file loader and checks what it promises: either a
 // bank or a failure; a bank of at most 100 pairs in tables of 101 slots, slot 0 and every
 // slot above kol empty; a file of more than 200 lines refused at line 201, and a file of an
-// odd number of lines refused with that number. The lines are counted here again, by a
-// counter of their own, and each text is checked against its line's bytes. The same bytes
-// handed out a few at a time read alike.
+// odd number of lines refused with that number. For a file whose lines lie in its bytes (not
+// UTF-16, not a document), the lines are counted here again, by a counter of their own, and
+// each text is checked against its line's bytes: a line that is valid UTF-8 reads as its
+// UTF-8, any other a character a byte. The same bytes handed out a few at a time read alike,
+// and the check's survey holds the bank's very texts.
 #include "piece_device.h"
+#include "questions/file_kind.h"
+#include "questions/file_survey.h"
 #include "questions/question_file.h"
 #include "questions/text_decoding.h"
 
@@ -39,30 +43,37 @@ std::vector<QByteArrayView> splitLines(QByteArrayView data)
     return lines;
 }
 
-bool hasHighByte(QByteArrayView bytes)
+// What the text of a line must be: UTF-8 where the line is valid UTF-8, else one character a
+// byte, ASCII as itself and every other byte as a character above ASCII.
+void checkText(const QString& text, QByteArrayView bytes)
 {
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return true;
-    return false;
-}
-
-// What the text of a line must be, given the encoding the whole file was taken to be.
-void checkText(const QString& text, QByteArrayView bytes, bool utf8, bool first)
-{
-    if (utf8) {
-        if (first && bytes.startsWith("\xEF\xBB\xBF"))
-            bytes = bytes.sliced(3);
+    if (bytes.isValidUtf8()) {
         check(text == QString::fromUtf8(bytes), "a UTF-8 line reads as its UTF-8 text");
         return;
     }
-    // One character a byte; ASCII as itself, every other byte as a character above ASCII.
-    check(text.size() == bytes.size(), "a Windows-1251 line has a character for each byte");
+    check(text.size() == bytes.size(), "a single-byte line has a character for each byte");
     for (qsizetype k = 0; k < bytes.size(); ++k) {
         const auto b = static_cast<unsigned char>(bytes[k]);
         const char16_t c = text[k].unicode();
-        check(b < 0x80 ? c == b : c >= 0x80, "a Windows-1251 byte reads as its character");
+        check(b < 0x80 ? c == b : c >= 0x80, "a single-byte line's byte reads as its character");
     }
+}
+
+// The survey of the check reads the file as the board does.
+void checkSurvey(QByteArray bytes, const LoadOutcome& outcome)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const std::optional<FileSurvey> survey = surveyQuestionFile(buffer);
+    const auto* bank = std::get_if<QuestionBank>(&outcome);
+    if (!bank)
+        return;
+    check(survey.has_value(), "a file the board opens is surveyed");
+    check(survey->lines == 2 * bank->kol, "the survey counts the bank's lines");
+    for (int n = 1; n <= bank->kol; ++n)
+        check(survey->texts[std::size_t(2 * n - 2)] == bank->Vopros[n] &&
+                  survey->texts[std::size_t(2 * n - 1)] == bank->Otvet[n],
+              "the survey's texts are the bank's");
 }
 
 bool sameOutcome(const LoadOutcome& a, const LoadOutcome& b)
@@ -97,11 +108,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     const LoadOutcome outcome = readQuestionBank(buffer);
-    const std::vector<QByteArrayView> lines = splitLines(view);
 
     // Pieces of one to eight bytes, the length taken from the input itself.
     PieceDevice pieces(bytes, size > 0 ? data[size / 2] % 8 + 1 : 1);
     check(sameOutcome(readQuestionBank(pieces), outcome), "bytes in pieces read alike");
+    checkSurvey(bytes, outcome);
+
+    // Only a file whose lines lie in its bytes is counted here.
+    const FileKind kind = sniffFileKind(view.first(std::min(view.size(), kHeadBytes)));
+    if (kind.form != FileKind::Form::Bytes)
+        return 0;
+    const auto* refusal = std::get_if<LoadFailure>(&outcome);
+    if (refusal &&
+        (refusal->error == LoadError::UnsureEncoding || refusal->error == LoadError::MixedLine ||
+         refusal->error == LoadError::Spreadsheet))
+        return 0;
+    const std::vector<QByteArrayView> lines = splitLines(view.sliced(kind.bom));
     const auto count = qsizetype(lines.size());
 
     if (count > kMaxLines) {
@@ -113,8 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (count % 2 != 0) {
         const auto* failure = std::get_if<LoadFailure>(&outcome);
-        check(failure && failure->error == LoadError::OddLineCount,
-              "an odd number of lines is refused");
+        const bool lastEmpty = lines.back().isEmpty();
+        check(failure && failure->error ==
+                             (lastEmpty ? LoadError::LastLineEmpty : LoadError::OddLineCount),
+              "an odd number of lines is refused, saying when the last is empty");
         check(failure->line == count, "the refusal names the number of lines");
         return 0;
     }
@@ -127,10 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int n = bank->kol + 1; n < kSlots; ++n)
         check(bank->Vopros[n].isEmpty() && bank->Otvet[n].isEmpty(), "slots above kol stay empty");
 
-    const bool utf8 = hasHighByte(view) && view.isValidUtf8();
     for (int n = 1; n <= bank->kol; ++n) {
-        checkText(bank->Vopros[n], lines[std::size_t(2 * n - 2)], utf8, n == 1);
-        checkText(bank->Otvet[n], lines[std::size_t(2 * n - 1)], utf8, false);
+        checkText(bank->Vopros[n], lines[std::size_t(2 * n - 2)]);
+        checkText(bank->Otvet[n], lines[std::size_t(2 * n - 1)]);
     }
     return 0;
 }

@@ -217,7 +217,7 @@ void ConsoleTest::textsShowAsPlainText()
     ConsoleDriver console(board);
     console.click(control::number1);
     QCOMPARE(console.text("question"), QStringLiteral("<b>жирный</b> &amp;"));
-    QCOMPARE(console.text("answer"), QStringLiteral("<i>ответ</i>\u2409а\u2400б"));
+    QCOMPARE(console.text("answer"), QStringLiteral("<i>ответ</i> а\u2400б"));
     for (QLabel* label : console.console().findChildren<QLabel*>())
         QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
 }

@@ -26,6 +26,8 @@ QString nameOf(Problem problem)
     case Problem::Cut: return QStringLiteral("cut");
     case Problem::ControlCharacters: return QStringLiteral("controls");
     case Problem::Picture: return QStringLiteral("picture");
+    case Problem::LastLineEmpty: return QStringLiteral("last empty");
+    case Problem::SingleByteLine: return QStringLiteral("single-byte");
     }
     return {};
 }
@@ -85,9 +87,16 @@ void QuestionCheckTest::findingsAndVerdict_data()
     QTest::newRow("two pairs, nothing to say")
         << QByteArray("Вопрос 1\nОтвет 1\nВопрос 2\nОтвет 2\n") << true << E::Utf8 << QStringList();
     QTest::newRow("Windows-1251 with CR LF")
-        << cp1251("Вопрос\r\nОтвет\r\n") << true << E::Windows1251 << QStringList();
+        << cp1251("Вопрос\r\nОтвет\r\n") << true << E::SingleByte << QStringList();
     QTest::newRow("UTF-8 with a byte-order mark, lone CRs")
-        << QByteArray("\xEF\xBB\xBFВопрос\rОтвет\r") << true << E::Utf8WithBom << QStringList();
+        << QByteArray("\xEF\xBB\xBFВопрос\rОтвет\r") << true << E::Utf8 << QStringList();
+    QTest::newRow("a tab is white space, no control")
+        << QByteArray("Вопрос\tпервый\nОтвет\n") << true << E::Utf8 << QStringList();
+    QTest::newRow("a Windows-1251 pair after UTF-8 ones is read in Windows-1251")
+        << QByteArray("Вопрос\nОтвет\n") + cp1251("Вопрос 2\nОтвет 2\n") << true
+        << E::Utf8AndSingleByte << QStringList{"3: single-byte", "4: single-byte"};
+    QTest::newRow("UTF-16 with a byte-order mark")
+        << QByteArray("\xFF\xFEq\0\n\0a\0\n\0", 10) << true << E::Utf16Le << QStringList();
     QTest::newRow("ASCII without a final break")
         << QByteArray("q\na") << true << E::Ascii << QStringList();
     QTest::newRow("an empty file") << QByteArray() << true << E::Ascii << QStringList();
@@ -103,7 +112,7 @@ void QuestionCheckTest::findingsAndVerdict_data()
         << QStringList{"3: blank", "6: blank"};
     QTest::newRow("an empty line after the last answer")
         << QByteArray("q\r\na\r\n\r\n") << false << E::Ascii
-        << QStringList{"3: odd", "3: blank at end"};
+        << QStringList{"3: last empty", "3: blank at end"};
     QTest::newRow("LF lines among CR LF ones")
         << QByteArray("q1\r\na1\r\nq2\na2\r\nq3\na3\r\n") << true << E::Ascii
         << QStringList{"3: mixed ends"};
@@ -167,7 +176,9 @@ void QuestionCheckTest::theReportNamesEachFindingWithItsLine()
     const question_check::Result result = question_check::check(path);
     const QStringList lines = question_check::report(result, path).split(QLatin1Char('\n'));
     QCOMPARE(lines.value(0), QStringLiteral("Файл вопросов: ") + path);
-    QCOMPARE(lines.value(1), QStringLiteral("Кодировка: Windows-1251."));
+    QCOMPARE(lines.value(1), QStringLiteral("Кодировка: Windows-1251: текст не в UTF-8, а в "
+                                            "Windows-1251 читается как русский (кодировка по "
+                                            "умолчанию)."));
     QCOMPARE(lines.value(2), QStringLiteral("Концы строк: смешанные: LF — 1, CR LF — 2."));
     QCOMPARE(lines.value(3), QStringLiteral("Строк: 3."));
     QCOMPARE(lines.value(4), QStringLiteral("Замечания:"));

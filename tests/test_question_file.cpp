@@ -128,9 +128,18 @@ void QuestionFileTest::readsLinesAndDecodes_data()
                                    << QStringList{"Где переходить улицу?", "По зебре"};
     QTest::newRow("UTF-8 with a byte-order mark")
         << ("\xEF\xBB\xBF" + QString("Вопрос\nОтвет").toUtf8()) << QStringList{"Вопрос", "Ответ"};
-    QTest::newRow("one invalid UTF-8 byte makes the file Windows-1251")
-        << (QString("Вопрос\n").toUtf8() + "\xC0")
-        << QStringList{QString::fromUtf8("Р’РѕРїСЂРѕСЃ"), "А"};
+    QTest::newRow("a line not in UTF-8 is read in Windows-1251, the UTF-8 ones in UTF-8")
+        << (QString("Вопрос\n").toUtf8() + "\xC0") << QStringList{"Вопрос", "А"};
+    QTest::newRow("a UTF-8 byte-order mark before Windows-1251 is no text")
+        << ("\xEF\xBB\xBF" + cp1251("Вопрос\r\nОтвет\r\n")) << QStringList{"Вопрос", "Ответ"};
+    QTest::newRow("a byte-order mark alone is the empty file")
+        << QByteArray("\xEF\xBB\xBF") << QStringList();
+    QTest::newRow("UTF-16 LE with a byte-order mark")
+        << QByteArray("\xFF\xFE\x12\x04\x3e\x04\r\0\n\0\x1e\x04\r\0\n\0", 16)
+        << QStringList{"Во", "О"};
+    QTest::newRow("UTF-16 BE with a byte-order mark")
+        << QByteArray("\xFE\xFF\x04\x12\x04\x3e\0\n\0\t\x04\x1e", 12)
+        << QStringList{"Во", "\tО"};
     QTest::newRow("markup is ordinary text")
         << QByteArray("<b>x</b>\r\n&amp;") << QStringList{"<b>x</b>", "&amp;"};
     // clang-format on
@@ -174,7 +183,9 @@ void QuestionFileTest::rejectsFilesThatAreNotQuestionFiles_data()
     QTest::newRow("three lines") << "file" << QByteArray("q1\r\na1\r\nq2\r\n")
                                  << LoadError::OddLineCount << 3;
     QTest::newRow("one line break alone")
-        << "file" << QByteArray("\n") << LoadError::OddLineCount << 1;
+        << "file" << QByteArray("\n") << LoadError::LastLineEmpty << 1;
+    QTest::newRow("an empty line after the last answer")
+        << "file" << QByteArray("q\r\na\r\n\r\n") << LoadError::LastLineEmpty << 3;
     // clang-format on
 }
 
@@ -255,18 +266,21 @@ void QuestionFileTest::piecesOfAnyLengthReadAlike_data()
     QTest::newRow("UTF-8 letters split between pieces")
         << ("\xEF\xBB\xBF" + QString("Вопрос №1\nОтвет 😀\n").toUtf8()) << qint64(-1)
         << QStringList{"Вопрос №1", "Ответ 😀"};
-    QTest::newRow("a bad byte in the last piece")
+    QTest::newRow("a bad byte in the last piece, after UTF-8 in its line")
         << (QString("Вопрос\nОтвет").toUtf8() + "\xC0") << qint64(-1)
-        << QStringList{QString::fromUtf8("Р’РѕРїСЂРѕСЃ"), QString::fromUtf8("РћС‚РІРµС‚А")};
+        << QStringList{"refused"};
+    QTest::newRow("a Windows-1251 line in the last piece")
+        << (QString("Вопрос\n").toUtf8() + cp1251("Ответ")) << qint64(-1)
+        << QStringList{"Вопрос", "Ответ"};
     // Past 8 MiB the UTF-8 check runs beside the reading, past 16 MiB the memory is taken ahead.
     QTest::newRow("a large UTF-8 file")
         << largeFile(ya, 20 << 20, ya) << qint64(-1)
         << QStringList{yaText.repeated(5 << 19), yaText.repeated(5 << 19),
                        yaText.repeated(5 << 19), yaText};
-    QTest::newRow("a large file, one bad byte at its very end")
+    QTest::newRow("a large file, one Windows-1251 byte at its very end")
         << largeFile(ya, 12 << 20, "\xFF") << qint64(-1)
-        << QStringList{QString("СЏ").repeated(3 << 19), QString("СЏ").repeated(3 << 19),
-                       QString("СЏ").repeated(3 << 19), "я"};
+        << QStringList{yaText.repeated(3 << 19), yaText.repeated(3 << 19),
+                       yaText.repeated(3 << 19), "я"};
     QTest::newRow("a file that has grown since it was opened")
         << largeFile(ya, 24 << 20, ya) << qint64(9 << 20)
         << QStringList{yaText.repeated(3 << 20), yaText.repeated(3 << 20),

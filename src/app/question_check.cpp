@@ -18,7 +18,7 @@ namespace question_check {
 
 namespace {
 
-using Ends = FileSurvey::Ends;
+using Ends = FileSurvey::Lines;
 using LineEnd = FileSurvey::LineEnd;
 
 constexpr int kRoundSize = Form1::kRoundSize;
@@ -74,6 +74,11 @@ void verdictFindings(const std::optional<LoadFailure>& failure, const FileSurvey
         out.push_back({failure->line, Problem::OddLineCount,
                        QStringLiteral("у вопроса нет строки с ответом: в файле нечётное число "
                                       "строк (%1). Табло не откроет файл.")
+                           .arg(failure->line)});
+    if (failure->error == LoadError::LastLineEmpty)
+        out.push_back({failure->line, Problem::LastLineEmpty,
+                       QStringLiteral("последняя строка пустая, и из-за неё в файле нечётное "
+                                      "число строк (%1). Удалите её. Табло не откроет файл.")
                            .arg(failure->line)});
     if (failure->error == LoadError::TooManyLines)
         out.push_back({failure->line, Problem::TooManyLines,
@@ -136,7 +141,8 @@ void controlFindings(const FileSurvey& survey, std::vector<Finding>& out)
         QStringList listed;
         qsizetype count = 0;
         for (qsizetype k = 0; k < text.size(); ++k) {
-            if (!control_pictures::isControl(text[k]))
+            // A tab is shown as a space, as the host meant it.
+            if (!control_pictures::isControl(text[k]) || text[k] == QLatin1Char('\t'))
                 continue;
             if (std::size_t(listed.size()) < kListedCharacters)
                 listed << QStringLiteral("%1 U+%2 (знак %3)")
@@ -256,6 +262,16 @@ QString picturesLines(const Result& result)
     return out;
 }
 
+void singleByteFindings(const FileSurvey& survey, std::vector<Finding>& out)
+{
+    const QString name = encodingNameOf(survey.singleByte);
+    for (qint64 line : survey.singleByteLines.first)
+        out.push_back({line, Problem::SingleByteLine,
+                       QStringLiteral("строка не в UTF-8, как остальной файл, а в %1: прочитана "
+                                      "в %1. Лучше сохранить весь файл в UTF-8.")
+                           .arg(name)});
+}
+
 std::optional<FileSurvey> survey(const QString& path)
 {
     QFile file(path);
@@ -264,16 +280,49 @@ std::optional<FileSurvey> survey(const QString& path)
     return surveyQuestionFile(file);
 }
 
-QString encodingLine(FileSurvey::Encoding encoding)
+QString utf16Line(const FileSurvey& survey, const QString& name)
 {
-    switch (encoding) {
+    if (survey.bom)
+        return QStringLiteral("%1: файл начинается с метки порядка байтов %1 (так сохраняют "
+                              "«Юникод» Блокнота и «Текст в Юникоде» Excel)")
+            .arg(name);
+    return QStringLiteral("%1 без метки порядка байтов: в каждом втором байте 0 или 4, как у "
+                          "латиницы и кириллицы в %1")
+        .arg(name);
+}
+
+QString singleByteLine(const FileSurvey& survey)
+{
+    const QString name = encodingNameOf(survey.singleByte);
+    QString out = survey.singleByte == text::Encoding::Windows1251
+                      ? QStringLiteral("Windows-1251: текст не в UTF-8, а в Windows-1251 "
+                                       "читается как русский (кодировка по умолчанию)")
+                      : QStringLiteral("%1: текст не в UTF-8, в %1 читается как русский, а в "
+                                       "Windows-1251 — нет")
+                            .arg(name);
+    if (survey.bom)
+        out += QStringLiteral("; метка UTF-8 в начале файла пропущена");
+    return out;
+}
+
+QString encodingLine(const FileSurvey& survey)
+{
+    switch (survey.encoding) {
     case FileSurvey::Encoding::Ascii:
         return QStringLiteral("только латиница и знаки ASCII (одинаково в UTF-8 и "
                               "Windows-1251)");
-    case FileSurvey::Encoding::Utf8: return QStringLiteral("UTF-8");
-    case FileSurvey::Encoding::Utf8WithBom:
-        return QStringLiteral("UTF-8 с меткой порядка байтов (BOM)");
-    case FileSurvey::Encoding::Windows1251: return QStringLiteral("Windows-1251");
+    case FileSurvey::Encoding::Utf8:
+        return survey.bom ? QStringLiteral("UTF-8 с меткой порядка байтов (BOM): файл начинается "
+                                           "с метки UTF-8, и весь текст — правильный UTF-8")
+                          : QStringLiteral("UTF-8: весь текст — правильный UTF-8");
+    case FileSurvey::Encoding::Utf16Le: return utf16Line(survey, QStringLiteral("UTF-16 LE"));
+    case FileSurvey::Encoding::Utf16Be: return utf16Line(survey, QStringLiteral("UTF-16 BE"));
+    case FileSurvey::Encoding::SingleByte: return singleByteLine(survey);
+    case FileSurvey::Encoding::Utf8AndSingleByte:
+        return QStringLiteral("UTF-8, кроме строк %1 в %2: каждая строка прочитана в своей "
+                              "кодировке")
+            .arg(lineList(survey.singleByteLines.first, survey.singleByteLines.count),
+                 encodingNameOf(survey.singleByte));
     }
     return {};
 }
@@ -296,10 +345,14 @@ QString lineEndsLine(const FileSurvey& survey)
 QString countsLine(const Result& result)
 {
     const FileSurvey& survey = *result.survey;
-    QString out = QStringLiteral("Строк: %1").arg(survey.lines);
+    QString out = survey.moreLines
+                      ? QStringLiteral("Строк: больше %1").arg(FileSurvey::kMostCounted)
+                      : QStringLiteral("Строк: %1").arg(survey.lines);
     if (result.failure)
         return out + QLatin1Char('.');
     const qint64 questions = survey.lines / 2;
+    if (questions == 0)
+        return out + QStringLiteral(", вопросов нет: файл пуст, и табло откроется без вопросов.");
     const qint64 rounds = (questions + kRoundSize - 1) / kRoundSize;
     out += QStringLiteral(", вопросов: %1, туров: %2").arg(questions).arg(rounds);
     if (questions % kRoundSize != 0)
@@ -317,8 +370,10 @@ Result check(const QString& path)
     LoadOutcome outcome = readQuestionFile(path);
     if (auto* failure = std::get_if<LoadFailure>(&outcome))
         result.failure = *failure;
-    // A file the board could not even read is not read again.
+    // A file the board could not even read as text is not read again.
     const bool readable = !result.failure || result.failure->error == LoadError::OddLineCount ||
+                          result.failure->error == LoadError::LastLineEmpty ||
+                          result.failure->error == LoadError::Spreadsheet ||
                           result.failure->error == LoadError::TooManyLines;
     if (!readable || !(result.survey = survey(path)))
         return result;
@@ -329,6 +384,7 @@ Result check(const QString& path)
     verdictFindings(result.failure, *result.survey, out);
     blankLineFindings(*result.survey, out);
     lineEndFindings(*result.survey, out);
+    singleByteFindings(*result.survey, out);
     controlFindings(*result.survey, out);
     StripFitter designed;
     const QSize client = designed.clientSize();
@@ -346,7 +402,7 @@ QString report(const Result& result, const QString& absolutePath)
 {
     QString out = QStringLiteral("Файл вопросов: %1\n").arg(absolutePath);
     if (result.survey) {
-        out += QStringLiteral("Кодировка: %1.\n").arg(encodingLine(result.survey->encoding));
+        out += QStringLiteral("Кодировка: %1.\n").arg(encodingLine(*result.survey));
         out += QStringLiteral("Концы строк: %1.\n").arg(lineEndsLine(*result.survey));
         out += countsLine(result) + QLatin1Char('\n');
         out += picturesLines(result);

@@ -17,6 +17,7 @@ namespace question_check {
 
 enum class Problem {
     OddLineCount,      // the last question has no answer line: the board refuses the file
+    LastLineEmpty,     // an odd number of lines, the last empty: the board refuses the file
     TooManyLines,      // more than 200 lines: the board refuses the file
     BlankLine,         // an empty line with text after it: as a gap it shifts every later pair
     BlankLineAtEnd,    // an empty line after the last text, which still counts as a line
@@ -25,6 +26,7 @@ enum class Problem {
     Cut,               // cut with "…" even at the smallest font
     ControlCharacters, // shown as the symbols of Unicode's Control Pictures
     Picture,           // a picture the line names cannot be shown: the text shows without it
+    SingleByteLine,    // a line not in UTF-8 in a file that is, read in its own encoding
 };
 
 struct Finding {

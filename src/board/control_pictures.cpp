@@ -17,6 +17,8 @@ bool isControl(QChar c) { return c.unicode() <= kLastC0 || c.unicode() == kDelet
 
 QChar pictureOf(QChar c)
 {
+    if (c == QLatin1Char('\t'))
+        return QLatin1Char(' ');
     return c.unicode() == kDelete ? QChar(kDeletePicture) : QChar(kPicturesStart + c.unicode());
 }
 

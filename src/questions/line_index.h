@@ -15,6 +15,9 @@ class LineIndex {
         qsizetype size;
     };
 
+    // The first line begins at byte `start`, after a byte-order mark.
+    explicit LineIndex(qsizetype start = 0) : lineStart_(start), scanned_(start) {}
+
     // The data now holds `size` bytes, the ones seen before among them. Looks no further
     // than it takes to see `most` whole lines and the start of one more.
     void scan(const char* data, qsizetype size, qsizetype most);

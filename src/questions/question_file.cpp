@@ -1,9 +1,9 @@
 #include "questions/question_file.h"
 
-#include "questions/line_index.h"
+#include "questions/file_text.h"
 #include "questions/owned_bytes.h"
 #include "questions/picture_naming.h"
-#include "questions/utf8_check.h"
+#include "questions/spreadsheet_rows.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,78 +17,91 @@
 
 namespace {
 
-// Each read takes this much, so that the bytes just read are still in the cache when their
-// lines are found and their UTF-8 is checked.
-constexpr qsizetype kReadBytes = qsizetype(1) << 20;
-// From this size on, the UTF-8 check runs beside the reading on a thread of its own.
-constexpr qsizetype kCheckAsideFrom = qsizetype(8) << 20;
-
 QString systemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
-qsizetype expectedSize(const QIODevice& in)
+LoadFailure failed(LoadError error, int line = 0, QString reason = {})
 {
-    return in.isSequential() ? 0 : qsizetype(std::max<qint64>(0, in.size() - in.pos()));
+    return LoadFailure{error, line, std::move(reason)};
 }
 
-// The pairs in their slots, each text a view of the file's bytes. A UTF-8 byte-order mark
-// at the start of the file is no part of the first question, and the name of a picture at
-// the end of a line no part of its text.
-QuestionBank bankOf(const std::shared_ptr<const OwnedBytes>& file,
-                    const std::vector<LineIndex::Line>& lines, text::Encoding encoding)
+// The pairs in their slots, each text a view of the file's bytes in its line's encoding; the
+// name of a picture at the end of a line is no part of its text. Every encoding a line may be
+// in writes the ASCII of a name as ASCII (UTF-16 is kept as UTF-8), so the name is found in
+// the line's bytes.
+QuestionBank bankOf(const FileText& file)
 {
     QuestionBank bank;
-    bank.kol = std::int16_t(lines.size() / 2);
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        const QByteArrayView line = file->view(lines[n].begin, lines[n].size);
-        const QByteArrayView whole = text::lineText(line, encoding, n == 0);
+    bank.kol = std::int16_t(file.lines.size() / 2);
+    for (std::size_t n = 0; n < file.lines.size(); ++n) {
+        const QByteArrayView whole = file.bytes->view(file.lines[n].begin, file.lines[n].size);
         const picture_naming::Split parts = picture_naming::split(whole);
-        const QByteArrayView text = whole.first(parts.textSize);
         const int slot = int(n / 2) + 1;
         TextTable& table = n % 2 == 0 ? bank.Vopros : bank.Otvet;
-        table.set(slot, StoredText(file, text.data() - file->data(), text.size(), encoding));
+        table.set(slot, StoredText(file.bytes, file.lines[n].begin, parts.textSize,
+                                   file.encodings[n]));
         if (parts.names())
             bank.pictures.set(
                 n % 2 == 0 ? PictureSide::Question : PictureSide::Answer, slot,
-                text::decode(whole.sliced(parts.nameBegin, parts.nameSize), encoding));
+                text::decode(whole.sliced(parts.nameBegin, parts.nameSize), file.encodings[n]));
     }
     return bank;
 }
 
+LoadFailure failureOf(const FileRefusal& refusal)
+{
+    using Why = FileRefusal::Why;
+    switch (refusal.why) {
+    case Why::ReadFailed: return failed(LoadError::ReadFailed, int(refusal.line));
+    case Why::NoMemory:
+        return failed(LoadError::ReadFailed, int(refusal.line), systemReason(ENOMEM));
+    case Why::Document: {
+        LoadFailure failure = failed(LoadError::NotText);
+        failure.document = refusal.document;
+        return failure;
+    }
+    case Why::Utf16Unsure: return failed(LoadError::Utf16Unsure);
+    case Why::Unsure: {
+        LoadFailure failure = failed(LoadError::UnsureEncoding);
+        failure.likely = refusal.likely;
+        return failure;
+    }
+    case Why::MixedLine: {
+        LoadFailure failure = failed(LoadError::MixedLine, int(refusal.line));
+        failure.column = int(refusal.column);
+        return failure;
+    }
+    }
+    return failed(LoadError::ReadFailed);
+}
+
 } // namespace
+
+std::optional<LoadFailure> questionFileFault(const FileText& file)
+{
+    // The file may end after any whole pair; once line 201 has begun it is refused.
+    if (file.cutShort)
+        return failed(LoadError::TooManyLines, kMaxLines + 1);
+    if (const char separator = spreadsheetSeparator(file)) {
+        LoadFailure failure = failed(LoadError::Spreadsheet, 1);
+        failure.separator = separator;
+        return failure;
+    }
+    const int count = int(file.lines.size());
+    if (count % 2 == 0)
+        return std::nullopt;
+    const bool lastEmpty = file.lines.back().size == 0;
+    return failed(lastEmpty ? LoadError::LastLineEmpty : LoadError::OddLineCount, count);
+}
 
 LoadOutcome readQuestionBank(QIODevice& in)
 {
-    const qsizetype expected = expectedSize(in);
-    auto file = std::make_shared<OwnedBytes>(expected);
-    LineIndex index;
-    Utf8Check utf8(expected >= kCheckAsideFrom);
-    for (;;) {
-        // The file may end after any whole pair; once line 201 has begun it is refused.
-        if (index.begun() > kMaxLines)
-            return LoadFailure{LoadError::TooManyLines, kMaxLines + 1, {}};
-        const int whole = int(index.wholeLines());
-        if (file->willMove())
-            utf8.settle(); // the data is about to move
-        qsizetype room = 0;
-        char* at = file->room(kReadBytes, &room);
-        if (!at)
-            return LoadFailure{LoadError::ReadFailed, whole, systemReason(ENOMEM)};
-        const qint64 got = in.read(at, room);
-        if (got < 0)
-            return LoadFailure{LoadError::ReadFailed, whole, {}};
-        if (got == 0)
-            break;
-        file->added(got);
-        index.scan(file->data(), file->size(), kMaxLines);
-        utf8.feed(file->data(), file->size());
-    }
-    file->complete();
-    index.finish();
-    const std::vector<LineIndex::Line>& lines = index.lines();
-    if (lines.size() % 2 != 0)
-        return LoadFailure{LoadError::OddLineCount, int(lines.size()), {}};
-    const bool utf8Valid = utf8.isValid(file->data(), file->size());
-    return bankOf(file, lines, utf8Valid ? text::Encoding::Utf8 : text::Encoding::Windows1251);
+    std::variant<FileText, FileRefusal> read = readFileText(in, kMaxLines);
+    if (const auto* refusal = std::get_if<FileRefusal>(&read))
+        return failureOf(*refusal);
+    const FileText& file = std::get<FileText>(read);
+    if (std::optional<LoadFailure> fault = questionFileFault(file))
+        return *fault;
+    return bankOf(file);
 }
 
 LoadOutcome readQuestionFile(const QString& path)
@@ -127,10 +140,57 @@ LoadOutcome readQuestionFile(const QString& path)
     return outcome;
 }
 
+namespace {
+
+// How to save a file as plain text, in the words of the editors hosts use.
+const QString kSaveAsText = QStringLiteral(
+    "Сохраните вопросы как обычный текст: в Блокноте — «Файл → Сохранить как», кодировка "
+    "«UTF-8»; в Word — «Сохранить как», тип «Обычный текст (*.txt)», кодировка «Юникод "
+    "(UTF-8)»; в LibreOffice — «Сохранить как», тип «Текст (*.txt)». Назовите файл «tur», без "
+    "расширения, и положите его на место этого.");
+const QString kOneLineEach = QStringLiteral(
+    "Табло читает вопрос и ответ на отдельных строках: строка 1 — вопрос 1, строка 2 — ответ на "
+    "него, строка 3 — вопрос 2, и так далее.");
+
+QString documentName(FileKind::Document document)
+{
+    using Document = FileKind::Document;
+    switch (document) {
+    case Document::Word: return QStringLiteral("документ Word (.docx)");
+    case Document::Excel: return QStringLiteral("таблица Excel (.xlsx)");
+    case Document::PowerPoint: return QStringLiteral("презентация PowerPoint (.pptx)");
+    case Document::Writer: return QStringLiteral("документ LibreOffice Writer (.odt)");
+    case Document::Calc: return QStringLiteral("таблица LibreOffice Calc (.ods)");
+    case Document::Zip: return QStringLiteral("архив ZIP");
+    case Document::OldOffice: return QStringLiteral("документ Word или таблица Excel (.doc, .xls)");
+    case Document::Rtf: return QStringLiteral("документ RTF (WordPad, Word)");
+    case Document::Pdf: return QStringLiteral("документ PDF");
+    case Document::Picture: return QStringLiteral("картинка");
+    case Document::Program: return QStringLiteral("программа");
+    case Document::Compressed: return QStringLiteral("сжатый архив");
+    case Document::None: break;
+    }
+    return QStringLiteral("не текст");
+}
+
+} // namespace
+
+QString encodingNameOf(text::Encoding encoding)
+{
+    switch (encoding) {
+    case text::Encoding::Utf8: return QStringLiteral("UTF-8");
+    case text::Encoding::Windows1251: return QStringLiteral("Windows-1251");
+    case text::Encoding::Cp866: return QStringLiteral("DOS (866)");
+    case text::Encoding::Koi8R: return QStringLiteral("KOI8-R");
+    }
+    return {};
+}
+
 QString describeFailure(const LoadFailure& failure, const QString& absolutePath)
 {
     const QString reason =
         failure.reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(failure.reason);
+    const QString line = QString::number(failure.line);
     switch (failure.error) {
     case LoadError::NotFound:
         return QStringLiteral("Не найден файл вопросов «%1». Положите файл «tur» с вопросами и "
@@ -141,19 +201,55 @@ QString describeFailure(const LoadFailure& failure, const QString& absolutePath)
                               "вопросов «tur» должен быть текстовым файлом.")
             .arg(absolutePath);
     case LoadError::NotReadable:
-        return QStringLiteral("Не удаётся открыть файл вопросов «%1» для чтения%2.")
+        return QStringLiteral("Не удаётся открыть файл вопросов «%1» для чтения%2. Проверьте, "
+                              "что файл можно прочесть (права на файл).")
             .arg(absolutePath, reason);
     case LoadError::ReadFailed:
-        return QStringLiteral("Ошибка чтения файла вопросов «%1» после строки %2%3.")
-            .arg(absolutePath, QString::number(failure.line), reason);
+        return QStringLiteral("Ошибка чтения файла вопросов «%1» после строки %2%3. Скопируйте "
+                              "файл заново или положите его на другой диск.")
+            .arg(absolutePath, line, reason);
     case LoadError::TooManyLines:
         return QStringLiteral("В файле вопросов «%1» больше 200 строк: строка %2 лишняя. В файле "
-                              "может быть не больше 100 вопросов с ответами (200 строк).")
-            .arg(absolutePath, QString::number(failure.line));
+                              "может быть не больше 100 вопросов с ответами (200 строк). Удалите "
+                              "лишние строки или разделите вопросы на два файла.")
+            .arg(absolutePath, line);
     case LoadError::OddLineCount:
         return QStringLiteral("В файле вопросов «%1» нечётное число строк: %2. У вопроса в "
-                              "строке %2 нет строки с ответом.")
-            .arg(absolutePath, QString::number(failure.line));
+                              "строке %2 нет строки с ответом. Допишите ответ следующей строкой "
+                              "или удалите лишнюю строку.")
+            .arg(absolutePath, line);
+    case LoadError::LastLineEmpty:
+        return QStringLiteral("В файле вопросов «%1» последняя строка (%2) пустая, и из-за неё "
+                              "строк нечётное число. Удалите пустую строку в конце файла.")
+            .arg(absolutePath, line);
+    case LoadError::NotText:
+        return QStringLiteral("Файл вопросов «%1» — не текстовый файл, а %2. %3 %4")
+            .arg(absolutePath, documentName(failure.document), kOneLineEach, kSaveAsText);
+    case LoadError::Utf16Unsure:
+        return QStringLiteral("Файл вопросов «%1» похож на текст в кодировке UTF-16 без метки "
+                              "порядка байтов, но прочесть его наверняка нельзя: с первой строки "
+                              "в нём есть не только буквы. %2")
+            .arg(absolutePath, kSaveAsText);
+    case LoadError::UnsureEncoding:
+        return QStringLiteral("Файл вопросов «%1» не в UTF-8, и по его тексту нельзя понять "
+                              "наверняка, в какой он кодировке: скорее всего, в %2, а может "
+                              "быть, в Windows-1251. Откройте файл в редакторе, где он читается "
+                              "правильно, и сохраните его заново. %3")
+            .arg(absolutePath, encodingNameOf(failure.likely), kSaveAsText);
+    case LoadError::MixedLine:
+        return QStringLiteral("В файле вопросов «%1» строка %2 записана в двух кодировках: в "
+                              "ней есть буквы в UTF-8, а с %3-го знака идут байты не в UTF-8 "
+                              "(вставлены из файла в другой кодировке). Наберите эту строку "
+                              "заново и сохраните файл в кодировке UTF-8.")
+            .arg(absolutePath, line, QString::number(failure.column));
+    case LoadError::Spreadsheet:
+        return QStringLiteral("Файл вопросов «%1» — строки таблицы: в каждой строке, начиная со "
+                              "строки %2, ячейки разделены знаком %3, как сохраняют Excel и "
+                              "Calc. %4 Перенесите каждый ответ на отдельную строку под его "
+                              "вопросом и сохраните файл как обычный текст.")
+            .arg(absolutePath, line,
+                 failure.separator == '\t' ? QStringLiteral("табуляции") : QStringLiteral("«;»"),
+                 kOneLineEach);
     }
     return {};
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "questions/file_kind.h"
 #include "questions/picture_names.h"
 #include "questions/text_table.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <variant>
 
 class QIODevice;
@@ -31,25 +33,44 @@ enum class LoadError {
     ReadFailed,     // opened, then a read failed
     TooManyLines,   // goes on after line 200
     OddLineCount,   // the last question has no answer line
+    LastLineEmpty,  // an odd number of lines, the last of them empty
+    NotText,        // a document, an archive, a picture or a program
+    Utf16Unsure,    // zeros in every other byte as in UTF-16, but not surely text
+    UnsureEncoding, // not UTF-8, and no single-byte encoding surely fits
+    MixedLine,      // a line part in UTF-8 and part not
+    Spreadsheet,    // every line a row of cells, question and answer side by side
 };
 
 struct LoadFailure {
     LoadError error;
-    // TooManyLines: the first line too many (201); OddLineCount: the number of lines;
-    // ReadFailed: the number of lines read before the failure; otherwise 0.
+    // TooManyLines: the first line too many (201); OddLineCount and LastLineEmpty: the number
+    // of lines; ReadFailed: the number of lines read before the failure; MixedLine: that line;
+    // Spreadsheet: the first row; otherwise 0.
     int line = 0;
     // The system's reason for NotReadable and ReadFailed, may be empty.
     QString reason;
+    // MixedLine: the line's first character not in UTF-8, from 1.
+    int column = 0;
+    FileKind::Document document = FileKind::Document::None; // NotText
+    text::Encoding likely = text::Encoding::Windows1251;    // UnsureEncoding
+    char separator = 0;                                     // Spreadsheet: ';' or a tab
 };
 
 // Either a whole bank or the reason there is none; never both.
 using LoadOutcome = std::variant<QuestionBank, LoadFailure>;
 
 // Reads a question file from an open device, up to the end of its data (or up to the start of
-// line 201), into memory of the bank's own.
+// line 201), into memory of the bank's own, each line in the encoding it is in (file_text.h).
 LoadOutcome readQuestionBank(QIODevice& in);
+struct FileText;
+// What makes a file read as text no question file: more than 200 lines, a spreadsheet's rows,
+// an odd number of lines.
+std::optional<LoadFailure> questionFileFault(const FileText& file);
 // Opens the file at `path` (without blocking on pipes or devices) and reads it; the
 // pictures its lines name are looked for in its folder.
 LoadOutcome readQuestionFile(const QString& path);
-// The message the host sees, in Russian, naming the full path of the file.
+// The message the host sees, in Russian, naming the full path of the file, what is wrong,
+// where, and what to do about it.
 QString describeFailure(const LoadFailure& failure, const QString& absolutePath);
+// The name of an encoding as the host knows it.
+QString encodingNameOf(text::Encoding encoding);

@@ -10,9 +10,10 @@ namespace text {
 
 namespace {
 
-// Unicode code points of the bytes 0x80 to 0xFF in Windows-1251. The one unassigned byte,
-// 0x98, maps to U+FFFD so that it shows as a replacement mark rather than vanishing.
-constexpr char16_t kUpperHalf[128] = {
+// Unicode code points of the bytes 0x80 to 0xFF in each single-byte encoding. The one
+// unassigned byte of Windows-1251, 0x98, maps to U+FFFD so that it shows as a replacement mark
+// rather than vanishing.
+constexpr char16_t kWindows1251Upper[128] = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, // 80
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, // 88
     0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
@@ -30,9 +31,49 @@ constexpr char16_t kUpperHalf[128] = {
     0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447, // F0
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F, // F8
 };
+// DOS Cyrillic, what Word's "plain text" in the MS-DOS encoding writes.
+constexpr char16_t kCp866Upper[128] = {
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, // 80
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F, // 88
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427, // 90
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F, // 98
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437, // A0
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F, // A8
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, // B0
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, // B8
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, // C0
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, // C8
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, // D0
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, // D8
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447, // E0
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F, // E8
+    0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E, // F0
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0, // F8
+};
+constexpr char16_t kKoi8RUpper[128] = {
+    0x2500, 0x2502, 0x250C, 0x2510, 0x2514, 0x2518, 0x251C, 0x2524, // 80
+    0x252C, 0x2534, 0x253C, 0x2580, 0x2584, 0x2588, 0x258C, 0x2590, // 88
+    0x2591, 0x2592, 0x2593, 0x2320, 0x25A0, 0x2219, 0x221A, 0x2248, // 90
+    0x2264, 0x2265, 0x00A0, 0x2321, 0x00B0, 0x00B2, 0x00B7, 0x00F7, // 98
+    0x2550, 0x2551, 0x2552, 0x0451, 0x2553, 0x2554, 0x2555, 0x2556, // A0
+    0x2557, 0x2558, 0x2559, 0x255A, 0x255B, 0x255C, 0x255D, 0x255E, // A8
+    0x255F, 0x2560, 0x2561, 0x0401, 0x2562, 0x2563, 0x2564, 0x2565, // B0
+    0x2566, 0x2567, 0x2568, 0x2569, 0x256A, 0x256B, 0x256C, 0x00A9, // B8
+    0x044E, 0x0430, 0x0431, 0x0446, 0x0434, 0x0435, 0x0444, 0x0433, // C0
+    0x0445, 0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, // C8
+    0x043F, 0x044F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0436, 0x0432, // D0
+    0x044C, 0x044B, 0x0437, 0x0448, 0x044D, 0x0449, 0x0447, 0x044A, // D8
+    0x042E, 0x0410, 0x0411, 0x0426, 0x0414, 0x0415, 0x0424, 0x0413, // E0
+    0x0425, 0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, // E8
+    0x041F, 0x042F, 0x0420, 0x0421, 0x0422, 0x0423, 0x0416, 0x0412, // F0
+    0x042C, 0x042B, 0x0417, 0x0428, 0x042D, 0x0429, 0x0427, 0x042A, // F8
+};
 
-bool hasHighBit(const unsigned char* p, qsizetype n)
+} // namespace
+
+bool hasHighBit(const char* data, qsizetype n)
 {
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
     constexpr std::uint64_t kMask = 0x8080808080808080ULL;
     qsizetype k = 0;
     for (; k + 8 <= n; k += 8) {
@@ -47,19 +88,36 @@ bool hasHighBit(const unsigned char* p, qsizetype n)
     return false;
 }
 
+namespace {
+
 const QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
 
+using ByteTable = std::array<char16_t, 256>;
+
 // Every byte's code point, so that decoding is one lookup a byte with no branch.
-constexpr std::array<char16_t, 256> makeWindows1251Table()
+constexpr ByteTable makeTable(const char16_t (&upper)[128])
 {
-    std::array<char16_t, 256> table{};
+    ByteTable table{};
     for (int c = 0; c < 128; ++c)
         table[std::size_t(c)] = char16_t(c);
     for (int c = 0; c < 128; ++c)
-        table[std::size_t(128 + c)] = kUpperHalf[c];
+        table[std::size_t(128 + c)] = upper[c];
     return table;
 }
-constexpr std::array<char16_t, 256> kWindows1251 = makeWindows1251Table();
+constexpr ByteTable kWindows1251 = makeTable(kWindows1251Upper);
+constexpr ByteTable kCp866 = makeTable(kCp866Upper);
+constexpr ByteTable kKoi8R = makeTable(kKoi8RUpper);
+
+const ByteTable& tableOf(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Cp866: return kCp866;
+    case Encoding::Koi8R: return kKoi8R;
+    case Encoding::Utf8:
+    case Encoding::Windows1251: break;
+    }
+    return kWindows1251;
+}
 
 // The length of the sequence a lead byte begins; 1 for ASCII and for bytes no sequence
 // begins with.
@@ -92,45 +150,21 @@ qsizetype wholeCharactersEnd(const char* data, qsizetype size)
     return size;
 }
 
-bool EncodingSniffer::feed(const char* data, qsizetype size)
-{
-    if (!valid_)
-        return true;
-    const bool high = hasHighBit(reinterpret_cast<const unsigned char*>(data), size);
-    if (!high)
-        return false;
-    nonAscii_ = true;
-    valid_ = isValidUtf8(data, size);
-    return true;
-}
-
 bool startsWithUtf8Bom(QByteArrayView bytes) { return bytes.startsWith(kUtf8Bom); }
 
-QByteArrayView lineText(QByteArrayView line, Encoding encoding, bool firstLine)
-{
-    const bool bom = firstLine && encoding == Encoding::Utf8 && startsWithUtf8Bom(line);
-    return bom ? line.sliced(kUtf8Bom.size()) : line;
-}
+char16_t singleByte(unsigned char byte, Encoding encoding) { return tableOf(encoding)[byte]; }
 
-QString fromWindows1251(QByteArrayView bytes)
+QString decode(QByteArrayView bytes, Encoding encoding)
 {
+    if (encoding == Encoding::Utf8)
+        return QString::fromUtf8(bytes);
+    const ByteTable& table = tableOf(encoding);
     QString out(bytes.size(), Qt::Uninitialized);
     char16_t* dst = reinterpret_cast<char16_t*>(out.data());
     const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
     for (qsizetype k = 0; k < bytes.size(); ++k)
-        dst[k] = kWindows1251[src[k]];
+        dst[k] = table[src[k]];
     return out;
-}
-
-QString decode(QByteArrayView bytes, Encoding encoding)
-{
-    return encoding == Encoding::Utf8 ? QString::fromUtf8(bytes) : fromWindows1251(bytes);
-}
-
-QString decodeLine(QByteArrayView line, bool utf8, bool firstLine)
-{
-    const Encoding encoding = utf8 ? Encoding::Utf8 : Encoding::Windows1251;
-    return decode(lineText(line, encoding, firstLine), encoding);
 }
 
 } // namespace text

@@ -41,7 +41,7 @@ echo "ok: --version prints '$out' without a display"
 run --check
 [ "$status" -eq 0 ] || fail "--check: status $status: $out $err"
 grep -qF "Итог: табло откроет этот файл." <<<"$out" || fail "--check: $out"
-grep -qF "Кодировка: UTF-8." <<<"$out" || fail "--check does not name the encoding: $out"
+grep -qF "Кодировка: UTF-8: весь текст — правильный UTF-8." <<<"$out" || fail "--check does not name the encoding: $out"
 echo "ok: --check checks tur without a display"
 
 for bad in --frobnicate -x "--help=all" "stray"; do

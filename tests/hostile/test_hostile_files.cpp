@@ -302,7 +302,7 @@ void HostileFilesTest::textsAreShownExactly_data()
     QTest::addColumn<QString>("questionPiece"); // what one questionBytes reads as
     QTest::addColumn<QString>("answer");
     // What the strips show of them, to the eye and to a screen reader: the same texts, each
-    // control character as its symbol from Unicode's Control Pictures.
+    // control character as its symbol from Unicode's Control Pictures, a tab as a space.
     QTest::addColumn<QString>("questionPieceShown");
     QTest::addColumn<QString>("answerShown");
 
@@ -314,11 +314,12 @@ void HostileFilesTest::textsAreShownExactly_data()
         << QByteArray("\xC3\x28 \xA0\xA1") << qsizetype(1) << QByteArray("\xC0\xAF")
         << QByteArray("\n") << QString::fromUtf8("Г( \u00A0\u040E") << QString::fromUtf8("АЇ")
         << QString::fromUtf8("Г( \u00A0\u040E") << QString::fromUtf8("АЇ");
+    // Among Russian words, so that the file is surely Windows-1251.
     QTest::newRow("a surrogate, a code point beyond Unicode, the unassigned 0x98")
-        << QByteArray("\xED\xA0\x80") << qsizetype(1) << QByteArray("\xF4\x90\x80\x80\x98")
-        << QByteArray("\r\n") << QString::fromUtf8("н\u00A0Ђ")
-        << QString::fromUtf8("ф\u0452\u0402\u0402\uFFFD") << QString::fromUtf8("н\u00A0Ђ")
-        << QString::fromUtf8("ф\u0452\u0402\u0402\uFFFD");
+        << cp1251("Вопрос ").append("\xED\xA0\x80") << qsizetype(1)
+        << cp1251("Ответ ").append("\xF4\x90\x80\x80\x98") << QByteArray("\r\n")
+        << QString::fromUtf8("Вопрос н\u00A0Ђ") << QString::fromUtf8("Ответ ф\u0452\u0402\u0402\uFFFD")
+        << QString::fromUtf8("Вопрос н\u00A0Ђ") << QString::fromUtf8("Ответ ф\u0452\u0402\u0402\uFFFD");
     QTest::newRow("markup, entities and mnemonics are plain text")
         << QByteArray("<b>bold</b> <img src=\"x.png\"> &amp; &Alt <a href='#'>link</a>")
         << qsizetype(1) << QByteArray("<script>alert(1)</script>&&") << QByteArray("\r\n")
@@ -330,7 +331,7 @@ void HostileFilesTest::textsAreShownExactly_data()
         << QByteArray("\t\x1b[31mred\x1b[0m\a\b\v\f\x7f\x01") << qsizetype(1)
         << QByteArray("\x1b]0;title\a") << QByteArray("\n")
         << QString("\t\x1b[31mred\x1b[0m\a\b\v\f\x7f\x01") << QString("\x1b]0;title\a")
-        << QString::fromUtf8("␉␛[31mred␛[0m␇␈␋␌␡␁") << QString::fromUtf8("␛]0;title␇");
+        << QString::fromUtf8(" ␛[31mred␛[0m␇␈␋␌␡␁") << QString::fromUtf8("␛]0;title␇");
     QTest::newRow("direction overrides, zero-width and combining marks in UTF-8")
         << QString::fromUtf8("\u202Eтекст\u202C\u200B\u2066\uFEFFа\u0301\u0301\u0301").toUtf8()
         << qsizetype(1) << QString(300, QChar(0x0301)).toUtf8() << QByteArray("\r\n")
@@ -340,7 +341,7 @@ void HostileFilesTest::textsAreShownExactly_data()
         << QString(300, QChar(0x0301));
     QTest::newRow("a line of spaces only")
         << QByteArray(" ") << qsizetype(200000) << QByteArray("\t") << QByteArray("\r\n")
-        << QString(" ") << QString("\t") << QString(" ") << QString::fromUtf8("␉");
+        << QString(" ") << QString("\t") << QString(" ") << QString(" ");
     QTest::newRow("a 1 MB line of words")
         << cp1251("Какой знак запрещает стоянку? ") << qsizetype((1 << 20) / 30) << cp1251("Этот")
         << QByteArray("\r\n") << QString::fromUtf8("Какой знак запрещает стоянку? ")

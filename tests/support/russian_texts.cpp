@@ -107,21 +107,39 @@ std::vector<Lines> files()
     return out;
 }
 
-QByteArray encode(const QString& text, const char* encoding)
+namespace {
+
+QByteArray convert(QByteArray in, const char* to, const char* from)
 {
-    QByteArray in = text.toUtf8();
-    iconv_t cd = iconv_open(encoding, "UTF-8");
+    iconv_t cd = iconv_open(to, from);
     if (cd == iconv_t(-1))
-        qFatal("iconv knows no %s", encoding);
+        qFatal("iconv knows no %s or %s", to, from);
     QByteArray out(in.size() * 4 + 16, Qt::Uninitialized);
     char* src = in.data();
     std::size_t srcLeft = std::size_t(in.size());
     char* dst = out.data();
     std::size_t dstLeft = std::size_t(out.size());
     if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == std::size_t(-1))
-        qFatal("iconv cannot write \"%s\" in %s", qPrintable(text), encoding);
+        qFatal("iconv cannot write \"%s\" in %s", in.constData(), to);
     iconv_close(cd);
     out.resize(out.size() - qsizetype(dstLeft));
+    return out;
+}
+
+} // namespace
+
+QByteArray encode(const QString& text, const char* encoding)
+{
+    return convert(text.toUtf8(), encoding, "UTF-8");
+}
+
+Lines saved(const Lines& lines, const char* encoding)
+{
+    const QByteArray lossy = QByteArray(encoding) + "//TRANSLIT";
+    Lines out;
+    for (const QString& line : lines)
+        out << QString::fromUtf8(
+            convert(convert(line.toUtf8(), lossy.constData(), "UTF-8"), "UTF-8", encoding));
     return out;
 }
 

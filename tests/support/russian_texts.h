@@ -22,5 +22,8 @@ std::vector<Lines> files();
 // must exist in that encoding.
 QByteArray encode(const Lines& lines, const char* encoding, const char* lineEnd = "\r\n");
 QByteArray encode(const QString& text, const char* encoding);
+// The lines as an editor saves them in `encoding` when some of their characters are not in
+// it (« » as < >, for one): each line after a trip there and back.
+Lines saved(const Lines& lines, const char* encoding);
 
 } // namespace russian_texts
