@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(LoadError)
@@ -78,6 +79,7 @@ class QuestionEncodingsTest : public QObject {
     void windows1251AndUtf8FilesReadAsWritten_data();
     void windows1251AndUtf8FilesReadAsWritten();
     void theExampleGameReadsAlikeInBothEncodings();
+    void anyLineAloneInWindows1251AmongUtf8OnesReadsAsWritten();
     void dosAndKoi8FilesReadRightOrAreRefusedNamingTheirEncoding_data();
     void dosAndKoi8FilesReadRightOrAreRefusedNamingTheirEncoding();
     void filesAsEditorsSaveThem_data();
@@ -127,6 +129,24 @@ void QuestionEncodingsTest::theExampleGameReadsAlikeInBothEncodings()
     const QStringList game = read(utf8.readAll());
     QCOMPARE(game.size(), 36);
     QCOMPARE(read(windows1251.readAll()), game);
+}
+
+// The shortest Windows-1251 texts there are: one line, a word or a letter, among UTF-8 lines.
+void QuestionEncodingsTest::anyLineAloneInWindows1251AmongUtf8OnesReadsAsWritten()
+{
+    QStringList texts;
+    for (const russian_texts::Lines& lines : russian_texts::files())
+        texts << lines;
+    texts.removeDuplicates();
+    QVERIFY(texts.size() > 50);
+    const QByteArray before = QStringLiteral("Вопрос\nОтвет\nВопрос 2\n").toUtf8();
+    for (const QString& text : texts) {
+        if (!text.contains(QRegularExpression(QStringLiteral("[А-яЁё]"))))
+            continue;
+        const QStringList lines{QStringLiteral("Вопрос"), QStringLiteral("Ответ"),
+                                QStringLiteral("Вопрос 2"), text};
+        QCOMPARE(read(before + russian_texts::encode(text, "CP1251")), lines);
+    }
 }
 
 void QuestionEncodingsTest::dosAndKoi8FilesReadRightOrAreRefusedNamingTheirEncoding_data()
