@@ -2,11 +2,13 @@
 
 #include "questions/russian_letter_pairs.h"
 
+#include <algorithm>
+
 namespace {
 
 using text::Encoding;
 
-constexpr qsizetype kMostBytes = qsizetype(1) << 20;
+constexpr qsizetype kMostBytes = qsizetype(16) << 10;
 // What Windows-1251 starts ahead by, and the lead another encoding needs to be read in.
 constexpr double kWindows1251Margin = 8;
 constexpr double kSureLead = 12;
@@ -58,6 +60,10 @@ double score(const std::vector<QByteArrayView>& pieces, Encoding encoding)
     double total = 0;
     qsizetype looked = 0;
     for (QByteArrayView piece : pieces) {
+        if (looked >= kMostBytes)
+            break;
+        piece.truncate(std::min(piece.size(), kMostBytes - looked));
+        looked += piece.size();
         int before = kWordStart;
         bool afterSmall = false;
         for (char ch : piece) {
@@ -82,9 +88,6 @@ double score(const std::vector<QByteArrayView>& pieces, Encoding encoding)
             afterSmall = !capital;
             before = letter;
         }
-        looked += piece.size();
-        if (looked >= kMostBytes)
-            break;
     }
     return total;
 }

@@ -26,5 +26,6 @@ struct CyrillicGuess {
     double lead = 0; // the best other encoding's score less Windows-1251's, margin included
 };
 
-// Looks at no more than about a megabyte of the pieces, from their start.
+// Looks at no more than about 16 KiB of the pieces, from their start: enough to be sure, and
+// cheap beside the reading of a large file.
 CyrillicGuess guessCyrillic(const std::vector<QByteArrayView>& pieces);

@@ -176,6 +176,22 @@ std::variant<FileText, FileRefusal> Reading::fromUtf16()
     return text;
 }
 
+qsizetype firstHighByte(QByteArrayView line)
+{
+    for (qsizetype k = 0; k < line.size(); ++k)
+        if (static_cast<unsigned char>(line[k]) >= 0x80)
+            return k;
+    return -1;
+}
+
+// The bytes of the UTF-8 sequence whose lead byte is at `at`, as far as the line holds them.
+qsizetype sequenceAt(QByteArrayView line, qsizetype at)
+{
+    const auto lead = static_cast<unsigned char>(line[at]);
+    const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return std::min(length, line.size() - at);
+}
+
 // The first character of a line that is not UTF-8 (from 1), when the line also holds a
 // Cyrillic letter in UTF-8 before or after it; 0 when the line holds none.
 qint64 firstNonUtf8InUtf8Line(QByteArrayView line)
@@ -190,9 +206,8 @@ qint64 firstNonUtf8InUtf8Line(QByteArrayView line)
             cyrillicUtf8 = true;
             k += 2;
         } else if (b >= 0x80) {
-            const qsizetype length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-            const bool valid = k + length <= line.size() &&
-                               text::isValidUtf8(line.data() + k, length) && length > 1;
+            const qsizetype length = sequenceAt(line, k);
+            const bool valid = length > 1 && text::isValidUtf8(line.data() + k, length);
             if (!valid && column == 0)
                 column = characters + 1;
             k += valid ? length : 1;
@@ -212,9 +227,12 @@ std::variant<FileText, FileRefusal> Reading::decideEncodings(FileText text)
     bool anyUtf8 = false;
     for (std::size_t n = 0; n < count; ++n) {
         const QByteArrayView line = file_->view(text.lines[n].begin, text.lines[n].size);
-        if (!text::hasHighBit(line.data(), line.size()))
+        const qsizetype high = firstHighByte(line);
+        if (high < 0)
             continue;
-        utf8[n] = text::isValidUtf8(line.data(), line.size());
+        // Most lines that are not UTF-8 show it at their first byte above ASCII.
+        utf8[n] = text::isValidUtf8(line.data() + high, sequenceAt(line, high)) &&
+                  text::isValidUtf8(line.data(), line.size());
         anyUtf8 = anyUtf8 || utf8[n];
         if (!utf8[n])
             others.push_back(line);
