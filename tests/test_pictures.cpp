@@ -98,6 +98,7 @@ class PicturesTest : public QObject {
     void initTestCase();
     void aLineNamesAPictureAtItsEnd_data();
     void aLineNamesAPictureAtItsEnd();
+    void theBankKeepsTextsWithoutNamesAndTheNamesBySlot_data();
     void theBankKeepsTextsWithoutNamesAndTheNamesBySlot();
     void aFileThatNamesNoPictureLoadsAsBefore();
     void goodPicturesDecodeToFitTheirBox_data();
@@ -201,11 +202,30 @@ void PicturesTest::aLineNamesAPictureAtItsEnd()
     QCOMPARE(QString::fromUtf8(bytes.mid(split.nameBegin, split.nameSize)), picture);
 }
 
+// The names are found in every encoding a question file is read in, and never kept in a
+// line's text.
+void PicturesTest::theBankKeepsTextsWithoutNamesAndTheNamesBySlot_data()
+{
+    const char* text = "Вопрос [знак.svg]\r\nОтвет\r\nВопрос 2\r\nОтвет 2 [znaki/photo.jpg]\r\n";
+    const QString utf16 = QString::fromUtf8(text);
+    QByteArray le("\xff\xfe");
+    QByteArray be("\xfe\xff");
+    for (QChar c : utf16) {
+        le.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+        be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+    }
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("Windows-1251") << cp1251(text);
+    QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xef\xbb\xbf") + text;
+    QTest::newRow("UTF-16 LE with a byte-order mark") << le;
+    QTest::newRow("UTF-16 BE with a byte-order mark") << be;
+}
+
 void PicturesTest::theBankKeepsTextsWithoutNamesAndTheNamesBySlot()
 {
+    QFETCH(QByteArray, file);
     const QString path = dir_.filePath("tur-names");
-    QVERIFY(writeFile(path, cp1251("Вопрос [знак.svg]\r\nОтвет\r\nВопрос 2\r\n"
-                                   "Ответ 2 [znaki/photo.jpg]\r\n")));
+    QVERIFY(writeFile(path, file));
     LoadOutcome outcome = readQuestionFile(path);
     QVERIFY(std::holds_alternative<QuestionBank>(outcome));
     const QuestionBank& bank = std::get<QuestionBank>(outcome);

@@ -37,8 +37,8 @@ QuestionBank bankOf(const FileText& file)
         const picture_naming::Split parts = picture_naming::split(whole);
         const int slot = int(n / 2) + 1;
         TextTable& table = n % 2 == 0 ? bank.Vopros : bank.Otvet;
-        table.set(slot, StoredText(file.bytes, file.lines[n].begin, parts.textSize,
-                                   file.encodings[n]));
+        table.set(slot,
+                  StoredText(file.bytes, file.lines[n].begin, parts.textSize, file.encodings[n]));
         if (parts.names())
             bank.pictures.set(
                 n % 2 == 0 ? PictureSide::Question : PictureSide::Answer, slot,
