@@ -53,8 +53,8 @@ QImage withQt(const QByteArray& svg, QSize size)
 QImage withRsvg(const QByteArray& svg, QSize size)
 {
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(
-        reinterpret_cast<const guint8*>(svg.constData()), gsize(svg.size()), &error);
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.constData()),
+                                                   gsize(svg.size()), &error);
     QImage image = blank(size);
     if (!handle)
         return image;
@@ -76,10 +76,10 @@ double differingPercent(const QImage& a, const QImage& b)
         const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
         const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x)
-            differing += std::max({std::abs(qRed(p[x]) - qRed(q[x])),
-                                   std::abs(qGreen(p[x]) - qGreen(q[x])),
-                                   std::abs(qBlue(p[x]) - qBlue(q[x])),
-                                   std::abs(qAlpha(p[x]) - qAlpha(q[x]))}) > 32;
+            differing +=
+                std::max({std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
+                          std::abs(qBlue(p[x]) - qBlue(q[x])),
+                          std::abs(qAlpha(p[x]) - qAlpha(q[x]))}) > 32;
     }
     return 100.0 * double(differing) / double(qint64(a.width()) * a.height());
 }

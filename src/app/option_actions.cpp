@@ -3,8 +3,8 @@
 #include "app/application_setup.h"
 #include "app/console.h"
 #include "app/question_check.h"
-#include "questions/module1.h"
 #include "journal/history.h"
+#include "questions/module1.h"
 
 #include <QApplication>
 #include <QDir>

@@ -74,11 +74,11 @@ inline constexpr Name kJudges[] = {judgeTeam1, judgeTeam2, judgeWrong};
 
 // Every control of the board.
 inline constexpr Name kAll[] = {
-    number1,    number2,     number3,       number4,    number5,         number6,
-    number7,    showAnswer,  judgeTeam1,    judgeTeam2, judgeWrong,      nextRound,
-    totals,     panel,       roundNumber,   roundWord,  team1Score,      team2Score,
+    number1,    number2,       number3,     number4,         number5,         number6,
+    number7,    showAnswer,    judgeTeam1,  judgeTeam2,      judgeWrong,      nextRound,
+    totals,     panel,         roundNumber, roundWord,       team1Score,      team2Score,
     wrongCount, questionStrip, answerStrip, countdownFigure, questionsOpened, questionsLoaded,
-    greeting,   countdown,   exitCommand,
+    greeting,   countdown,     exitCommand,
 };
 
 // No two controls share a name.
