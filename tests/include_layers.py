@@ -5,10 +5,13 @@ Each folder of src/ is a layer and may include headers of its own folder and of 
 builds on; a header of any other folder of src/ is a fault, whether it is included as
 "folder/name.h" or as <folder/name.h> (src/ is an include folder of every layer, so both
 compile). A layer on Qt Core alone may include no header of another Qt module, and the names
-of the controls include nothing. Usage: include_layers.py SRC_DIR QTCORE_DIR
+of the controls include nothing. Usage: include_layers.py SRC_DIR [QTCORE_DIR]; without
+QTCORE_DIR, Qt Core's headers are looked for where Qt installs them (qmake6, then Debian's folders).
 """
 import pathlib
 import re
+import shutil
+import subprocess
 import sys
 
 # What each layer may use, besides itself.
@@ -51,9 +54,29 @@ def qt_faults(path, layer, text, qt_core):
     return faults
 
 
+def installed_qt_core():
+    """Qt Core's header folder as installed, or None."""
+    places = []
+    qmake = shutil.which("qmake6")
+    if qmake:
+        headers = subprocess.run([qmake, "-query", "QT_INSTALL_HEADERS"], capture_output=True,
+                                 text=True).stdout.strip()
+        if headers:
+            places.append(pathlib.Path(headers) / "QtCore")
+    places += sorted(pathlib.Path("/usr/include").glob("*/qt6/QtCore"))
+    places.append(pathlib.Path("/usr/include/qt6/QtCore"))
+    return next((place for place in places if (place / "QString").is_file()), None)
+
+
 def main() -> int:
+    if len(sys.argv) not in (2, 3):
+        print("usage: include_layers.py SRC_DIR [QTCORE_DIR]")
+        return 2
     src = pathlib.Path(sys.argv[1])
-    qt_core = pathlib.Path(sys.argv[2])
+    qt_core = pathlib.Path(sys.argv[2]) if len(sys.argv) == 3 else installed_qt_core()
+    if qt_core is None:
+        print("Qt Core's headers are nowhere Qt installs them: name their folder as QTCORE_DIR")
+        return 1
     if not (qt_core / "QString").is_file():
         print(f"{qt_core} is no folder of Qt Core's headers")
         return 1
