@@ -3,6 +3,8 @@
 // while the open board sits idle for the given seconds.
 //   bench_idle_probe [SECONDS]
 // prints "timer1_active <0|1>", "timer_events <n>" and "events <n>".
+#include "frame_watch.h"
+
 #include "app/application_setup.h"
 #include "board/board_window.h"
 #include "board/form1.h"
@@ -18,11 +20,6 @@
 #include <cstdlib>
 
 namespace {
-
-class SilentSound : public SoundService {
-  public:
-    void play(const QString&) override {}
-};
 
 class EventCount : public QObject {
   public:
