@@ -25,7 +25,10 @@ ALLOWED = {
     "session": {"names", "hostkeys", "journal", "board", "questions", "sound"},
     "keys": {"names", "hostkeys", "board", "questions", "sound"},
     "console": {"names", "hostkeys", "board", "questions", "sound"},
-    "app": {"names", "hostkeys", "session", "journal", "console", "board", "keys", "questions", "sound"},
+    "check": {"names", "hostkeys", "board", "questions", "sound"},
+    "editor": {"names", "hostkeys", "check", "journal", "board", "questions", "sound"},
+    "app": {"names", "hostkeys", "session", "journal", "console", "check", "editor", "board", "keys",
+            "questions", "sound"},
 }
 
 # The layers that include nothing at all, so that any layer may include them.

@@ -4,7 +4,7 @@
 #include "game_driver.h"
 #include "test_support.h"
 
-#include "app/question_check.h"
+#include "check/question_check.h"
 #include "board/board_canvas.h"
 #include "board/layout.h"
 #include "board/picture_decoder.h"

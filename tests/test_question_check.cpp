@@ -3,7 +3,7 @@
 // board's own labels.
 #include "test_support.h"
 
-#include "app/question_check.h"
+#include "check/question_check.h"
 
 #include <QDir>
 #include <QtTest>

@@ -2,7 +2,7 @@
 
 #include "app/application_setup.h"
 #include "app/console.h"
-#include "app/question_check.h"
+#include "check/question_check.h"
 #include "journal/history.h"
 #include "questions/module1.h"
 

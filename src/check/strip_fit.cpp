@@ -1,4 +1,4 @@
-#include "app/strip_fit.h"
+#include "check/strip_fit.h"
 
 #include "board/board_canvas.h"
 #include "board/board_window.h"
@@ -25,6 +25,11 @@ StripFitter::Fit StripFitter::question(const QString& text)
 StripFitter::Fit StripFitter::answer(const QString& text)
 {
     return fit(control::answerStrip, text);
+}
+
+QImage StripFitter::stripImage(control::Name strip) const
+{
+    return controls_.window()->label(strip)->grab().toImage();
 }
 
 StripFitter::Fit StripFitter::fit(control::Name strip, const QString& text)

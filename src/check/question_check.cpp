@@ -1,10 +1,10 @@
-#include "app/question_check.h"
+#include "check/question_check.h"
 
-#include "app/strip_fit.h"
 #include "board/control_pictures.h"
 #include "board/form1.h"
 #include "board/layout.h"
 #include "board/picture_decoder.h"
+#include "check/strip_fit.h"
 #include "questions/picture_naming.h"
 
 #include <QFile>

@@ -2,6 +2,7 @@
 
 #include "board/controls.h"
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -26,6 +27,8 @@ class StripFitter {
     };
     Fit question(const QString& text);
     Fit answer(const QString& text);
+    // The strip as the board draws it, with the text the last question() or answer() gave it.
+    QImage stripImage(control::Name strip) const;
 
   private:
     Fit fit(control::Name strip, const QString& text);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace editor {
+
+// Writes `bytes` as the file at `path` so that the file is at every moment either the old
+// one, whole, or the new one, whole: a new file beside it is written and flushed to the disk
+// (fsync), then renamed over it, and the folder flushed. The old file, if there was one, is
+// kept beside it as "<name>.bak" (the previous backup replaced). On any failure (a full disk,
+// an I/O error, no right to write) the file is left as it was, nothing half-written remains,
+// and the reason comes back. Blocks on the disk: for a worker thread, never the window's.
+struct SaveOutcome {
+    bool saved = false;
+    QString error;  // in Russian, naming the file and the system's reason; empty when saved
+    QString backup; // the backup's path, when one was kept
+};
+
+SaveOutcome saveAtomically(const QString& path, const QByteArray& bytes);
+
+QString backupPathOf(const QString& path);
+
+} // namespace editor

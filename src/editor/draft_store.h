@@ -1,0 +1,34 @@
+#pragma once
+
+#include "editor/game_rows.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace editor {
+
+// The editor's draft of a question file: every edit not yet saved, kept in the user's state
+// folder ($XDG_STATE_HOME/triviada/drafts, or ~/.local/state/triviada/drafts) under a name
+// made from the file's full path, so that a crash or a power cut loses nothing. Written whole
+// and renamed into place, so a draft is never half there. The reads and writes block on the
+// disk: for a worker thread (editor_disk.h), or before the window opens.
+class DraftStore {
+  public:
+    // The draft of the question file at `gameFile` in `folder`; by default the user's.
+    explicit DraftStore(const QString& gameFile, QString folder = standardFolder());
+    static QString standardFolder();
+
+    const QString& path() const { return path_; }
+    // False, with the reason in Russian, when it could not be written.
+    bool write(const Rows& rows, QString* error = nullptr) const;
+    // The rows of a draft for this file, if one is there and whole.
+    std::optional<Rows> read() const;
+    void remove() const;
+
+  private:
+    QString gameFile_;
+    QString path_;
+};
+
+} // namespace editor

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QKeySequence>
+
+// The question editor's commands and fields, each once: the role it plays, the name the host
+// reads on it (and a screen reader hears, AT-SPI included), and its keys. The window makes
+// every action, button and field from these rows; the tests find them by the same names.
+namespace editor {
+
+enum class Command {
+    Open,   // another question file, in any encoding the board reads
+    Import, // a spreadsheet's rows, CSV or tab-separated
+    Save,   // UTF-8 with LF, atomically, the old file kept as a backup
+    Play,   // the board on the saved file
+    Undo,
+    Redo,
+    AddRow, // a new question after the selected one
+    DeleteRow,
+    MoveUp, // the selected question one place up, across a round's edge too
+    MoveDown,
+    QuestionPicture, // chooses the file of the question's picture
+    AnswerPicture,   // chooses the file of the answer's picture
+    Quit,
+};
+
+struct CommandRow {
+    Command command;
+    const char* name; // in Russian, on the button and the menu, and its accessible name
+    const char* tip;  // what it does, in Russian
+    QKeySequence::StandardKey standard; // the desktop's own key for it, or UnknownKey
+    QKeyCombination key; // a key of ours, with its modifiers; Qt::Key_unknown when none
+};
+
+const CommandRow& commandRow(Command command);
+const CommandRow* commandRowsBegin();
+const CommandRow* commandRowsEnd();
+
+// The fields and views, by their accessible names.
+enum class Field {
+    Table,               // the game, a row a question
+    Question,            // the selected question's text
+    Answer,              // its answer
+    QuestionPictureName, // the picture's file, below the question file's folder
+    AnswerPictureName,
+    Findings,          // what --check says of the selected question
+    Notice,            // the last save, import or failure, for the host to read
+    PreviewDesigned,   // the board's strips at the designed size
+    PreviewFullScreen, // the same at 1920x1080
+};
+
+const char* fieldName(Field field);
+
+} // namespace editor
