@@ -133,62 +133,55 @@ QString codePoint(QChar c)
     return QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
 }
 
-void controlFindings(const FileSurvey& survey, std::vector<Finding>& out)
+// The control characters of a line, listed by what the board shows for them.
+std::optional<Finding> controlFinding(qint64 line, const QString& text)
 {
-    const std::size_t shown = std::min<std::size_t>(survey.texts.size(), kMaxLines);
-    for (std::size_t n = 0; n < shown; ++n) {
-        const QString& text = survey.texts[n];
-        QStringList listed;
-        qsizetype count = 0;
-        for (qsizetype k = 0; k < text.size(); ++k) {
-            // A tab is shown as a space, as the host meant it.
-            if (!control_pictures::isControl(text[k]) || text[k] == QLatin1Char('\t'))
-                continue;
-            if (std::size_t(listed.size()) < kListedCharacters)
-                listed << QStringLiteral("%1 U+%2 (знак %3)")
-                              .arg(control_pictures::pictureOf(text[k]))
-                              .arg(codePoint(text[k]))
-                              .arg(k + 1);
-            ++count;
-        }
-        if (count == 0)
+    QStringList listed;
+    qsizetype count = 0;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        // A tab is shown as a space, as the host meant it.
+        if (!control_pictures::isControl(text[k]) || text[k] == QLatin1Char('\t'))
             continue;
-        QString found = listed.join(QStringLiteral(", "));
-        if (count > listed.size())
-            found += QStringLiteral(" и ещё %1").arg(count - listed.size());
-        out.push_back({qint64(n) + 1, Problem::ControlCharacters,
-                       QStringLiteral("управляющие символы: %1. Табло и экранный диктор "
-                                      "покажут их такими значками.")
-                           .arg(found)});
+        if (std::size_t(listed.size()) < kListedCharacters)
+            listed << QStringLiteral("%1 U+%2 (знак %3)")
+                          .arg(control_pictures::pictureOf(text[k]))
+                          .arg(codePoint(text[k]))
+                          .arg(k + 1);
+        ++count;
     }
+    if (count == 0)
+        return std::nullopt;
+    QString found = listed.join(QStringLiteral(", "));
+    if (count > listed.size())
+        found += QStringLiteral(" и ещё %1").arg(count - listed.size());
+    return Finding{line, Problem::ControlCharacters,
+                   QStringLiteral("управляющие символы: %1. Табло и экранный диктор "
+                                  "покажут их такими значками.")
+                       .arg(found)};
 }
 
-void fitFindings(const FileSurvey& survey, StripFitter& fitter, const QString& size,
-                 std::vector<Finding>& out)
+std::optional<Finding> fitFinding(qint64 line, const QString& text, StripFitter& fitter)
 {
-    const std::size_t shown = std::min<std::size_t>(survey.texts.size(), kMaxLines);
-    for (std::size_t n = 0; n < shown; ++n) {
-        const QString& text = survey.texts[n];
-        if (text.isEmpty())
-            continue;
-        const qint64 line = qint64(n) + 1;
-        const StripFitter::Fit fit =
-            isQuestionLine(line) ? fitter.question(text) : fitter.answer(text);
-        if (fit.cut)
-            out.push_back({line, Problem::Cut,
-                           QStringLiteral("%1 при %2 не помещается в полосу даже мелким "
-                                          "шрифтом (%3 пикс.): табло обрежет его многоточием "
-                                          "«…».")
-                               .arg(roleOf(line), size)
-                               .arg(fit.pixels)});
-        else if (fit.shrunk)
-            out.push_back({line, Problem::Shrunk,
-                           QStringLiteral("%1 при %2 не помещается в полосу: табло уменьшит "
-                                          "шрифт с %3 до %4 пикс.")
-                               .arg(roleOf(line), size)
-                               .arg(fit.fullPixels)
-                               .arg(fit.pixels)});
-    }
+    if (text.isEmpty())
+        return std::nullopt;
+    const QSize client = fitter.clientSize();
+    const QString size = QStringLiteral("%1×%2").arg(client.width()).arg(client.height());
+    const StripFitter::Fit fit = isQuestionLine(line) ? fitter.question(text) : fitter.answer(text);
+    if (fit.cut)
+        return Finding{line, Problem::Cut,
+                       QStringLiteral("%1 при %2 не помещается в полосу даже мелким "
+                                      "шрифтом (%3 пикс.): табло обрежет его многоточием "
+                                      "«…».")
+                           .arg(roleOf(line), size)
+                           .arg(fit.pixels)};
+    if (fit.shrunk)
+        return Finding{line, Problem::Shrunk,
+                       QStringLiteral("%1 при %2 не помещается в полосу: табло уменьшит "
+                                      "шрифт с %3 до %4 пикс.")
+                           .arg(roleOf(line), size)
+                           .arg(fit.fullPixels)
+                           .arg(fit.pixels)};
+    return std::nullopt;
 }
 
 // Each line's text as the board shows it, without the picture it names; the names, by line.
@@ -212,6 +205,14 @@ QSize fullScreenPictureBox()
     return (QSizeF(layout::kQuestionPictureArea.size()) * scale).toSize();
 }
 
+Finding pictureFindingOf(qint64 line, const QString& name, const PictureFailure& failure)
+{
+    return {line, Problem::Picture,
+            QStringLiteral("%1: %2; табло покажет его без картинки.")
+                .arg(roleOf(line), describePictureFailure(failure, name)),
+            failure.fault};
+}
+
 // Every picture named is read and decoded as the board would, a few at a time.
 void pictureFindings(const std::vector<QString>& names, const QString& folder, Result& result)
 {
@@ -226,11 +227,7 @@ void pictureFindings(const std::vector<QString>& names, const QString& folder, R
             const auto* image = std::get_if<QImage>(&picture);
             result.pictures.push_back({line, name, image ? image->size() : QSize()});
             if (const auto* failure = std::get_if<PictureFailure>(&picture))
-                result.findings.push_back(
-                    {line, Problem::Picture,
-                     QStringLiteral("%1: %2; табло покажет его без картинки.")
-                         .arg(roleOf(line), describePictureFailure(*failure, name)),
-                     failure->fault});
+                result.findings.push_back(pictureFindingOf(line, name, *failure));
         }
         decoding.clear();
     };
@@ -364,6 +361,28 @@ QString countsLine(const Result& result)
 
 } // namespace
 
+std::vector<Finding> lineFindings(qint64 line, const QString& text, StripFitter& designed,
+                                  StripFitter& fullScreen)
+{
+    std::vector<Finding> out;
+    for (std::optional<Finding> finding :
+         {controlFinding(line, text), fitFinding(line, text, designed),
+          fitFinding(line, text, fullScreen)})
+        if (finding)
+            out.push_back(std::move(*finding));
+    return out;
+}
+
+std::optional<Finding> pictureFinding(qint64 line, const QString& folder, const QString& name)
+{
+    const DecodedPicture picture = loadPicture(folder, name, fullScreenPictureBox());
+    if (const auto* failure = std::get_if<PictureFailure>(&picture))
+        return pictureFindingOf(line, name, *failure);
+    return std::nullopt;
+}
+
+QSize fullScreenSize() { return kFullScreen; }
+
 Result check(const QString& path)
 {
     Result result;
@@ -385,14 +404,13 @@ Result check(const QString& path)
     blankLineFindings(*result.survey, out);
     lineEndFindings(*result.survey, out);
     singleByteFindings(*result.survey, out);
-    controlFindings(*result.survey, out);
     StripFitter designed;
-    const QSize client = designed.clientSize();
-    fitFindings(*result.survey, designed,
-                QStringLiteral("%1×%2").arg(client.width()).arg(client.height()), out);
     StripFitter fullScreen(kFullScreen);
-    fitFindings(*result.survey, fullScreen,
-                QStringLiteral("%1×%2").arg(kFullScreen.width()).arg(kFullScreen.height()), out);
+    const std::size_t shown = std::min<std::size_t>(result.survey->texts.size(), kMaxLines);
+    for (std::size_t n = 0; n < shown; ++n)
+        for (Finding& finding :
+             lineFindings(qint64(n) + 1, result.survey->texts[n], designed, fullScreen))
+            out.push_back(std::move(finding));
     std::stable_sort(out.begin(), out.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     return result;

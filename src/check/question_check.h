@@ -13,6 +13,8 @@
 // Checking a question file without opening the board (triviada --check): the board's own
 // verdict, reached by the same loader, and what the host should know about the file, each
 // finding with its line number.
+class StripFitter;
+
 namespace question_check {
 
 enum class Problem {
@@ -49,6 +51,18 @@ struct Result {
     std::vector<Finding> findings;      // in line order
     std::vector<NamedPicture> pictures; // in line order
 };
+
+// What the check says of one line of a game, line `line` of its file (from 1: question n is
+// line 2n - 1, its answer line 2n), `text` without the picture it names: control characters,
+// and a text shrunk or cut on its strip at the designed size (`designed`) and at 1920x1080
+// (`fullScreen`). The editor marks its rows with the same findings the file's check gives.
+std::vector<Finding> lineFindings(qint64 line, const QString& text, StripFitter& designed,
+                                  StripFitter& fullScreen);
+// The finding for a picture a line names that cannot be shown, decoded as the board would at
+// full screen; none when it can. Reads and decodes: for a worker thread.
+std::optional<Finding> pictureFinding(qint64 line, const QString& folder, const QString& name);
+// The size the board is drawn at full screen on the usual projector.
+QSize fullScreenSize();
 
 // Checks the file at `path`. Needs a QApplication: texts are fitted on the board's own strips.
 Result check(const QString& path);
