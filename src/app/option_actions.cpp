@@ -2,12 +2,18 @@
 
 #include "app/application_setup.h"
 #include "app/console.h"
+#include "app/fatal_error.h"
 #include "check/question_check.h"
+#include "editor/draft_store.h"
+#include "editor/editor_window.h"
 #include "journal/history.h"
 #include "questions/module1.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
+
+#include <variant>
 
 namespace {
 
@@ -35,6 +41,34 @@ int runCheck(const QString& file, char* program)
     const question_check::Result result = question_check::check(path);
     writeText(stdout, question_check::report(result, QDir::current().absoluteFilePath(path)));
     return result.failure ? 1 : 0;
+}
+
+// The question editor alone, no board. The file and its draft are read before the window
+// opens; a file that cannot be opened is told and the editor does not start, so that nothing
+// the host has is saved over.
+int runEdit(const QString& file, char* program)
+{
+    const QString path =
+        QDir::current().absoluteFilePath(file.isEmpty() ? Модуль1::kQuestionFileName : file);
+    int argc = 1;
+    char* argv[] = {program, nullptr};
+    const auto read = editor::openGameFile(path);
+    if (const auto* failure = std::get_if<editor::OpenFailure>(&read))
+        return reportFatalStartupError(
+            failure->message +
+                (failure->spreadsheet
+                     ? QStringLiteral(" Откройте редактор для файла «tur» и возьмите её строки "
+                                      "командой «Импорт таблицы…».")
+                     : QString()),
+            argc, argv);
+    const std::optional<editor::Rows> draft = editor::DraftStore(path).read();
+    QApplication app(argc, argv);
+    setUpApplication(app);
+    editor::EditorWindow window(path, std::get<editor::OpenedGame>(read));
+    window.show();
+    if (draft)
+        QTimer::singleShot(0, &window, [&window, &draft] { window.offerDraft(*draft); });
+    return app.exec();
 }
 
 // The games that reached their results, from the journals; a journal that cannot be read is
@@ -73,6 +107,8 @@ std::optional<int> runOptions(const command_line::Parsed& parsed, char* program)
     }
     if (parsed.has("--check"))
         return runCheck(parsed.value("--check"), program);
+    if (parsed.has("--edit"))
+        return runEdit(parsed.value("--edit"), program);
     if (parsed.has("--history"))
         return printHistory();
     return std::nullopt;

@@ -9,7 +9,8 @@ namespace editor {
 namespace {
 
 // Alt with the arrows moves a question, as in most list editors; Insert and Ctrl+Delete add
-// and delete one without leaving the text being typed.
+// and delete one without leaving the text being typed; Ctrl+P (Shift for the answer) picks a
+// picture.
 const CommandRow kCommands[] = {
     {Command::Open, "Открыть…", "Открыть файл вопросов", QKeySequence::Open, Qt::Key_unknown},
     {Command::Import, "Импорт таблицы…",
@@ -30,9 +31,9 @@ const CommandRow kCommands[] = {
     {Command::MoveDown, "Ниже", "Переставить вопрос на место ниже", QKeySequence::UnknownKey,
      Qt::ALT | Qt::Key_Down},
     {Command::QuestionPicture, "Картинка к вопросу…", "Выбрать файл картинки к вопросу",
-     QKeySequence::UnknownKey, Qt::Key_unknown},
+     QKeySequence::UnknownKey, Qt::CTRL | Qt::Key_P},
     {Command::AnswerPicture, "Картинка к ответу…", "Выбрать файл картинки к ответу",
-     QKeySequence::UnknownKey, Qt::Key_unknown},
+     QKeySequence::UnknownKey, Qt::CTRL | Qt::SHIFT | Qt::Key_P},
     {Command::Quit, "Выход", "Закрыть редактор", QKeySequence::Quit, Qt::Key_unknown},
 };
 

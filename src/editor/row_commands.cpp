@@ -1,0 +1,77 @@
+#include "editor/row_commands.h"
+
+#include "editor/rows_model.h"
+
+namespace editor {
+
+namespace {
+
+QString columnWord(int column)
+{
+    switch (column) {
+    case RowsModel::Question: return QStringLiteral("вопроса");
+    case RowsModel::Answer: return QStringLiteral("ответа");
+    case RowsModel::QuestionPicture: return QStringLiteral("картинки к вопросу");
+    case RowsModel::AnswerPicture: return QStringLiteral("картинки к ответу");
+    }
+    return QString();
+}
+
+} // namespace
+
+CellEdit::CellEdit(RowsModel& model, int row, int column, QString before, QString after)
+    : QUndoCommand(QStringLiteral("правка %1 %2").arg(columnWord(column)).arg(row + 1)),
+      model_(model), row_(row), column_(column), before_(std::move(before)),
+      after_(std::move(after))
+{
+}
+
+void CellEdit::redo() { model_.applyCell(row_, column_, after_); }
+void CellEdit::undo() { model_.applyCell(row_, column_, before_); }
+
+bool CellEdit::mergeWith(const QUndoCommand* other)
+{
+    const auto* next = static_cast<const CellEdit*>(other);
+    if (next->row_ != row_ || next->column_ != column_ || next->before_ != after_)
+        return false;
+    after_ = next->after_;
+    setObsolete(after_ == before_);
+    return true;
+}
+
+RowInsert::RowInsert(RowsModel& model, int at, Row row)
+    : QUndoCommand(QStringLiteral("новый вопрос %1").arg(at + 1)), model_(model), at_(at),
+      row_(std::move(row))
+{
+}
+
+void RowInsert::redo() { model_.applyInsert(at_, row_); }
+void RowInsert::undo() { model_.applyRemove(at_); }
+
+RowDelete::RowDelete(RowsModel& model, int at, Row row)
+    : QUndoCommand(QStringLiteral("удаление вопроса %1").arg(at + 1)), model_(model), at_(at),
+      row_(std::move(row))
+{
+}
+
+void RowDelete::redo() { model_.applyRemove(at_); }
+void RowDelete::undo() { model_.applyInsert(at_, row_); }
+
+RowMove::RowMove(RowsModel& model, int from, int to)
+    : QUndoCommand(QStringLiteral("перестановка вопроса %1 на место %2").arg(from + 1).arg(to + 1)),
+      model_(model), from_(from), to_(to)
+{
+}
+
+void RowMove::redo() { model_.applyMove(from_, to_); }
+void RowMove::undo() { model_.applyMove(to_, from_); }
+
+RowsReplace::RowsReplace(RowsModel& model, Rows before, Rows after, const QString& what)
+    : QUndoCommand(what), model_(model), before_(std::move(before)), after_(std::move(after))
+{
+}
+
+void RowsReplace::redo() { model_.applyRows(after_); }
+void RowsReplace::undo() { model_.applyRows(before_); }
+
+} // namespace editor

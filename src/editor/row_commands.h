@@ -1,0 +1,79 @@
+#pragma once
+
+#include "editor/game_rows.h"
+
+#include <QUndoCommand>
+
+// The editor's edits as undo commands, each able to undo itself exactly.
+namespace editor {
+
+class RowsModel;
+
+// One cell's text; typing on in the same cell adds to the same command.
+class CellEdit : public QUndoCommand {
+  public:
+    CellEdit(RowsModel& model, int row, int column, QString before, QString after);
+    void redo() override;
+    void undo() override;
+    int id() const override { return 1; }
+    bool mergeWith(const QUndoCommand* other) override;
+
+  private:
+    RowsModel& model_;
+    int row_;
+    int column_;
+    QString before_;
+    QString after_;
+};
+
+class RowInsert : public QUndoCommand {
+  public:
+    RowInsert(RowsModel& model, int at, Row row);
+    void redo() override;
+    void undo() override;
+
+  private:
+    RowsModel& model_;
+    int at_;
+    Row row_;
+};
+
+class RowDelete : public QUndoCommand {
+  public:
+    RowDelete(RowsModel& model, int at, Row row);
+    void redo() override;
+    void undo() override;
+
+  private:
+    RowsModel& model_;
+    int at_;
+    Row row_;
+};
+
+// A row taken from `from` to the place `to` among the rows.
+class RowMove : public QUndoCommand {
+  public:
+    RowMove(RowsModel& model, int from, int to);
+    void redo() override;
+    void undo() override;
+
+  private:
+    RowsModel& model_;
+    int from_;
+    int to_;
+};
+
+// Every row at once: an import, a draft restored.
+class RowsReplace : public QUndoCommand {
+  public:
+    RowsReplace(RowsModel& model, Rows before, Rows after, const QString& what);
+    void redo() override;
+    void undo() override;
+
+  private:
+    RowsModel& model_;
+    Rows before_;
+    Rows after_;
+};
+
+} // namespace editor

@@ -1,0 +1,135 @@
+#include "editor/row_marks.h"
+
+#include "editor/board_strips.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace editor {
+
+namespace {
+
+using question_check::Finding;
+using question_check::Problem;
+
+// Texts typed and measured are kept for their line; past this many the cache starts anew.
+constexpr int kKeptTexts = 4000;
+
+qint64 questionLine(int row) { return 2 * qint64(row) + 1; }
+
+} // namespace
+
+RowMarker::RowMarker(RowsModel& model, BoardStrips& strips, QObject* parent)
+    : QObject(parent), model_(model), strips_(strips)
+{
+    pool_.setMaxThreadCount(1);
+}
+
+RowMarker::~RowMarker() { pool_.waitForDone(); }
+
+void RowMarker::setFolder(const QString& folder)
+{
+    folder_ = folder;
+    pictures_.clear();
+    reading_.clear();
+    ++generation_;
+}
+
+void RowMarker::waitForPictures()
+{
+    pool_.waitForDone();
+    QCoreApplication::sendPostedEvents(this);
+}
+
+QString RowMarker::shortMark(const Finding& finding)
+{
+    const QString side = finding.line % 2 == 1 ? QStringLiteral("В: ") : QStringLiteral("О: ");
+    switch (finding.problem) {
+    case Problem::Shrunk: return side + QStringLiteral("уменьшен");
+    case Problem::Cut: return side + QStringLiteral("обрезан");
+    case Problem::ControlCharacters: return side + QStringLiteral("упр. символы");
+    case Problem::Picture:
+        if (finding.pictureFault == PictureFault::Missing)
+            return side + QStringLiteral("нет картинки");
+        if (finding.pictureFault == PictureFault::Outside)
+            return side + QStringLiteral("картинка вне папки");
+        return side + QStringLiteral("плохая картинка");
+    default: return side + QStringLiteral("замечание");
+    }
+}
+
+void RowMarker::markRows()
+{
+    for (int row = 0; row < model_.rowCount(); ++row) {
+        const Row& texts = model_.rows()[std::size_t(row)];
+        const qint64 line = questionLine(row);
+        Findings findings = textFindings(line, texts.question);
+        const Findings& answer = textFindings(line + 1, texts.answer);
+        findings.insert(findings.end(), answer.begin(), answer.end());
+        bool pending = false;
+        for (const auto& [pictureLine, name] :
+             {std::pair(line, texts.questionPicture), std::pair(line + 1, texts.answerPicture)})
+            if (!name.isEmpty())
+                if (auto finding = pictureFinding(pictureLine, name, &pending))
+                    findings.push_back(*finding);
+        RowMarks marks;
+        QStringList shortMarks;
+        for (const Finding& finding : findings) {
+            const QString mark = shortMark(finding);
+            if (!shortMarks.contains(mark))
+                shortMarks << mark;
+            marks.texts << finding.text;
+        }
+        if (pending)
+            shortMarks << QStringLiteral("…");
+        marks.mark = shortMarks.join(QStringLiteral("; "));
+        const RowMarks& old = model_.marks(row);
+        if (old.mark != marks.mark || old.texts != marks.texts)
+            model_.setMarks(row, std::move(marks));
+    }
+    emit marked();
+}
+
+const RowMarker::Findings& RowMarker::textFindings(qint64 line, const QString& text)
+{
+    const LineKey key(line, text);
+    if (const auto found = texts_.constFind(key); found != texts_.constEnd())
+        return *found;
+    if (texts_.size() > kKeptTexts)
+        texts_.clear();
+    return *texts_.insert(
+        key, question_check::lineFindings(line, text, strips_.designed, strips_.fullScreen));
+}
+
+std::optional<Finding> RowMarker::pictureFinding(qint64 line, const QString& name, bool* pending)
+{
+    const LineKey key(line, name);
+    if (const auto found = pictures_.constFind(key); found != pictures_.constEnd())
+        return *found;
+    *pending = true;
+    if (reading_.contains(key))
+        return std::nullopt;
+    reading_.insert(key);
+    const QString folder = folder_;
+    const int generation = generation_;
+    pool_.start([this, key, folder, generation] {
+        std::optional<Finding> finding = question_check::pictureFinding(key.first, folder, key.second);
+        QMetaObject::invokeMethod(
+            this,
+            [this, key, generation, finding] {
+                if (generation == generation_)
+                    pictureRead(key, finding);
+            },
+            Qt::QueuedConnection);
+    });
+    return std::nullopt;
+}
+
+void RowMarker::pictureRead(LineKey key, std::optional<Finding> finding)
+{
+    reading_.remove(key);
+    pictures_.insert(key, std::move(finding));
+    markRows();
+}
+
+} // namespace editor

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "check/question_check.h"
+#include "editor/rows_model.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QThreadPool>
+
+#include <optional>
+#include <vector>
+
+struct BoardStrips;
+
+namespace editor {
+
+// Marks each row with what the check of the file would say of it: its texts fitted on the
+// board's strips here, on the window's thread (a text is measured once for its line), and
+// the pictures it names read and decoded on a worker, never here.
+class RowMarker : public QObject {
+    Q_OBJECT
+  public:
+    RowMarker(RowsModel& model, BoardStrips& strips, QObject* parent = nullptr);
+    ~RowMarker() override;
+
+    // The folder the pictures' names are below; every picture is read anew.
+    void setFolder(const QString& folder);
+    // Marks every row whose texts or pictures changed since it was marked.
+    void markRows();
+    // Waits for the pictures being read: for tests.
+    void waitForPictures();
+
+    static QString shortMark(const question_check::Finding& finding);
+
+  signals:
+    void marked();
+
+  private:
+    using Findings = std::vector<question_check::Finding>;
+    using LineKey = QPair<qint64, QString>;
+    const Findings& textFindings(qint64 line, const QString& text);
+    // Empty while the picture is being read.
+    std::optional<question_check::Finding> pictureFinding(qint64 line, const QString& name,
+                                                          bool* pending);
+    void pictureRead(LineKey key, std::optional<question_check::Finding> finding);
+
+    RowsModel& model_;
+    BoardStrips& strips_;
+    QString folder_;
+    QHash<LineKey, Findings> texts_;
+    QHash<LineKey, std::optional<question_check::Finding>> pictures_;
+    QSet<LineKey> reading_;
+    QThreadPool pool_;
+    int generation_ = 0;
+};
+
+} // namespace editor

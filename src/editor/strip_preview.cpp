@@ -1,0 +1,65 @@
+#include "editor/strip_preview.h"
+
+#include "editor/board_strips.h"
+#include "editor/editor_names.h"
+#include "editor/scaled_image.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace editor {
+
+namespace {
+
+// The question strip over the answer strip, as on the board.
+QImage stacked(const StripPreview::Strips& strips)
+{
+    QImage out(std::max(strips.question.width(), strips.answer.width()),
+               strips.question.height() + strips.answer.height(), QImage::Format_RGB32);
+    out.fill(Qt::black);
+    QPainter painter(&out);
+    painter.drawImage(0, 0, strips.question);
+    painter.drawImage(0, strips.question.height(), strips.answer);
+    return out;
+}
+
+ScaledImage* titled(QVBoxLayout* layout, Field field)
+{
+    const QString name = QString::fromUtf8(fieldName(field));
+    layout->addWidget(new QLabel(name));
+    auto* view = new ScaledImage;
+    view->setAccessibleName(name);
+    view->setAccessibleDescription(QStringLiteral("Выбранный вопрос и ответ так, как их покажет табло"));
+    layout->addWidget(view);
+    return view;
+}
+
+} // namespace
+
+StripPreview::StripPreview(BoardStrips& strips, QWidget* parent)
+    : QWidget(parent), strips_(strips)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    designedView_ = titled(layout, Field::PreviewDesigned);
+    fullScreenView_ = titled(layout, Field::PreviewFullScreen);
+    layout->addStretch(1);
+}
+
+StripPreview::Strips StripPreview::drawn(StripFitter& fitter, const Row& row)
+{
+    fitter.question(row.question);
+    fitter.answer(row.answer);
+    return {fitter.stripImage(control::questionStrip), fitter.stripImage(control::answerStrip)};
+}
+
+void StripPreview::showRow(const Row& row)
+{
+    designed_ = drawn(strips_.designed, row);
+    fullScreen_ = drawn(strips_.fullScreen, row);
+    designedView_->setImage(stacked(designed_));
+    fullScreenView_->setImage(stacked(fullScreen_));
+}
+
+} // namespace editor

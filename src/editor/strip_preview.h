@@ -1,0 +1,42 @@
+#pragma once
+
+#include "editor/game_rows.h"
+
+#include <QImage>
+#include <QWidget>
+
+struct BoardStrips;
+class StripFitter;
+
+namespace editor {
+
+class ScaledImage;
+
+// A question and its answer as the board will show them: its own question strip and answer
+// strip, at the designed size and full screen at 1920x1080. The full-screen strips are drawn
+// scaled down to fit the editor; the images themselves are kept whole.
+class StripPreview : public QWidget {
+    Q_OBJECT
+  public:
+    explicit StripPreview(BoardStrips& strips, QWidget* parent = nullptr);
+
+    void showRow(const Row& row);
+
+    struct Strips {
+        QImage question;
+        QImage answer;
+    };
+    const Strips& designed() const { return designed_; }
+    const Strips& fullScreen() const { return fullScreen_; }
+
+  private:
+    static Strips drawn(StripFitter& fitter, const Row& row);
+
+    BoardStrips& strips_;
+    Strips designed_;
+    Strips fullScreen_;
+    ScaledImage* designedView_;
+    ScaledImage* fullScreenView_;
+};
+
+} // namespace editor
