@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 
 namespace editor {
@@ -17,8 +18,18 @@ struct SaveOutcome {
     QString backup; // the backup's path, when one was kept
 };
 
-SaveOutcome saveAtomically(const QString& path, const QByteArray& bytes);
+// A file that is a symbolic link is written where the link points, and stays a link.
+struct SaveOptions {
+    bool keepBackup = true;
+    // The permission bits of a file made anew (less the umask); a file replaced keeps its own.
+    int newFileMode = 0666;
+};
+
+SaveOutcome saveAtomically(const QString& path, const QByteArray& bytes,
+                           const SaveOptions& options = SaveOptions());
 
 QString backupPathOf(const QString& path);
 
 } // namespace editor
+
+Q_DECLARE_METATYPE(editor::SaveOutcome)

@@ -3,6 +3,7 @@
 #include "questions/question_file.h"
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,12 @@ QString asOneLine(const QString& text);
 // The file's line for a text and the picture it names.
 QString lineOf(const QString& text, const QString& picture);
 
+// The row as the file gives it back once written: its texts on one line each, a name at a
+// text's end in brackets taken for its picture when it has none, and the blanks before a
+// picture's name gone (the board drops them). turBytes() of rows read back by the board's
+// loader gives exactly asFileReads() of each row.
+Row asFileReads(const Row& row);
+
 // The file the board reads best: UTF-8 without a mark, LF after every line.
 QByteArray turBytes(const Rows& rows);
 
@@ -60,3 +67,8 @@ struct OpenFailure {
 std::variant<OpenedGame, OpenFailure> openGameFile(const QString& path);
 
 } // namespace editor
+
+Q_DECLARE_METATYPE(editor::Row)
+Q_DECLARE_METATYPE(editor::Rows)
+Q_DECLARE_METATYPE(editor::OpenedGame)
+Q_DECLARE_METATYPE(editor::OpenFailure)

@@ -3,6 +3,8 @@
 #include "editor/game_rows.h"
 
 #include <QByteArray>
+#include <QString>
+#include <QStringList>
 
 #include <variant>
 
@@ -21,6 +23,8 @@ struct ImportedRows {
     QStringList notes; // in Russian: rows left out, cells past the answer ignored
 };
 
-std::variant<ImportedRows, QString> importSpreadsheet(const QByteArray& bytes);
+// The rows, or why there are none, in Russian, naming the file as `fileName` when given.
+std::variant<ImportedRows, QString> importSpreadsheet(const QByteArray& bytes,
+                                                      const QString& fileName = QString());
 
 } // namespace editor

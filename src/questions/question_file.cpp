@@ -47,7 +47,9 @@ QuestionBank bankOf(const FileText& file)
     return bank;
 }
 
-LoadFailure failureOf(const FileRefusal& refusal)
+} // namespace
+
+LoadFailure failureOfRefusal(const FileRefusal& refusal)
 {
     using Why = FileRefusal::Why;
     switch (refusal.why) {
@@ -74,8 +76,6 @@ LoadFailure failureOf(const FileRefusal& refusal)
     return failed(LoadError::ReadFailed);
 }
 
-} // namespace
-
 std::optional<LoadFailure> questionFileFault(const FileText& file)
 {
     // The file may end after any whole pair; once line 201 has begun it is refused.
@@ -97,14 +97,14 @@ LoadOutcome readQuestionBank(QIODevice& in)
 {
     std::variant<FileText, FileRefusal> read = readFileText(in, kMaxLines);
     if (const auto* refusal = std::get_if<FileRefusal>(&read))
-        return failureOf(*refusal);
+        return failureOfRefusal(*refusal);
     const FileText& file = std::get<FileText>(read);
     if (std::optional<LoadFailure> fault = questionFileFault(file))
         return *fault;
     return bankOf(file);
 }
 
-LoadOutcome readQuestionFile(const QString& path)
+std::optional<LoadFailure> openQuestionFile(const QString& path, QFile& file)
 {
     // O_NONBLOCK keeps a pipe from holding the program at open(); fstat on the opened file
     // then decides, so what is checked is what is read.
@@ -126,11 +126,18 @@ LoadOutcome readQuestionFile(const QString& path)
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 
-    QFile file;
     if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFile::AutoCloseHandle)) {
         ::close(fd);
         return LoadFailure{LoadError::NotReadable, 0, file.errorString()};
     }
+    return std::nullopt;
+}
+
+LoadOutcome readQuestionFile(const QString& path)
+{
+    QFile file;
+    if (std::optional<LoadFailure> failure = openQuestionFile(path, file))
+        return *failure;
     LoadOutcome outcome = readQuestionBank(file);
     if (auto* bank = std::get_if<QuestionBank>(&outcome))
         bank->pictures.folder = QFileInfo(path).absolutePath();
@@ -152,7 +159,9 @@ const QString kOneLineEach = QStringLiteral(
     "Табло читает вопрос и ответ на отдельных строках: строка 1 — вопрос 1, строка 2 — ответ на "
     "него, строка 3 — вопрос 2, и так далее.");
 
-QString documentName(FileKind::Document document)
+} // namespace
+
+QString documentNameOf(FileKind::Document document)
 {
     using Document = FileKind::Document;
     switch (document) {
@@ -172,8 +181,6 @@ QString documentName(FileKind::Document document)
     }
     return QStringLiteral("не текст");
 }
-
-} // namespace
 
 QString encodingNameOf(text::Encoding encoding)
 {
@@ -224,7 +231,7 @@ QString describeFailure(const LoadFailure& failure, const QString& absolutePath)
             .arg(absolutePath, line);
     case LoadError::NotText:
         return QStringLiteral("Файл вопросов «%1» — не текстовый файл, а %2. %3 %4")
-            .arg(absolutePath, documentName(failure.document), kOneLineEach, kSaveAsText);
+            .arg(absolutePath, documentNameOf(failure.document), kOneLineEach, kSaveAsText);
     case LoadError::Utf16Unsure:
         return QStringLiteral("Файл вопросов «%1» похож на текст в кодировке UTF-16 без метки "
                               "порядка байтов, но прочесть его наверняка нельзя: с первой строки "

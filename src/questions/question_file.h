@@ -10,6 +10,7 @@
 #include <optional>
 #include <variant>
 
+class QFile;
 class QIODevice;
 
 // The question bank: question n of the file in Vopros[n], its answer in Otvet[n], n from 1
@@ -66,11 +67,19 @@ struct FileText;
 // What makes a file read as text no question file: more than 200 lines, a spreadsheet's rows,
 // an odd number of lines.
 std::optional<LoadFailure> questionFileFault(const FileText& file);
+struct FileRefusal;
+// The failure a file that is no text, or no text surely read, is refused with.
+LoadFailure failureOfRefusal(const FileRefusal& refusal);
+// Opens the file at `path` for reading, without blocking on pipes or devices, if it is a
+// regular file; else the reason it cannot be read.
+std::optional<LoadFailure> openQuestionFile(const QString& path, QFile& file);
 // Opens the file at `path` (without blocking on pipes or devices) and reads it; the
 // pictures its lines name are looked for in its folder.
 LoadOutcome readQuestionFile(const QString& path);
 // The message the host sees, in Russian, naming the full path of the file, what is wrong,
 // where, and what to do about it.
 QString describeFailure(const LoadFailure& failure, const QString& absolutePath);
+// What a file that is no text is, as the host would name it: "документ Word (.docx)".
+QString documentNameOf(FileKind::Document document);
 // The name of an encoding as the host knows it.
 QString encodingNameOf(text::Encoding encoding);

@@ -1,0 +1,131 @@
+#include "editor/draft_store.h"
+
+#include "editor/atomic_save.h"
+#include "journal/journal_folder.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace editor {
+
+namespace {
+
+// The keys of a draft, each once.
+const QString kFile = QStringLiteral("file");
+const QString kRows = QStringLiteral("rows");
+const QString kQuestion = QStringLiteral("question");
+const QString kAnswer = QStringLiteral("answer");
+const QString kQuestionPicture = QStringLiteral("questionPicture");
+const QString kAnswerPicture = QStringLiteral("answerPicture");
+
+// A draft is a few kilobytes; one far larger is no draft of ours.
+constexpr qint64 kMostBytes = 16 << 20;
+
+// Makes the folder and those above it that are missing, each for the user alone.
+bool makeFolder(const QString& path, QString* reason)
+{
+    if (QFileInfo(path).isDir())
+        return true;
+    const QString above = QFileInfo(path).path();
+    if (above != path && !makeFolder(above, reason))
+        return false;
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || errno == EEXIST)
+        return true;
+    *reason = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+QJsonObject jsonOf(const Row& row)
+{
+    return QJsonObject{{kQuestion, row.question},
+                       {kAnswer, row.answer},
+                       {kQuestionPicture, row.questionPicture},
+                       {kAnswerPicture, row.answerPicture}};
+}
+
+std::optional<Row> rowOf(const QJsonValue& value)
+{
+    const QJsonObject object = value.toObject();
+    for (const QString& key : {kQuestion, kAnswer, kQuestionPicture, kAnswerPicture})
+        if (!object.value(key).isString())
+            return std::nullopt;
+    return Row{object.value(kQuestion).toString(), object.value(kAnswer).toString(),
+               object.value(kQuestionPicture).toString(), object.value(kAnswerPicture).toString()};
+}
+
+} // namespace
+
+DraftStore::DraftStore(const QString& gameFile, QString folder)
+    : gameFile_(QFileInfo(gameFile).absoluteFilePath())
+{
+    const QByteArray hash =
+        QCryptographicHash::hash(gameFile_.toUtf8(), QCryptographicHash::Sha256).toHex();
+    path_ = QStringLiteral("%1/%2.json").arg(folder, QString::fromLatin1(hash.left(32)));
+}
+
+QString DraftStore::standardFolder()
+{
+    return JournalFolder::standard().path() + QStringLiteral("/drafts");
+}
+
+bool DraftStore::write(const Rows& rows, QString* error) const
+{
+    QString reason;
+    const QString folder = QFileInfo(path_).path();
+    if (!makeFolder(folder, &reason)) {
+        if (error)
+            *error = QStringLiteral("Не удалось создать папку черновиков «%1» (%2): правки не "
+                                    "сохраняются на случай сбоя.")
+                         .arg(folder, reason);
+        return false;
+    }
+    QJsonArray array;
+    for (const Row& row : rows)
+        array.append(jsonOf(row));
+    const QJsonObject draft{{kFile, gameFile_}, {kRows, array}};
+    SaveOptions options;
+    options.keepBackup = false;
+    options.newFileMode = 0600;
+    const SaveOutcome outcome =
+        saveAtomically(path_, QJsonDocument(draft).toJson(QJsonDocument::Compact), options);
+    if (!outcome.saved && error)
+        *error = QStringLiteral("Черновик правок не записан: %1").arg(outcome.error);
+    return outcome.saved;
+}
+
+std::optional<Rows> DraftStore::read() const
+{
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMostBytes)
+        return std::nullopt;
+    QJsonParseError parsed{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parsed);
+    if (parsed.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject draft = document.object();
+    if (draft.value(kFile).toString() != gameFile_ || !draft.value(kRows).isArray())
+        return std::nullopt;
+    Rows rows;
+    for (const QJsonValue& value : draft.value(kRows).toArray()) {
+        std::optional<Row> row = rowOf(value);
+        if (!row)
+            return std::nullopt;
+        rows.push_back(std::move(*row));
+    }
+    if (int(rows.size()) > kMaxRows)
+        return std::nullopt;
+    return rows;
+}
+
+void DraftStore::remove() const { QFile::remove(path_); }
+
+} // namespace editor
