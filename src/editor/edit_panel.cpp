@@ -126,6 +126,12 @@ void EditPanel::showRow(const Row* row, const RowMarks* marks)
         findings_->setPlainText(findings);
 }
 
-void EditPanel::setNotice(const QString& text) { notice_->setText(text); }
+// A label's accessible name stands for its text: a screen reader finds the notice by its name
+// and reads what it says in its description.
+void EditPanel::setNotice(const QString& text)
+{
+    notice_->setText(text);
+    notice_->setAccessibleDescription(text);
+}
 
 } // namespace editor
