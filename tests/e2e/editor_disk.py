@@ -25,14 +25,17 @@ FAILED = "Не удалось сохранить"
 ANSWER_SECONDS = 1.0
 
 
-def edit_and_save():
+def edit_and_save(timing=False):
     _, frame = ed.wait_for_editor()
     ed.expect_rows(frame, OPENED)
     ed.select_row(frame, 0)
     ed.enter(frame, "Question", EDITED[0][0])
     ed.expect_rows(frame, EDITED)
     before = ed.field_text(frame, "Notice")
-    ed.command(frame, "Save")
+    if timing:
+        timed("pressing «%s»" % ed.COMMANDS["Save"], lambda: ed.command(frame, "Save"))
+    else:
+        ed.command(frame, "Save")
     return frame, before
 
 
@@ -53,7 +56,10 @@ def full(tur):
 
 def timed(what, call):
     start = time.monotonic()
-    result = call()
+    try:
+        result = call()
+    except Exception as error:  # no answer from the window in AT-SPI's own time
+        sys.exit("FAIL: %s got no answer while the disk was busy: %s" % (what, error))
     took = time.monotonic() - start
     if took > ANSWER_SECONDS:
         sys.exit("FAIL: %s took %.2f s while the disk was busy" % (what, took))
@@ -63,7 +69,7 @@ def timed(what, call):
 
 def slow(tur):
     old = open(tur, "rb").read()
-    frame, before = edit_and_save()
+    frame, before = edit_and_save(timing=True)
     timed("reading the question field", lambda: ed.field_text(frame, "Question"))
     timed("selecting row 2", lambda: ed.select_row(frame, 1))
     timed("reading the notice", lambda: ed.field_text(frame, "Notice"))

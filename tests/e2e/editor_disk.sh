@@ -45,7 +45,7 @@ stop_editor() {
 # 1. A full disk.
 start_editor "$e2e_tmp/full.log" TRIVIADA_FAULT_ERRNO=ENOSPC
 drive full "$game/tur" || fail "the failed save was not told, or the edit was lost"
-cmp -s "$game/tur" "$e2e_tmp/tur.before" || fail "a failed save changed tur: $(cat -A "$game/tur")"
+cmp -s "$game/tur" "$e2e_tmp/tur.before" || fail "a failed save changed tur: $(sed 's/\r/<CR>/g' "$game/tur")"
 left="$(cd "$game" && ls -A | grep -vx tur)"
 [ -z "$left" ] || fail "a failed save left files in the folder: $left"
 echo "ok: on a full disk tur is the old file, byte for byte, and nothing else is left beside it"
@@ -56,7 +56,7 @@ rm -rf "$XDG_STATE_HOME/triviada/drafts"
 start_editor "$e2e_tmp/slow.log" TRIVIADA_FAULT_CALLS=fsync,fdatasync TRIVIADA_FAULT_DELAY_MS=3000
 drive slow "$game/tur" || fail "the window did not answer during a slow save, or the save failed"
 drive expected >"$e2e_tmp/expected"
-cmp -s "$game/tur" "$e2e_tmp/expected" || fail "the slow save wrote otherwise: $(cat -A "$game/tur")"
+cmp -s "$game/tur" "$e2e_tmp/expected" || fail "the slow save wrote otherwise: $(sed 's/\r/<CR>/g' "$game/tur")"
 cmp -s "$game/tur.bak" "$e2e_tmp/tur.before" || fail "the old file was not kept as tur.bak"
 echo "ok: on a slow disk the save ended with the new file, the old one kept as tur.bak"
 stop_editor

@@ -50,7 +50,7 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 cmp -s "$game/tur" "$e2e_tmp/expected" ||
-    fail "the saved file is not the game typed: $(diff <(cat -A "$e2e_tmp/expected") <(cat -A "$game/tur" 2>&1))"
+    fail "the saved file is not the game typed: $(diff <(sed 's/\r/<CR>/g' "$e2e_tmp/expected") <(sed 's/\r/<CR>/g' "$game/tur" 2>&1))"
 echo "ok: the saved tur is the game typed, line for line, UTF-8 with LF ($(wc -l <"$game/tur") lines)"
 left="$(cd "$game" && ls -A | grep -vx -e tur -e znaki -e tur.bak)"
 [ -z "$left" ] || fail "the save left other files in the folder: $left"
