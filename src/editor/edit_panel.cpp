@@ -81,7 +81,10 @@ QLineEdit* EditPanel::lineFor(int column, const char* name)
 {
     auto* line = new QLineEdit;
     line->setAccessibleName(QString::fromUtf8(name));
-    connect(line, &QLineEdit::textEdited, this,
+    // Every change of the text, typed or set by a screen reader's user through the field's
+    // accessible text: a text that shows in the field is in the game. The text showRow()
+    // sets is the row's own, which the model takes as no edit at all.
+    connect(line, &QLineEdit::textChanged, this,
             [this, column](const QString& text) { emit edited(column, text); });
     return line;
 }
