@@ -56,7 +56,8 @@ QList<QKeySequence> keysOf(const CommandRow& row)
     QList<QKeySequence> keys;
     if (row.standard != QKeySequence::UnknownKey)
         keys = QKeySequence::keyBindings(row.standard);
-    if (row.key.key() != Qt::Key_unknown)
+    // A key of ours for where the desktop has none for it (Quit, on some).
+    if (row.key.key() != Qt::Key_unknown && !keys.contains(QKeySequence(row.key)))
         keys << QKeySequence(row.key);
     return keys;
 }
