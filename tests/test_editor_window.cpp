@@ -203,9 +203,8 @@ void EditorWindowTest::everyEditIsUndoneAndRedone_data()
     for (const char* edit :
          {"question typed in the table", "answer typed in the panel",
           "question's picture named in the table", "answer's picture typed in the panel",
-          "row added", "row deleted", "row moved up", "row moved down",
-          "row dragged between rows", "row dragged onto a row", "import replacing",
-          "import appending", "draft restored"})
+          "row added", "row deleted", "row moved up", "row moved down", "row dragged between rows",
+          "row dragged onto a row", "import replacing", "import appending", "draft restored"})
         QTest::newRow(edit) << QString::fromLatin1(edit);
 }
 

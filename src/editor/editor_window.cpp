@@ -46,10 +46,9 @@ const Menu kMenus[] = {
      {Command::Undo, Command::Redo, Command::AddRow, Command::DeleteRow, Command::MoveUp,
       Command::MoveDown, Command::QuestionPicture, Command::AnswerPicture}},
 };
-const Command kToolBar[] = {Command::Open,   Command::Import,    Command::Save,
-                            Command::Play,   Command::Undo,      Command::Redo,
-                            Command::AddRow, Command::DeleteRow, Command::MoveUp,
-                            Command::MoveDown};
+const Command kToolBar[] = {Command::Open,   Command::Import,  Command::Save,   Command::Play,
+                            Command::Undo,   Command::Redo,    Command::AddRow, Command::DeleteRow,
+                            Command::MoveUp, Command::MoveDown};
 
 QList<QKeySequence> keysOf(const CommandRow& row)
 {
@@ -286,8 +285,9 @@ void EditorWindow::tell(const QString& text)
 
 void EditorWindow::updateTitle()
 {
-    setWindowTitle(QStringLiteral("Подготовка вопросов — %1%2")
-                       .arg(QFileInfo(path_).fileName(), modified() ? QStringLiteral("*") : QString()));
+    setWindowTitle(
+        QStringLiteral("Подготовка вопросов — %1%2")
+            .arg(QFileInfo(path_).fileName(), modified() ? QStringLiteral("*") : QString()));
 }
 
 void EditorWindow::rowsChanged()
@@ -343,7 +343,8 @@ void EditorWindow::saved(int ticket, const SaveOutcome& outcome)
     }
     QString text = QStringLiteral("Сохранено: %1.").arg(QDir::toNativeSeparators(path_));
     if (!outcome.backup.isEmpty())
-        text += QStringLiteral(" Прежний файл — в %1.").arg(QDir::toNativeSeparators(outcome.backup));
+        text +=
+            QStringLiteral(" Прежний файл — в %1.").arg(QDir::toNativeSeparators(outcome.backup));
     tell(text);
     updateTitle();
     if (auto then = std::exchange(afterSave_, nullptr))
@@ -453,9 +454,9 @@ void EditorWindow::openFailed(const QString& path, const OpenFailure& failure)
 
 void EditorWindow::chooseFileToImport()
 {
-    const QString chosen = fileDialogName(
-        this, QStringLiteral("Импорт таблицы"), folder(),
-        QStringLiteral("Таблицы (*.csv *.tsv *.txt);;Все файлы (*)"));
+    const QString chosen =
+        fileDialogName(this, QStringLiteral("Импорт таблицы"), folder(),
+                       QStringLiteral("Таблицы (*.csv *.tsv *.txt);;Все файлы (*)"));
     if (!chosen.isEmpty())
         importFile(chosen);
 }
@@ -527,9 +528,10 @@ void EditorWindow::choosePicture(int column)
     if (row < 0)
         return;
     const QString chosen =
-        fileDialogName(this, QString::fromUtf8(fieldName(column == RowsModel::QuestionPicture
-                                                             ? Field::QuestionPictureName
-                                                             : Field::AnswerPictureName)),
+        fileDialogName(this,
+                       QString::fromUtf8(fieldName(column == RowsModel::QuestionPicture
+                                                       ? Field::QuestionPictureName
+                                                       : Field::AnswerPictureName)),
                        folder(), QStringLiteral("Картинки (*.png *.jpg *.jpeg *.svg *.webp)"));
     if (chosen.isEmpty())
         return;

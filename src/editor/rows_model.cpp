@@ -25,7 +25,10 @@ QString* field(Row& row, int column)
     return nullptr;
 }
 
-bool editable(int column) { return column >= RowsModel::Question && column <= RowsModel::AnswerPicture; }
+bool editable(int column)
+{
+    return column >= RowsModel::Question && column <= RowsModel::AnswerPicture;
+}
 
 } // namespace
 

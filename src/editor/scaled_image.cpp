@@ -30,7 +30,8 @@ void ScaledImage::paintEvent(QPaintEvent*)
 {
     if (image_.isNull())
         return;
-    const QSize size = image_.size().scaled(rect().size().boundedTo(image_.size()), Qt::KeepAspectRatio);
+    const QSize size =
+        image_.size().scaled(rect().size().boundedTo(image_.size()), Qt::KeepAspectRatio);
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRect(QPoint(0, 0), size), image_);

@@ -30,15 +30,15 @@ ScaledImage* titled(QVBoxLayout* layout, Field field)
     layout->addWidget(new QLabel(name));
     auto* view = new ScaledImage;
     view->setAccessibleName(name);
-    view->setAccessibleDescription(QStringLiteral("Выбранный вопрос и ответ так, как их покажет табло"));
+    view->setAccessibleDescription(
+        QStringLiteral("Выбранный вопрос и ответ так, как их покажет табло"));
     layout->addWidget(view);
     return view;
 }
 
 } // namespace
 
-StripPreview::StripPreview(BoardStrips& strips, QWidget* parent)
-    : QWidget(parent), strips_(strips)
+StripPreview::StripPreview(BoardStrips& strips, QWidget* parent) : QWidget(parent), strips_(strips)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
