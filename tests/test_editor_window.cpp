@@ -160,6 +160,7 @@ void EditorWindowTest::perform(const QString& edit)
     if (edit == "question typed in the table") {
         model.setData(model.index(2, RowsModel::Question), "Новый вопрос", Qt::EditRole);
     } else if (edit == "answer typed in the panel") {
+        panel.field(RowsModel::Answer)->end(false);
         type(panel.field(RowsModel::Answer), " и ещё");
     } else if (edit == "question's picture named in the table") {
         model.setData(model.index(2, RowsModel::QuestionPicture), "znaki/1.png", Qt::EditRole);
@@ -239,8 +240,10 @@ void EditorWindowTest::typingInAFieldIsOneEdit()
     EditorWindow& window = open(numbered(3));
     window.selectRow(0);
     QLineEdit* question = window.panel()->field(RowsModel::Question);
+    question->end(false);
     type(question, "абв");
     window.selectRow(1);
+    question->end(false);
     type(question, "где");
     QCOMPARE(window.model().rows()[0].question, QString("Вопрос 1абв"));
     QCOMPARE(window.model().rows()[1].question, QString("Вопрос 2где"));

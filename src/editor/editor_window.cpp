@@ -142,6 +142,7 @@ EditorWindow::EditorWindow(const QString& path, const OpenedGame& game, QWidget*
     connect(&disk_, &EditorDisk::draftFailed, this, [this](const QString& error) { tell(error); });
 
     opened(path_, game);
+    table_->setFocus();
 }
 
 EditorWindow::~EditorWindow() = default;
@@ -195,6 +196,7 @@ QWidget* EditorWindow::buildCentre()
     table_->setTabKeyNavigation(false);
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     QHeaderView* header = table_->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionResizeMode(RowsModel::Question, QHeaderView::Stretch);
@@ -221,14 +223,16 @@ QWidget* EditorWindow::buildCentre()
     auto* below = new QWidget;
     auto* layout = new QHBoxLayout(below);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(panel_, 2);
-    layout->addWidget(preview_, 3);
+    layout->addWidget(panel_, 1);
+    layout->addWidget(preview_, 0);
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(table_);
     split->addWidget(below);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 0);
     split->setChildrenCollapsible(false);
+    // The preview whole below the table on a 1280x800 screen.
+    split->setSizes({330, 420});
 
     setTabOrder(table_, panel_->field(RowsModel::Question));
     return split;

@@ -17,7 +17,7 @@ QImage stacked(const StripPreview::Strips& strips)
 {
     QImage out(std::max(strips.question.width(), strips.answer.width()),
                strips.question.height() + strips.answer.height(), QImage::Format_RGB32);
-    out.fill(Qt::black);
+    out.fill(strips.question.pixel(0, 0));
     QPainter painter(&out);
     painter.drawImage(0, 0, strips.question);
     painter.drawImage(0, strips.question.height(), strips.answer);
@@ -60,6 +60,7 @@ void StripPreview::showRow(const Row& row)
     fullScreen_ = drawn(strips_.fullScreen, row);
     designedView_->setImage(stacked(designed_));
     fullScreenView_->setImage(stacked(fullScreen_));
+    fullScreenView_->setHintWidth(designedView_->image().width());
 }
 
 } // namespace editor
