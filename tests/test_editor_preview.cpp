@@ -157,15 +157,6 @@ void EditorPreviewTest::thePreviewIsTheBoard()
 
 // The offscreen screen is a 1920x1080 projector; its size is read before the application
 // starts.
-int main(int argc, char** argv)
-{
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        qFatal("no temporary folder");
-    useOffscreenScreens(dir, {{"Projector", QRect(QPoint(0, 0), kScreen)}});
-    QApplication app(argc, argv);
-    EditorPreviewTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return runOnProjector<EditorPreviewTest>(kScreen, argc, argv); }
 
 #include "test_editor_preview.moc"

@@ -59,7 +59,7 @@ bool RowsModel::addRow(int at)
 {
     if (rowCount() >= kMaxRows)
         return false;
-    undo_.push(new RowInsert(*this, std::clamp(at, 0, rowCount()), Row()));
+    undo_.push(new RowInsert(*this, std::clamp(at, 0, rowCount()), Row(), RowInsert::Insert));
     return true;
 }
 
@@ -67,7 +67,7 @@ bool RowsModel::deleteRow(int row)
 {
     if (row < 0 || row >= rowCount())
         return false;
-    undo_.push(new RowDelete(*this, row, rows_[std::size_t(row)]));
+    undo_.push(new RowInsert(*this, row, rows_[std::size_t(row)], RowInsert::Delete));
     return true;
 }
 
