@@ -24,6 +24,9 @@ void CommandLineTest::optionsAndTheirValues_data()
     QTest::newRow("no arguments: the board") << QStringList() << QStringList() << QString();
     QTest::newRow("--help") << QStringList{"--help"} << QStringList{"--help="} << QString();
     QTest::newRow("--version") << QStringList{"--version"} << QStringList{"--version="} << QString();
+    QTest::newRow("--edit alone: tur") << QStringList{"--edit"} << QStringList{"--edit="} << QString();
+    QTest::newRow("--edit with a file")
+        << QStringList{"--edit", "игра/tur"} << QStringList{"--edit=игра/tur"} << QString();
     QTest::newRow("--check alone: tur")
         << QStringList{"--check"} << QStringList{"--check="} << QString();
     QTest::newRow("--check with a file")

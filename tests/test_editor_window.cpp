@@ -85,6 +85,17 @@ class BoxAnswer : public QObject {
     QTimer poll_;
 };
 
+// Types a text as the keyboard would, a key event a letter, Cyrillic too.
+void type(QWidget* widget, const QString& text)
+{
+    for (QChar letter : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
 QAction* action(EditorWindow& window, Command command) { return window.action(command); }
 
 } // namespace
@@ -149,11 +160,12 @@ void EditorWindowTest::perform(const QString& edit)
     if (edit == "question typed in the table") {
         model.setData(model.index(2, RowsModel::Question), "Новый вопрос", Qt::EditRole);
     } else if (edit == "answer typed in the panel") {
-        QTest::keyClicks(panel.field(RowsModel::Answer), " и ещё");
+        panel.field(RowsModel::Answer)->end(false);
+        type(panel.field(RowsModel::Answer), " и ещё");
     } else if (edit == "question's picture named in the table") {
         model.setData(model.index(2, RowsModel::QuestionPicture), "znaki/1.png", Qt::EditRole);
     } else if (edit == "answer's picture typed in the panel") {
-        QTest::keyClicks(panel.field(RowsModel::AnswerPicture), "a.png");
+        type(panel.field(RowsModel::AnswerPicture), "a.png");
     } else if (edit == "row added") {
         action(window, Command::AddRow)->trigger();
     } else if (edit == "row deleted") {
@@ -192,9 +204,8 @@ void EditorWindowTest::everyEditIsUndoneAndRedone_data()
     for (const char* edit :
          {"question typed in the table", "answer typed in the panel",
           "question's picture named in the table", "answer's picture typed in the panel",
-          "row added", "row deleted", "row moved up", "row moved down",
-          "row dragged between rows", "row dragged onto a row", "import replacing",
-          "import appending", "draft restored"})
+          "row added", "row deleted", "row moved up", "row moved down", "row dragged between rows",
+          "row dragged onto a row", "import replacing", "import appending", "draft restored"})
         QTest::newRow(edit) << QString::fromLatin1(edit);
 }
 
@@ -229,9 +240,11 @@ void EditorWindowTest::typingInAFieldIsOneEdit()
     EditorWindow& window = open(numbered(3));
     window.selectRow(0);
     QLineEdit* question = window.panel()->field(RowsModel::Question);
-    QTest::keyClicks(question, "абв");
+    question->end(false);
+    type(question, "абв");
     window.selectRow(1);
-    QTest::keyClicks(question, "где");
+    question->end(false);
+    type(question, "где");
     QCOMPARE(window.model().rows()[0].question, QString("Вопрос 1абв"));
     QCOMPARE(window.model().rows()[1].question, QString("Вопрос 2где"));
     QCOMPARE(window.undoStack().count(), 2);

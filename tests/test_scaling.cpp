@@ -287,16 +287,6 @@ void ScalingTest::fullScreenKeysFillTheScreenAndComeBack()
 
 // The offscreen screen takes its size from a configuration file named on the platform
 // string, which must be in place before the application starts.
-int main(int argc, char** argv)
-{
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        qFatal("no temporary folder");
-    useOffscreenScreens(dir, {{"Projector", QRect(QPoint(0, 0), kScreen)}});
-
-    QApplication app(argc, argv);
-    ScalingTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return runOnProjector<ScalingTest>(kScreen, argc, argv); }
 
 #include "test_scaling.moc"

@@ -42,31 +42,35 @@ EditPanel::EditPanel(QWidget* parent) : QWidget(parent)
     findings_->setReadOnly(true);
     findings_->setAccessibleName(nameOf(Field::Findings));
     findings_->setTabChangesFocus(true);
-    findings_->setMaximumHeight(90);
+    findings_->setMaximumHeight(80);
     notice_ = new QLabel;
     notice_->setAccessibleName(nameOf(Field::Notice));
     notice_->setWordWrap(true);
     notice_->setTextFormat(Qt::PlainText);
     notice_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
+    // Each field under its name, so that the fields are as wide as the panel.
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    const auto add = [grid](int row, Field field, QWidget* widget, QWidget* button = nullptr) {
+    grid->setVerticalSpacing(2);
+    int place = 0;
+    const auto add = [grid, &place](Field field, QWidget* widget, QWidget* button = nullptr) {
         auto* label = new QLabel(nameOf(field) + QLatin1Char(':'));
         label->setBuddy(widget);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(widget, row, 1, 1, button ? 1 : 2);
+        grid->addWidget(label, place++, 0, 1, 2);
+        grid->addWidget(widget, place, 0, 1, button ? 1 : 2);
         if (button)
-            grid->addWidget(button, row, 2);
+            grid->addWidget(button, place, 1);
+        ++place;
     };
-    add(0, Field::Question, question_);
-    add(1, Field::Answer, answer_);
-    add(2, Field::QuestionPictureName, questionPicture_, questionPictureButton_);
-    add(3, Field::AnswerPictureName, answerPicture_, answerPictureButton_);
-    add(4, Field::Findings, findings_);
-    add(5, Field::Notice, notice_);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(6, 1);
+    add(Field::Question, question_);
+    add(Field::Answer, answer_);
+    add(Field::QuestionPictureName, questionPicture_, questionPictureButton_);
+    add(Field::AnswerPictureName, answerPicture_, answerPictureButton_);
+    add(Field::Findings, findings_);
+    add(Field::Notice, notice_);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(place, 1);
 
     setTabOrder(question_, answer_);
     setTabOrder(answer_, questionPicture_);
@@ -114,8 +118,12 @@ void EditPanel::showRow(const Row* row, const RowMarks* marks)
         QLineEdit* line = field(column);
         const QString text = row ? RowsModel::cell(*row, column) : QString();
         // The text being typed keeps its cursor: only a text that differs is set.
-        if (line->text() != text)
+        if (line->text() != text) {
             line->setText(text);
+            // A row newly shown is read from its start.
+            if (!line->hasFocus())
+                line->setCursorPosition(0);
+        }
         line->setEnabled(row);
     }
     questionPictureButton_->setEnabled(row);

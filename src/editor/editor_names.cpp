@@ -34,7 +34,7 @@ const CommandRow kCommands[] = {
      QKeySequence::UnknownKey, Qt::CTRL | Qt::Key_P},
     {Command::AnswerPicture, "Картинка к ответу…", "Выбрать файл картинки к ответу",
      QKeySequence::UnknownKey, Qt::CTRL | Qt::SHIFT | Qt::Key_P},
-    {Command::Quit, "Выход", "Закрыть редактор", QKeySequence::Quit, Qt::Key_unknown},
+    {Command::Quit, "Выход", "Закрыть редактор", QKeySequence::Quit, Qt::CTRL | Qt::Key_Q},
 };
 
 } // namespace

@@ -46,17 +46,17 @@ const Menu kMenus[] = {
      {Command::Undo, Command::Redo, Command::AddRow, Command::DeleteRow, Command::MoveUp,
       Command::MoveDown, Command::QuestionPicture, Command::AnswerPicture}},
 };
-const Command kToolBar[] = {Command::Open,   Command::Import,    Command::Save,
-                            Command::Play,   Command::Undo,      Command::Redo,
-                            Command::AddRow, Command::DeleteRow, Command::MoveUp,
-                            Command::MoveDown};
+const Command kToolBar[] = {Command::Open,   Command::Import,  Command::Save,   Command::Play,
+                            Command::Undo,   Command::Redo,    Command::AddRow, Command::DeleteRow,
+                            Command::MoveUp, Command::MoveDown};
 
 QList<QKeySequence> keysOf(const CommandRow& row)
 {
     QList<QKeySequence> keys;
     if (row.standard != QKeySequence::UnknownKey)
         keys = QKeySequence::keyBindings(row.standard);
-    if (row.key.key() != Qt::Key_unknown)
+    // A key of ours for where the desktop has none for it (Quit, on some).
+    if (row.key.key() != Qt::Key_unknown && !keys.contains(QKeySequence(row.key)))
         keys << QKeySequence(row.key);
     return keys;
 }
@@ -142,6 +142,7 @@ EditorWindow::EditorWindow(const QString& path, const OpenedGame& game, QWidget*
     connect(&disk_, &EditorDisk::draftFailed, this, [this](const QString& error) { tell(error); });
 
     opened(path_, game);
+    table_->setFocus();
 }
 
 EditorWindow::~EditorWindow() = default;
@@ -195,6 +196,7 @@ QWidget* EditorWindow::buildCentre()
     table_->setTabKeyNavigation(false);
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     QHeaderView* header = table_->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionResizeMode(RowsModel::Question, QHeaderView::Stretch);
@@ -221,14 +223,16 @@ QWidget* EditorWindow::buildCentre()
     auto* below = new QWidget;
     auto* layout = new QHBoxLayout(below);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(panel_, 2);
-    layout->addWidget(preview_, 3);
+    layout->addWidget(panel_, 1);
+    layout->addWidget(preview_, 0);
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(table_);
     split->addWidget(below);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 0);
     split->setChildrenCollapsible(false);
+    // The preview whole below the table on a 1280x800 screen.
+    split->setSizes({330, 420});
 
     setTabOrder(table_, panel_->field(RowsModel::Question));
     return split;
@@ -285,8 +289,9 @@ void EditorWindow::tell(const QString& text)
 
 void EditorWindow::updateTitle()
 {
-    setWindowTitle(QStringLiteral("Подготовка вопросов — %1%2")
-                       .arg(QFileInfo(path_).fileName(), modified() ? QStringLiteral("*") : QString()));
+    setWindowTitle(
+        QStringLiteral("Подготовка вопросов — %1%2")
+            .arg(QFileInfo(path_).fileName(), modified() ? QStringLiteral("*") : QString()));
 }
 
 void EditorWindow::rowsChanged()
@@ -342,7 +347,8 @@ void EditorWindow::saved(int ticket, const SaveOutcome& outcome)
     }
     QString text = QStringLiteral("Сохранено: %1.").arg(QDir::toNativeSeparators(path_));
     if (!outcome.backup.isEmpty())
-        text += QStringLiteral(" Прежний файл — в %1.").arg(QDir::toNativeSeparators(outcome.backup));
+        text +=
+            QStringLiteral(" Прежний файл — в %1.").arg(QDir::toNativeSeparators(outcome.backup));
     tell(text);
     updateTitle();
     if (auto then = std::exchange(afterSave_, nullptr))
@@ -452,9 +458,9 @@ void EditorWindow::openFailed(const QString& path, const OpenFailure& failure)
 
 void EditorWindow::chooseFileToImport()
 {
-    const QString chosen = fileDialogName(
-        this, QStringLiteral("Импорт таблицы"), folder(),
-        QStringLiteral("Таблицы (*.csv *.tsv *.txt);;Все файлы (*)"));
+    const QString chosen =
+        fileDialogName(this, QStringLiteral("Импорт таблицы"), folder(),
+                       QStringLiteral("Таблицы (*.csv *.tsv *.txt);;Все файлы (*)"));
     if (!chosen.isEmpty())
         importFile(chosen);
 }
@@ -526,9 +532,10 @@ void EditorWindow::choosePicture(int column)
     if (row < 0)
         return;
     const QString chosen =
-        fileDialogName(this, QString::fromUtf8(fieldName(column == RowsModel::QuestionPicture
-                                                             ? Field::QuestionPictureName
-                                                             : Field::AnswerPictureName)),
+        fileDialogName(this,
+                       QString::fromUtf8(fieldName(column == RowsModel::QuestionPicture
+                                                       ? Field::QuestionPictureName
+                                                       : Field::AnswerPictureName)),
                        folder(), QStringLiteral("Картинки (*.png *.jpg *.jpeg *.svg *.webp)"));
     if (chosen.isEmpty())
         return;

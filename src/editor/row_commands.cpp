@@ -39,23 +39,24 @@ bool CellEdit::mergeWith(const QUndoCommand* other)
     return true;
 }
 
-RowInsert::RowInsert(RowsModel& model, int at, Row row)
-    : QUndoCommand(QStringLiteral("новый вопрос %1").arg(at + 1)), model_(model), at_(at),
-      row_(std::move(row))
+RowInsert::RowInsert(RowsModel& model, int at, Row row, Kind kind)
+    : QUndoCommand((kind == Insert ? QStringLiteral("новый вопрос %1")
+                                   : QStringLiteral("удаление вопроса %1"))
+                       .arg(at + 1)),
+      model_(model), at_(at), row_(std::move(row)), kind_(kind)
 {
 }
 
-void RowInsert::redo() { model_.applyInsert(at_, row_); }
-void RowInsert::undo() { model_.applyRemove(at_); }
+void RowInsert::redo() { put(kind_ == Insert); }
+void RowInsert::undo() { put(kind_ != Insert); }
 
-RowDelete::RowDelete(RowsModel& model, int at, Row row)
-    : QUndoCommand(QStringLiteral("удаление вопроса %1").arg(at + 1)), model_(model), at_(at),
-      row_(std::move(row))
+void RowInsert::put(bool in)
 {
+    if (in)
+        model_.applyInsert(at_, row_);
+    else
+        model_.applyRemove(at_);
 }
-
-void RowDelete::redo() { model_.applyRemove(at_); }
-void RowDelete::undo() { model_.applyInsert(at_, row_); }
 
 RowMove::RowMove(RowsModel& model, int from, int to)
     : QUndoCommand(QStringLiteral("перестановка вопроса %1 на место %2").arg(from + 1).arg(to + 1)),

@@ -26,28 +26,21 @@ class CellEdit : public QUndoCommand {
     QString after_;
 };
 
+// A row put in at `at`, or taken out from there: each undoes the other.
 class RowInsert : public QUndoCommand {
   public:
-    RowInsert(RowsModel& model, int at, Row row);
+    enum Kind { Insert, Delete };
+    RowInsert(RowsModel& model, int at, Row row, Kind kind);
     void redo() override;
     void undo() override;
 
   private:
+    void put(bool in);
+
     RowsModel& model_;
     int at_;
     Row row_;
-};
-
-class RowDelete : public QUndoCommand {
-  public:
-    RowDelete(RowsModel& model, int at, Row row);
-    void redo() override;
-    void undo() override;
-
-  private:
-    RowsModel& model_;
-    int at_;
-    Row row_;
+    Kind kind_;
 };
 
 // A row taken from `from` to the place `to` among the rows.

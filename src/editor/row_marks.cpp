@@ -113,7 +113,8 @@ std::optional<Finding> RowMarker::pictureFinding(qint64 line, const QString& nam
     const QString folder = folder_;
     const int generation = generation_;
     pool_.start([this, key, folder, generation] {
-        std::optional<Finding> finding = question_check::pictureFinding(key.first, folder, key.second);
+        std::optional<Finding> finding =
+            question_check::pictureFinding(key.first, folder, key.second);
         QMetaObject::invokeMethod(
             this,
             [this, key, generation, finding] {

@@ -25,7 +25,10 @@ QString* field(Row& row, int column)
     return nullptr;
 }
 
-bool editable(int column) { return column >= RowsModel::Question && column <= RowsModel::AnswerPicture; }
+bool editable(int column)
+{
+    return column >= RowsModel::Question && column <= RowsModel::AnswerPicture;
+}
 
 } // namespace
 
@@ -56,7 +59,7 @@ bool RowsModel::addRow(int at)
 {
     if (rowCount() >= kMaxRows)
         return false;
-    undo_.push(new RowInsert(*this, std::clamp(at, 0, rowCount()), Row()));
+    undo_.push(new RowInsert(*this, std::clamp(at, 0, rowCount()), Row(), RowInsert::Insert));
     return true;
 }
 
@@ -64,7 +67,7 @@ bool RowsModel::deleteRow(int row)
 {
     if (row < 0 || row >= rowCount())
         return false;
-    undo_.push(new RowDelete(*this, row, rows_[std::size_t(row)]));
+    undo_.push(new RowInsert(*this, row, rows_[std::size_t(row)], RowInsert::Delete));
     return true;
 }
 

@@ -12,7 +12,9 @@ class ScaledImage : public QWidget {
     void setImage(QImage image);
     const QImage& image() const { return image_; }
 
-    QSize sizeHint() const override { return image_.size(); }
+    // The width it asks for; the image's own when none is given.
+    void setHintWidth(int width);
+    QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
@@ -21,6 +23,7 @@ class ScaledImage : public QWidget {
 
   private:
     QImage image_;
+    int hintWidth_ = 0;
 };
 
 } // namespace editor

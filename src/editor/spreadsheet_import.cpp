@@ -99,21 +99,32 @@ bool isEmpty(const Cells& cells)
     return std::all_of(cells.begin(), cells.end(), [](const QString& c) { return c.isEmpty(); });
 }
 
-// Whether the first column holds the questions' numbers: a number or nothing in every row
-// but the first (the headings may name it), and text after it in each.
+// Whether the first column holds the questions' numbers: a number or nothing in every row,
+// and text after it in each.
 bool numbersFirst(const std::vector<Cells>& table)
 {
     bool anyNumber = false;
-    for (std::size_t n = 0; n < table.size(); ++n) {
-        const Cells& cells = table[n];
-        const bool rest = isEmpty(cells.mid(1));
-        if (n == 0 && !isNumber(cells[0]))
-            continue;
-        if (rest || !(cells[0].isEmpty() || isNumber(cells[0])))
+    for (const Cells& cells : table) {
+        if (isEmpty(cells.mid(1)) || !(cells[0].isEmpty() || isNumber(cells[0])))
             return false;
         anyNumber = anyNumber || !cells[0].isEmpty();
     }
     return anyNumber;
+}
+
+// Whether a row is the table's headings: a cell that names the questions ("Вопрос", "Текст
+// вопроса", "Question"), and the next the answers.
+bool isHeadings(const Cells& cells)
+{
+    const auto names = [](const QString& cell, const char16_t* russian, const char* english) {
+        return cell.size() <= 40 &&
+               (cell.contains(QString::fromUtf16(russian), Qt::CaseInsensitive) ||
+                cell.contains(QLatin1String(english), Qt::CaseInsensitive));
+    };
+    for (qsizetype k = 0; k + 1 < cells.size(); ++k)
+        if (names(cells[k], u"вопрос", "question"))
+            return names(cells[k + 1], u"ответ", "answer");
+    return false;
 }
 
 struct Taken {
@@ -131,15 +142,6 @@ Taken rowOf(const Cells& cells, qsizetype from)
     taken.row = Row{question.text, answer.text, question.picture, answer.picture};
     taken.moreCells = !isEmpty(cells.mid(from + 2));
     return taken;
-}
-
-bool isHeadings(const Row& row)
-{
-    const auto starts = [](const QString& cell, const char16_t* russian, const char* english) {
-        return cell.startsWith(QString::fromUtf16(russian), Qt::CaseInsensitive) ||
-               cell.startsWith(QLatin1String(english), Qt::CaseInsensitive);
-    };
-    return starts(row.question, u"вопрос", "question") && starts(row.answer, u"ответ", "answer");
 }
 
 // "sep=;" on the first line, as Excel reads it, names the separator.
@@ -177,6 +179,8 @@ std::variant<ImportedRows, QString> importSpreadsheet(const QByteArray& bytes,
     for (const csv::Record& record : csv::recordsOf(text, separator))
         if (Cells cells = cleaned(record); !isEmpty(cells))
             table.push_back(std::move(cells));
+    if (!table.empty() && isHeadings(table.front()))
+        table.erase(table.begin());
     const qsizetype from = numbersFirst(table) ? 1 : 0;
 
     ImportedRows imported;
@@ -184,7 +188,7 @@ std::variant<ImportedRows, QString> importSpreadsheet(const QByteArray& bytes,
     int moreCells = 0;
     for (std::size_t n = 0; n < table.size(); ++n) {
         Taken taken = rowOf(table[n], from);
-        if ((n == 0 && isHeadings(taken.row)) || taken.row == Row())
+        if (taken.row == Row())
             continue;
         ++rows;
         moreCells += taken.moreCells ? 1 : 0;

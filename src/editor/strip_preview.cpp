@@ -17,7 +17,7 @@ QImage stacked(const StripPreview::Strips& strips)
 {
     QImage out(std::max(strips.question.width(), strips.answer.width()),
                strips.question.height() + strips.answer.height(), QImage::Format_RGB32);
-    out.fill(Qt::black);
+    out.fill(strips.question.pixel(0, 0));
     QPainter painter(&out);
     painter.drawImage(0, 0, strips.question);
     painter.drawImage(0, strips.question.height(), strips.answer);
@@ -30,15 +30,15 @@ ScaledImage* titled(QVBoxLayout* layout, Field field)
     layout->addWidget(new QLabel(name));
     auto* view = new ScaledImage;
     view->setAccessibleName(name);
-    view->setAccessibleDescription(QStringLiteral("Выбранный вопрос и ответ так, как их покажет табло"));
+    view->setAccessibleDescription(
+        QStringLiteral("Выбранный вопрос и ответ так, как их покажет табло"));
     layout->addWidget(view);
     return view;
 }
 
 } // namespace
 
-StripPreview::StripPreview(BoardStrips& strips, QWidget* parent)
-    : QWidget(parent), strips_(strips)
+StripPreview::StripPreview(BoardStrips& strips, QWidget* parent) : QWidget(parent), strips_(strips)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -60,6 +60,7 @@ void StripPreview::showRow(const Row& row)
     fullScreen_ = drawn(strips_.fullScreen, row);
     designedView_->setImage(stacked(designed_));
     fullScreenView_->setImage(stacked(fullScreen_));
+    fullScreenView_->setHintWidth(designedView_->image().width());
 }
 
 } // namespace editor

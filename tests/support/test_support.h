@@ -8,8 +8,10 @@
 
 #include <QApplication>
 #include <QRect>
+#include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <utility>
 #include <vector>
@@ -38,6 +40,20 @@ QByteArray cp1251(const char* utf8);
 // platform string, so this comes before the application is made.
 void useOffscreenScreens(const QTemporaryDir& dir,
                          const std::vector<std::pair<const char*, QRect>>& screens);
+
+// Runs the QtTest object `Test` in an application whose only screen is a `screen`-sized
+// projector (offscreen, 96 dpi): the screen is set before the application starts.
+template <typename Test>
+int runOnProjector(QSize screen, int argc, char** argv)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        qFatal("no temporary folder");
+    useOffscreenScreens(dir, {{"Projector", QRect(QPoint(0, 0), screen)}});
+    QApplication app(argc, argv);
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}
 
 // Writes bytes to a file.
 bool writeFile(const QString& path, const QByteArray& bytes);

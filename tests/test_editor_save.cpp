@@ -1,0 +1,402 @@
+// The question editor's saving and its draft, on a disk made slow or failing by the fault shim
+// (faults/disk_faults.cpp, preloaded): a question file is at every moment the old one or the
+// new one, whole, and a failure says why and leaves nothing behind; the old file kept as the
+// backup, with its permission bits; a link written through. The draft written, read, removed
+// and never taken from another file or a damaged one. The disk worker keeps the caller's
+// thread free while the disk stalls, writes only the newest draft, and finishes its work.
+#include "test_support.h"
+
+#include "editor/atomic_save.h"
+#include "editor/draft_store.h"
+#include "editor/editor_disk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+using editor::Row;
+using editor::Rows;
+
+namespace {
+
+// The disk as the shim makes it, for paths holding `path`, while it lives.
+class DiskFault {
+  public:
+    DiskFault(const QString& path, const char* calls, int delayMs, int after = 0,
+              const char* error = nullptr)
+    {
+        qputenv("TRIVIADA_FAULT_CALLS", calls);
+        qputenv("TRIVIADA_FAULT_DELAY_MS", QByteArray::number(delayMs));
+        qputenv("TRIVIADA_FAULT_AFTER", QByteArray::number(after));
+        if (error)
+            qputenv("TRIVIADA_FAULT_ERRNO", error);
+        qputenv("TRIVIADA_FAULT_PATH", QFile::encodeName(path));
+    }
+    ~DiskFault()
+    {
+        for (const char* name :
+             {"TRIVIADA_FAULT_PATH", "TRIVIADA_FAULT_CALLS", "TRIVIADA_FAULT_DELAY_MS",
+              "TRIVIADA_FAULT_AFTER", "TRIVIADA_FAULT_ERRNO"})
+            qunsetenv(name);
+    }
+};
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+int modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+Rows game(const char* tag, int count = 3)
+{
+    Rows rows;
+    for (int n = 1; n <= count; ++n)
+        rows.push_back({QStringLiteral("Вопрос %1 %2").arg(tag).arg(n),
+                        QStringLiteral("Ответ %1").arg(n), QString(), QString()});
+    return rows;
+}
+
+const QByteArray kOld = "Старый вопрос\nСтарый ответ\n";
+const QByteArray kOlder = "Прошлая копия\n\n";
+const QByteArray kNew = QByteArray("Новый вопрос\nНовый ответ\n").repeated(400);
+
+} // namespace
+
+class EditorSaveTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void theShimIsLoaded();
+    void aFailingDiskLeavesTheOldFileWhole_data();
+    void aFailingDiskLeavesTheOldFileWhole();
+    void aFolderThatFailsToSyncIsTold();
+    void aSaveKeepsTheOldFileAsTheBackup();
+    void aNewFileNeedsNoBackup();
+    void thePermissionBitsAreKept();
+    void aLinkIsWrittenThrough();
+    void aFolderThatIsNoneIsTold();
+    void theDraftIsWrittenReadAndRemoved();
+    void aDraftOfAnotherFileOrDamagedIsNone_data();
+    void aDraftOfAnotherFileOrDamagedIsNone();
+    void theCallersLoopRunsWhileTheDiskStalls();
+    void onlyTheNewestDraftIsWritten();
+    void draftsAndTheirRemovalKeepTheirOrder();
+    void theEndFinishesTheDraftAskedFor();
+
+  private:
+    QTemporaryDir state_;
+};
+
+void EditorSaveTest::init() { qputenv("XDG_STATE_HOME", QFile::encodeName(state_.path())); }
+
+// Without the shim the fault cases below would pass or fail for no reason.
+void EditorSaveTest::theShimIsLoaded()
+{
+    QVERIFY2(qEnvironmentVariable("LD_PRELOAD").contains("disk_faults"),
+             "run with the disk fault shim preloaded");
+    QTemporaryDir dir;
+    const DiskFault fault(dir.path(), "write", 0, 0, "ENOSPC");
+    QFile file(dir.filePath("probe"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    QCOMPARE(file.write("x"), qint64(-1));
+}
+
+void EditorSaveTest::aFailingDiskLeavesTheOldFileWhole_data()
+{
+    QTest::addColumn<QByteArray>("call");
+    QTest::addColumn<QByteArray>("error");
+    QTest::addColumn<int>("after"); // calls that succeed first
+    QTest::addColumn<int>("errorNumber");
+    QTest::newRow("a full disk at the first write")
+        << QByteArray("write") << QByteArray("ENOSPC") << 0 << ENOSPC;
+    QTest::newRow("an I/O error at the first write")
+        << QByteArray("write") << QByteArray("EIO") << 0 << EIO;
+    QTest::newRow("a full disk at fsync")
+        << QByteArray("fsync") << QByteArray("ENOSPC") << 0 << ENOSPC;
+    QTest::newRow("an I/O error at fsync") << QByteArray("fsync") << QByteArray("EIO") << 0 << EIO;
+}
+
+void EditorSaveTest::aFailingDiskLeavesTheOldFileWhole()
+{
+    QFETCH(QByteArray, call);
+    QFETCH(QByteArray, error);
+    QFETCH(int, after);
+    QFETCH(int, errorNumber);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tur");
+    QVERIFY(writeFile(path, kOld));
+    QVERIFY(writeFile(editor::backupPathOf(path), kOlder));
+
+    editor::SaveOutcome outcome;
+    {
+        const DiskFault fault(dir.path(), call.constData(), 0, after, error.constData());
+        outcome = editor::saveAtomically(path, kNew);
+    }
+    QVERIFY(!outcome.saved);
+    QCOMPARE(fileBytes(path), kOld);
+    QCOMPARE(fileBytes(editor::backupPathOf(path)), kOlder);
+    QCOMPARE(filesIn(dir.path()), (QStringList{"tur", "tur.bak"}));
+    QVERIFY2(outcome.error.contains(path), qPrintable(outcome.error));
+    QVERIFY2(outcome.error.contains(QString::fromLocal8Bit(std::strerror(errorNumber))),
+             qPrintable(outcome.error));
+    QVERIFY2(outcome.error.contains(QStringLiteral("Файл не изменён")), qPrintable(outcome.error));
+}
+
+// Once the new file is in place, a folder that cannot be flushed may yet lose it in a power
+// cut: the host is told to save again.
+void EditorSaveTest::aFolderThatFailsToSyncIsTold()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tur");
+    QVERIFY(writeFile(path, kOld));
+    editor::SaveOutcome outcome;
+    {
+        const DiskFault fault(dir.path(), "fsync", 0, 1, "EIO");
+        outcome = editor::saveAtomically(path, kNew);
+    }
+    QVERIFY(!outcome.saved);
+    QCOMPARE(fileBytes(path), kNew);
+    QVERIFY2(outcome.error.contains(QStringLiteral("Сохраните ещё раз")),
+             qPrintable(outcome.error));
+    QCOMPARE(filesIn(dir.path()), (QStringList{"tur", "tur.bak"}));
+}
+
+void EditorSaveTest::aSaveKeepsTheOldFileAsTheBackup()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tur");
+    QVERIFY(writeFile(path, kOld));
+    QVERIFY(writeFile(editor::backupPathOf(path), kOlder));
+    const editor::SaveOutcome first = editor::saveAtomically(path, kNew);
+    QVERIFY2(first.saved, qPrintable(first.error));
+    QCOMPARE(first.error, QString());
+    QCOMPARE(first.backup, dir.filePath("tur.bak"));
+    QCOMPARE(fileBytes(path), kNew);
+    QCOMPARE(fileBytes(first.backup), kOld);
+
+    const editor::SaveOutcome second = editor::saveAtomically(path, "Третий\n\n");
+    QVERIFY(second.saved);
+    QCOMPARE(fileBytes(path), QByteArray("Третий\n\n"));
+    QCOMPARE(fileBytes(second.backup), kNew);
+    QCOMPARE(filesIn(dir.path()), (QStringList{"tur", "tur.bak"}));
+}
+
+void EditorSaveTest::aNewFileNeedsNoBackup()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tur");
+    const mode_t mask = ::umask(022);
+    const editor::SaveOutcome outcome = editor::saveAtomically(path, kNew);
+    ::umask(mask);
+    QVERIFY(outcome.saved);
+    QCOMPARE(outcome.backup, QString());
+    QCOMPARE(fileBytes(path), kNew);
+    QCOMPARE(modeOf(path), 0644);
+    QCOMPARE(filesIn(dir.path()), QStringList{"tur"});
+}
+
+void EditorSaveTest::thePermissionBitsAreKept()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tur");
+    QVERIFY(writeFile(path, kOld));
+    for (const int mode : {0640, 0604, 0600}) {
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        QVERIFY(editor::saveAtomically(path, kNew).saved);
+        QCOMPARE(modeOf(path), mode);
+        QCOMPARE(modeOf(editor::backupPathOf(path)), mode);
+    }
+}
+
+// A `tur` that links to the game's file elsewhere stays a link; the file it names is saved.
+void EditorSaveTest::aLinkIsWrittenThrough()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("games"));
+    const QString target = dir.filePath("games/evening.txt");
+    QVERIFY(writeFile(target, kOld));
+    const QString link = dir.filePath("tur");
+    QVERIFY(QFile::link("games/evening.txt", link));
+    const editor::SaveOutcome outcome = editor::saveAtomically(link, kNew);
+    QVERIFY2(outcome.saved, qPrintable(outcome.error));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(fileBytes(target), kNew);
+    QCOMPARE(outcome.backup, target + ".bak");
+    QCOMPARE(fileBytes(target + ".bak"), kOld);
+    QCOMPARE(filesIn(dir.path()), QStringList{"tur"});
+}
+
+// Root may write anywhere, so a folder that is a file stands for one that cannot be written.
+void EditorSaveTest::aFolderThatIsNoneIsTold()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("plain"), "x"));
+    for (const QString& path : {dir.filePath("plain/tur"), dir.filePath("missing/tur")}) {
+        const editor::SaveOutcome outcome = editor::saveAtomically(path, kNew);
+        QVERIFY(!outcome.saved);
+        QVERIFY2(outcome.error.contains(path), qPrintable(outcome.error));
+    }
+    QCOMPARE(filesIn(dir.path()), QStringList{"plain"});
+}
+
+void EditorSaveTest::theDraftIsWrittenReadAndRemoved()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("state/triviada/drafts");
+    const editor::DraftStore draft(dir.filePath("quiz/tur"), folder);
+    QCOMPARE(draft.read(), std::nullopt);
+    Rows rows = game("черновик");
+    rows.push_back({QStringLiteral("Знак?"), QString(), QStringLiteral("znaki/1.png"),
+                    QStringLiteral("otvety/1.png")});
+    QString error;
+    QVERIFY2(draft.write(rows, &error), qPrintable(error));
+    QVERIFY(draft.path().startsWith(folder + '/'));
+    QCOMPARE(draft.read(), std::optional<Rows>(rows));
+    QCOMPARE(modeOf(folder), 0700);
+    QCOMPARE(modeOf(draft.path()), 0600);
+    QVERIFY(draft.write({}, &error));
+    QCOMPARE(draft.read(), std::optional<Rows>(Rows()));
+    QCOMPARE(filesIn(folder).size(), 1);
+    draft.remove();
+    QCOMPARE(draft.read(), std::nullopt);
+    QCOMPARE(filesIn(folder), QStringList());
+
+    // Another file's draft is another draft; the user's folder is the state folder's.
+    QVERIFY(editor::DraftStore(dir.filePath("quiz/tur2"), folder).path() != draft.path());
+    QCOMPARE(editor::DraftStore::standardFolder(), state_.path() + "/triviada/drafts");
+}
+
+void EditorSaveTest::aDraftOfAnotherFileOrDamagedIsNone_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray whole = R"({"file":"%1","rows":[{"question":"В","answer":"О",)"
+                             R"("questionPicture":"","answerPicture":""}]})";
+    QTest::newRow("cut short") << whole.left(whole.size() - 4);
+    QTest::newRow("another file's") << QByteArray(whole).replace("%1", "/elsewhere/tur");
+    QTest::newRow("a row without its answer") << QByteArray(whole).replace(R"("answer":"О",)", "");
+    QTest::newRow("a number for a text") << QByteArray(whole).replace(R"("О")", "5");
+    QTest::newRow("no rows") << QByteArray(R"({"file":"%1"})");
+    QTest::newRow("not JSON") << QByteArray("\x00\x01garbage", 9);
+    QTest::newRow("empty") << QByteArray();
+}
+
+void EditorSaveTest::aDraftOfAnotherFileOrDamagedIsNone()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString gameFile = dir.filePath("tur");
+    const editor::DraftStore draft(gameFile, dir.filePath("drafts"));
+    QVERIFY(draft.write(game("целый")));
+    QVERIFY(draft.read());
+    QVERIFY(writeFile(draft.path(), bytes.replace("%1", gameFile.toUtf8())));
+    QCOMPARE(draft.read(), std::nullopt);
+}
+
+// A save on a disk whose every fsync takes 1.5 s: the caller's timers go on firing, and the
+// outcome comes back as a signal on its thread.
+void EditorSaveTest::theCallersLoopRunsWhileTheDiskStalls()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tur");
+    QVERIFY(writeFile(path, kOld));
+    editor::EditorDisk disk;
+    QSignalSpy saved(&disk, &editor::EditorDisk::saved);
+    int ticks = 0;
+    int ticksAtSave = -1;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    QObject::connect(&disk, &editor::EditorDisk::saved, [&](int, const editor::SaveOutcome&) {
+        ticksAtSave = ticks;
+        QCOMPARE(QThread::currentThread(), qApp->thread());
+    });
+    timer.start(50);
+    {
+        const DiskFault fault(dir.path(), "fsync", 1500);
+        disk.save(path, game("новый"), 7);
+        QVERIFY(saved.wait(20000));
+    }
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(saved.at(0).at(0).toInt(), 7);
+    const auto outcome = saved.at(0).at(1).value<editor::SaveOutcome>();
+    QVERIFY2(outcome.saved, qPrintable(outcome.error));
+    QCOMPARE(fileBytes(path), editor::turBytes(game("новый")));
+    // Two fsyncs of 1.5 s: some sixty ticks of 50 ms; ten leave room for a slow machine.
+    QVERIFY2(ticksAtSave >= 10, qPrintable(QString::number(ticksAtSave)));
+}
+
+// Drafts asked for while one is being written on a slow disk: only the newest is written
+// next. The disk allows two drafts' fsyncs (the file's and the folder's), then fails.
+void EditorSaveTest::onlyTheNewestDraftIsWritten()
+{
+    const QString gameFile = QDir::current().absoluteFilePath("tur-coalesced");
+    const editor::DraftStore store(gameFile);
+    editor::EditorDisk disk;
+    QSignalSpy failed(&disk, &editor::EditorDisk::draftFailed);
+    {
+        const DiskFault fault(editor::DraftStore::standardFolder(), "fsync", 300, 4, "EIO");
+        disk.keepDraft(gameFile, game("1"));
+        for (const char* tag : {"2", "3", "4", "5"})
+            disk.keepDraft(gameFile, game(tag));
+        QTRY_COMPARE_WITH_TIMEOUT(store.read(), std::optional<Rows>(game("5")), 10000);
+        // A third write would have failed by now, and its failure come back.
+        QTest::qWait(1000);
+    }
+    QCOMPARE(failed.count(), 0);
+    store.remove();
+}
+
+// A draft removed after a save, and another asked for after that, end as the last one asked.
+void EditorSaveTest::draftsAndTheirRemovalKeepTheirOrder()
+{
+    const QString gameFile = QDir::current().absoluteFilePath("tur-ordered");
+    const editor::DraftStore store(gameFile);
+    {
+        editor::EditorDisk disk;
+        disk.keepDraft(gameFile, game("1"));
+        disk.dropDraft(gameFile);
+        disk.keepDraft(gameFile, game("2"));
+    }
+    QCOMPARE(store.read(), std::optional<Rows>(game("2")));
+    {
+        editor::EditorDisk disk;
+        disk.keepDraft(gameFile, game("3"));
+        disk.dropDraft(gameFile);
+    }
+    QCOMPARE(store.read(), std::nullopt);
+}
+
+// The disk, ended while a slow draft is still to write, writes it before it goes.
+void EditorSaveTest::theEndFinishesTheDraftAskedFor()
+{
+    const QString gameFile = QDir::current().absoluteFilePath("tur-ending");
+    const editor::DraftStore store(gameFile);
+    {
+        const DiskFault fault(editor::DraftStore::standardFolder(), "fsync", 300);
+        editor::EditorDisk disk;
+        disk.keepDraft(gameFile, game("a"));
+        disk.keepDraft(gameFile, game("b"));
+    }
+    QCOMPARE(store.read(), std::optional<Rows>(game("b")));
+    store.remove();
+}
+
+QTEST_MAIN(EditorSaveTest)
+#include "test_editor_save.moc"
