@@ -117,6 +117,7 @@ class EditorWindowTest : public QObject {
     void playStartsTheBoardOnlyOnTur_data();
     void playStartsTheBoardOnlyOnTur();
     void rowsAreMarkedAsTheCheckSays();
+    void aPictureIsNamedBelowTheFolderOnly();
     void everyCommandAndFieldIsThereByItsName();
     void tabGoesFromTheTableToTheFields();
 
@@ -406,6 +407,7 @@ void EditorWindowTest::rowsAreMarkedAsTheCheckSays()
     for (int n = 3; n < editor::kMaxRows; ++n)
         rows[std::size_t(n)].question =
             QStringLiteral("Длинный вопрос номер %1, ").arg(n).repeated(6);
+    rows[4].answerPicture = QStringLiteral("без окончания");
     QElapsedTimer opening;
     opening.start();
     EditorWindow& window = open(rows);
@@ -417,6 +419,10 @@ void EditorWindowTest::rowsAreMarkedAsTheCheckSays()
     QVERIFY2(mark(1).contains("О: упр. символы"), qPrintable(mark(1)));
     QCOMPARE(mark(2), QString("В: нет картинки"));
     QVERIFY2(mark(5).contains("В: уменьшен"), qPrintable(mark(5)));
+    // A name the board would not take for a picture stays in the answer's text.
+    QVERIFY2(mark(4).startsWith("прочтётся иначе"), qPrintable(mark(4)));
+    QVERIFY2(model.marks(4).texts.value(0).contains("«Ответ 5 [без окончания]» без картинки"),
+             qPrintable(model.marks(4).texts.value(0)));
     QCOMPARE(model.data(model.index(2, RowsModel::Marks), Qt::DisplayRole).toString(), mark(2));
     // The texts are the check's own.
     StripFitter designed;
@@ -440,6 +446,36 @@ void EditorWindowTest::rowsAreMarkedAsTheCheckSays()
     qInfo("one row re-marked after an edit in %lld ms", edit.elapsed());
     QCOMPARE(mark(0), QString());
     QVERIFY(!mark(5).isEmpty());
+}
+
+// A picture below the folder is named by its path there, and marked once read; one outside
+// is refused and the row left as it was.
+void EditorWindowTest::aPictureIsNamedBelowTheFolderOnly()
+{
+    QVERIFY(QDir(dir_->path()).mkpath("знаки"));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(dir_->filePath("знаки/стоп.png")));
+    QTemporaryDir elsewhere;
+    QVERIFY(picture.save(elsewhere.filePath("чужая.png")));
+
+    EditorWindow& window = open(numbered(3));
+    window.selectRow(1);
+    window.namePicture(RowsModel::QuestionPicture, dir_->filePath("знаки/стоп.png"));
+    QCOMPARE(window.model().rows()[1].questionPicture, QString("знаки/стоп.png"));
+    window.marker().waitForPictures();
+    QCOMPARE(window.model().marks(1).mark, QString());
+    window.namePicture(RowsModel::AnswerPicture, dir_->filePath("знаки/нет.png"));
+    window.marker().waitForPictures();
+    QCOMPARE(window.model().marks(1).mark, QString("О: нет картинки"));
+
+    const int index = window.undoStack().index();
+    window.namePicture(RowsModel::AnswerPicture, elsewhere.filePath("чужая.png"));
+    QCOMPARE(window.undoStack().index(), index);
+    QCOMPARE(window.model().rows()[1].answerPicture, QString("знаки/нет.png"));
+    QVERIFY2(window.notice().contains("вне папки"), qPrintable(window.notice()));
+    window.namePicture(RowsModel::AnswerPicture, dir_->filePath("знаки/../../чужая.png"));
+    QCOMPARE(window.undoStack().index(), index);
 }
 
 // The tests and a screen reader find everything by these names.

@@ -537,12 +537,19 @@ void EditorWindow::choosePicture(int column)
                                                        ? Field::QuestionPictureName
                                                        : Field::AnswerPictureName)),
                        folder(), QStringLiteral("Картинки (*.png *.jpg *.jpeg *.svg *.webp)"));
-    if (chosen.isEmpty())
+    if (!chosen.isEmpty())
+        namePicture(column, chosen);
+}
+
+void EditorWindow::namePicture(int column, const QString& chosen)
+{
+    const int row = currentRow();
+    if (row < 0)
         return;
-    const QString base = QFileInfo(folder()).canonicalFilePath();
-    const QString file = QFileInfo(chosen).canonicalFilePath();
-    const QString name = QDir(base).relativeFilePath(file);
-    if (base.isEmpty() || file.isEmpty() || name.startsWith(QLatin1String("..")) ||
+    // Told from the names alone, without the disk: a link out of the folder is found when
+    // the picture is read for its mark, as the board would refuse it.
+    const QString name = QDir(folder()).relativeFilePath(QDir::cleanPath(chosen));
+    if (name.startsWith(QLatin1String("../")) || name == QLatin1String("..") ||
         QDir::isAbsolutePath(name)) {
         tell(QStringLiteral("Картинка %1 лежит вне папки файла вопросов (%2): табло её не "
                             "покажет. Положите её в эту папку или ниже и выберите снова.")

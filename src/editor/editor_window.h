@@ -38,6 +38,10 @@ class EditorWindow : public QMainWindow {
     void openFile(const QString& path);
     void importFile(const QString& path);
 
+    // Names the file `chosen` as the selected row's picture (`column`): a file below the
+    // question file's folder, by its path there; one elsewhere is refused and told.
+    void namePicture(int column, const QString& chosen);
+
     // Asks whether to restore a draft that differs from the file, and restores it if so.
     void offerDraft(const Rows& draft);
 

@@ -17,6 +17,32 @@ constexpr int kKeptTexts = 4000;
 
 qint64 questionLine(int row) { return 2 * qint64(row) + 1; }
 
+// The file keeps a picture's name at its line's end in brackets, and the board takes such a
+// name only when it is a picture's: a name it would not take stays in the text, and a text
+// ending in a name loses it to the picture.
+QString readsOtherwise(int row, const Row& texts)
+{
+    const Row read = asFileReads(texts);
+    QStringList told;
+    const auto compare = [&](const char* side, const QString& text, const QString& picture,
+                             const QString& readText, const QString& readPicture) {
+        if (text != readText || picture != readPicture)
+            told << QStringLiteral("%1 %2 прочтётся из файла как «%3»%4")
+                        .arg(QString::fromUtf8(side))
+                        .arg(row + 1)
+                        .arg(readText, readPicture.isEmpty()
+                                           ? QStringLiteral(" без картинки")
+                                           : QStringLiteral(" с картинкой «%1»").arg(readPicture));
+    };
+    compare("вопрос", texts.question, texts.questionPicture, read.question, read.questionPicture);
+    compare("ответ на вопрос", texts.answer, texts.answerPicture, read.answer, read.answerPicture);
+    if (told.isEmpty())
+        return QString();
+    return told.join(QStringLiteral("; ")) +
+           QStringLiteral(". Имя картинки — путь в папке файла вопросов с окончанием .png, "
+                          ".jpg, .jpeg, .svg или .webp.");
+}
+
 } // namespace
 
 RowMarker::RowMarker(RowsModel& model, BoardStrips& strips, QObject* parent)
@@ -74,6 +100,10 @@ void RowMarker::markRows()
                     findings.push_back(*finding);
         RowMarks marks;
         QStringList shortMarks;
+        if (const QString otherwise = readsOtherwise(row, texts); !otherwise.isEmpty()) {
+            shortMarks << QStringLiteral("прочтётся иначе");
+            marks.texts << otherwise;
+        }
         for (const Finding& finding : findings) {
             const QString mark = shortMark(finding);
             if (!shortMarks.contains(mark))
