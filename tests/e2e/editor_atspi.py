@@ -1,7 +1,7 @@
 """What the question editor's end-to-end tests share: the running editor found in the
 accessibility tree, its commands and fields found by the accessible names of the editor's own
-table (src/editor/editor_names.cpp, read here so that no name is spelled twice), texts set
-and read through AT-SPI as a screen reader does, and the game's table read cell by cell."""
+table (editor_names.py), commands given by their keys or pressed, texts typed or set and read
+through AT-SPI as a screen reader does, and the game's table read cell by cell."""
 
 import os
 import re
@@ -16,20 +16,7 @@ import pyatspi  # noqa: E402
 
 from atspi_common import Mismatch, press, retry  # noqa: E402
 
-NAMES_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src",
-                            "editor", "editor_names.cpp")
-
-
-def _names():
-    text = open(NAMES_SOURCE, encoding="utf-8").read()
-    commands = dict(re.findall(r'\{Command::(\w+), "([^"]*)"', text))
-    fields = dict(re.findall(r'case Field::(\w+): return "([^"]*)"', text))
-    if "Save" not in commands or "Table" not in fields:
-        raise SystemExit("FAIL: no commands or fields read from %s" % NAMES_SOURCE)
-    return commands, fields
-
-
-COMMANDS, FIELDS = _names()
+from editor_names import COMMANDS, FIELDS, KEYS  # noqa: E402
 
 # The table's columns, in their order: the round and the number in it come from the place.
 ROUND, NUMBER, QUESTION, ANSWER, QUESTION_PICTURE, ANSWER_PICTURE = range(6)
@@ -108,6 +95,23 @@ def command(frame, which, seconds=10):
         raise Mismatch("no usable button or menu item %r" % name)
 
     press(retry("the command %r" % name, ready, seconds))
+
+
+def key_command(frame, which):
+    """Gives the editor's command (a key of COMMANDS) by its key (X11 only), the window
+    focused, as a host at the keyboard does."""
+    subprocess.run(["xdotool", "search", "--name", "^%s$" % re.escape(frame.name),
+                    "windowfocus", "--sync"], check=True)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", KEYS[which]], check=True)
+
+
+def give(frame, which):
+    """The command by its key where keys reach the window (E2E_KEYS=1), else pressed through
+    AT-SPI."""
+    if os.environ.get("E2E_KEYS") == "1":
+        key_command(frame, which)
+    else:
+        command(frame, which)
 
 
 def field(frame, which):

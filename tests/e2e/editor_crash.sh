@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A crash in the middle of editing loses nothing: `triviada --edit` on a file of four
-# questions, several edits through AT-SPI (texts changed, a question added, one deleted, one
-# moved; editor_crash.py), the draft under $XDG_STATE_HOME/triviada/drafts waited for until it
+# questions, several edits (texts typed, a question added, one deleted, one moved, by their
+# keys; editor_crash.py), the draft under $XDG_STATE_HOME/triviada/drafts waited for until it
 # holds them all, then the editor killed with SIGKILL. `--edit` again offers the draft
 # («Восстановить», «Отбросить»); «Восстановить» brings back every edit to the table. The
 # question file itself is untouched all along: it changes only when the host saves.

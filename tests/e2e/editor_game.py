@@ -76,11 +76,11 @@ def type_game():
     _, frame = ed.wait_for_editor()
     # A new game opens with one empty row, or none.
     if not ed.rows(frame):
-        ed.command(frame, "AddRow")
+        ed.give(frame, "AddRow")
     typed = [BLANK]
     for index in range(8):
         if index > 0:
-            ed.command(frame, "AddRow")
+            ed.give(frame, "AddRow")
             typed.append(BLANK)
         ed.expect_rows(frame, typed)
         type_row(frame, index)
@@ -88,7 +88,7 @@ def type_game():
         ed.expect_rows(frame, typed)
     print("ok: eight questions typed, each in its own row as typed")
 
-    ed.command(frame, "MoveUp")
+    ed.give(frame, "MoveUp")
     typed[6], typed[7] = typed[7], typed[6]
     ed.expect_rows(frame, typed)
     ed.current_row(frame, TYPED[7][0])
@@ -98,14 +98,14 @@ def type_game():
     ed.expect_rows(frame, typed)
     print("ok: the moved question names its picture %s" % PICTURE)
 
-    ed.command(frame, "AddRow")
+    ed.give(frame, "AddRow")
     typed.insert(7, BLANK)
     ed.expect_rows(frame, typed)
     type_row(frame, 8)
     typed[7] = TYPED[8] + ("", "")
     ed.expect_rows(frame, saved_rows())
 
-    ed.command(frame, "Save")
+    ed.give(frame, "Save")
     print("ok: «%s» pressed" % ed.COMMANDS["Save"])
 
 
@@ -143,7 +143,7 @@ def read_board(process, whole):
 
 def play(editor):
     _, frame = ed.wait_for_editor()
-    ed.command(frame, "Play")
+    ed.give(frame, "Play")
     print("ok: «%s» pressed" % ed.COMMANDS["Play"])
 
     def started():

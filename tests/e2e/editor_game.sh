@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # A game prepared in the question editor and played, as a host does it: in a folder with a
 # road sign's picture and no question file, `triviada --edit` opens a new game; nine questions
-# and answers are typed through AT-SPI (Russian texts with quotes, commas, dashes, a long one;
-# on X11 one of them on the keyboard), the eighth is moved up across the round's edge and
-# names its picture, and the game is saved (editor_game.py). The saved `tur` must be exactly
-# the lines typed, in UTF-8 with LF, the picture's name in brackets at its question's end;
-# `triviada --check` passes it; the board started in the folder shows, read through AT-SPI,
-# the nine questions, question 1 and its answer and the moved question 7 exactly as typed;
-# and «Играть» in the editor starts the board on the same file, in its folder.
+# and answers are typed (Russian texts with quotes, commas, dashes, a long one), the eighth is
+# moved up across the round's edge and names its picture, and the game is saved
+# (editor_game.py). On X11 the texts are typed on the keyboard and the commands given by
+# their keys; on Wayland, where no outside program sends keys, both go through AT-SPI. The
+# saved `tur` must be exactly the lines typed, in UTF-8 with LF, the picture's name in
+# brackets at its question's end, with no draft left once saved; `triviada --check` passes
+# it; the board started in the folder shows, read through AT-SPI, the nine questions,
+# question 1 and its answer and the moved question 7 exactly as typed; and «Играть» in the
+# editor starts the board on the same file, in its folder.
 # With a desktop (desktops.sh: openbox, xfwm4, mutter-x11, marco, gnome-wayland,
 # kwin-wayland) it runs there; without one, on a bare Xvfb.
 # Usage: editor_game.sh <triviada> [desktop]
@@ -52,8 +54,13 @@ done
 cmp -s "$game/tur" "$e2e_tmp/expected" ||
     fail "the saved file is not the game typed: $(diff <(sed 's/\r/<CR>/g' "$e2e_tmp/expected") <(sed 's/\r/<CR>/g' "$game/tur" 2>&1))"
 echo "ok: the saved tur is the game typed, line for line, UTF-8 with LF ($(wc -l <"$game/tur") lines)"
-left="$(cd "$game" && ls -A | grep -vx -e tur -e znaki -e tur.bak)"
+left="$(cd "$game" && ls -A | grep -vx -e tur -e znaki)"
 [ -z "$left" ] || fail "the save left other files in the folder: $left"
+# The draft kept while typing is gone with the save, and stays gone.
+sleep 1
+drafts="$(ls -A "$XDG_STATE_HOME/triviada/drafts" 2>/dev/null)"
+[ -z "$drafts" ] || fail "the draft outlived the save: $drafts"
+echo "ok: no draft is left once the game is saved"
 
 (cd "$game" && timeout 60 "$program" --check) >"$e2e_tmp/check.log" 2>&1 ||
     fail "--check does not pass the saved file: $(cat "$e2e_tmp/check.log")"

@@ -1,0 +1,48 @@
+"""The question editor's commands, their keys and its fields, as the editor's own table has
+them (src/editor/editor_names.cpp), read from that table so that no name or key is spelled
+twice: COMMANDS and KEYS by the command's role, FIELDS by the field's. A key is spelled as
+xdotool takes it."""
+
+import os
+import re
+
+NAMES_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src",
+                            "editor", "editor_names.cpp")
+
+
+# The keys of the table as xdotool spells them: the desktop's standard ones (as Qt has them
+# on X11) and Qt's own names of keys and modifiers.
+STANDARD_KEYS = {"Open": "ctrl+o", "Save": "ctrl+s", "Undo": "ctrl+z", "Redo": "ctrl+shift+z",
+                 "Quit": "ctrl+q"}
+MODIFIERS = {"CTRL": "ctrl", "ALT": "alt", "SHIFT": "shift"}
+
+
+def _qt_key(part):
+    name = part.strip().split("::")[1]
+    if name in MODIFIERS:
+        return MODIFIERS[name]
+    name = name[len("Key_"):]
+    return name.lower() if len(name) == 1 else name  # Up, Insert, F5 as X names them
+
+
+def _key(standard, own):
+    if standard != "UnknownKey":
+        return STANDARD_KEYS[standard]
+    if own == "Qt::Key_unknown":
+        return None
+    return "+".join(_qt_key(part) for part in own.split("|"))
+
+
+def _names():
+    text = open(NAMES_SOURCE, encoding="utf-8").read()
+    rows = re.findall(r'\{Command::(\w+), "([^"]*)",\s*"[^"]*"(?:\s*"[^"]*")*,\s*'
+                      r'QKeySequence::(\w+),\s*([^}]*)\}', text)
+    commands = {command: name for command, name, _, _ in rows}
+    keys = {command: _key(standard, own.strip()) for command, _, standard, own in rows}
+    fields = dict(re.findall(r'case Field::(\w+): return "([^"]*)"', text))
+    if "Save" not in commands or "Table" not in fields:
+        raise SystemExit("FAIL: no commands or fields read from %s" % NAMES_SOURCE)
+    return commands, keys, fields
+
+
+COMMANDS, KEYS, FIELDS = _names()
