@@ -442,6 +442,16 @@ void EditorWindowTest::rowsAreMarkedAsTheCheckSays()
             findings = view;
     QVERIFY(findings);
     QCOMPARE(findings->toPlainText(), expected.join('\n'));
+    // Every row's texts new: all 200 lines measured at both sizes.
+    Rows other = rows;
+    for (Row& row : other)
+        row.question += QStringLiteral(" ещё");
+    QElapsedTimer all;
+    all.start();
+    model.replaceRows(other, "все");
+    qInfo("100 long rows marked anew in %lld ms", all.elapsed());
+    QVERIFY(!mark(5).isEmpty());
+    model.replaceRows(rows, "как были");
     QElapsedTimer edit;
     edit.start();
     model.edit(0, RowsModel::Question, "Короткий");
