@@ -118,7 +118,7 @@ void EditorPreviewTest::thePreviewIsTheBoard_data()
         {"long enough to shrink", longText, longText, "В: уменьшен"},
         {"600 characters, cut", cut, cut, "В: обрезан"},
         {"control characters", control, control, "В: упр. символы"},
-        {"empty", QString(), QString(), ""},
+        {"empty", QString(), QString(), "В: пусто; О: пусто"},
     };
     for (const Case& row : cases)
         for (bool fullScreen : {false, true})

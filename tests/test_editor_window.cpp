@@ -118,6 +118,8 @@ class EditorWindowTest : public QObject {
     void playStartsTheBoardOnlyOnTur();
     void rowsAreMarkedAsTheCheckSays();
     void aPictureIsNamedBelowTheFolderOnly();
+    void closingWithUnsavedEditsAsks_data();
+    void closingWithUnsavedEditsAsks();
     void everyCommandAndFieldIsThereByItsName();
     void tabGoesFromTheTableToTheFields();
 
@@ -440,6 +442,16 @@ void EditorWindowTest::rowsAreMarkedAsTheCheckSays()
             findings = view;
     QVERIFY(findings);
     QCOMPARE(findings->toPlainText(), expected.join('\n'));
+    // Every row's texts new: all 200 lines measured at both sizes.
+    Rows other = rows;
+    for (Row& row : other)
+        row.question += QStringLiteral(" ещё");
+    QElapsedTimer all;
+    all.start();
+    model.replaceRows(other, "все");
+    qInfo("100 long rows marked anew in %lld ms", all.elapsed());
+    QVERIFY(!mark(5).isEmpty());
+    model.replaceRows(rows, "как были");
     QElapsedTimer edit;
     edit.start();
     model.edit(0, RowsModel::Question, "Короткий");
@@ -476,6 +488,39 @@ void EditorWindowTest::aPictureIsNamedBelowTheFolderOnly()
     QVERIFY2(window.notice().contains("вне папки"), qPrintable(window.notice()));
     window.namePicture(RowsModel::AnswerPicture, dir_->filePath("знаки/../../чужая.png"));
     QCOMPARE(window.undoStack().index(), index);
+}
+
+void EditorWindowTest::closingWithUnsavedEditsAsks_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("save") << "Сохранить" << true << true;
+    QTest::newRow("do not save") << "Не сохранять" << true << false;
+    QTest::newRow("cancel") << "Отмена" << false << false;
+}
+
+void EditorWindowTest::closingWithUnsavedEditsAsks()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, closes);
+    QFETCH(bool, saves);
+    EditorWindow& window = open(numbered(3));
+    window.model().edit(2, RowsModel::Answer, "Изменён");
+    QSignalSpy closed(&window, &EditorWindow::closed);
+    BoxAnswer answer(button);
+    window.close();
+    QVERIFY(answer.pressed);
+    if (closes) {
+        QTRY_COMPARE(closed.count(), 1);
+        QVERIFY(!window.isVisible());
+    } else {
+        QTest::qWait(100);
+        QCOMPARE(closed.count(), 0);
+        QVERIFY(window.isVisible());
+        QVERIFY(window.modified());
+    }
+    QCOMPARE(QFile::exists(window.path()), saves);
 }
 
 // The tests and a screen reader find everything by these names.

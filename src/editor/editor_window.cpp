@@ -398,12 +398,15 @@ void EditorWindow::closeEvent(QCloseEvent* event)
 {
     if (closing_ || !modified()) {
         event->accept();
+        emit closed();
         return;
     }
     event->ignore();
+    // Closed again once the box is gone (or the save is done): a close asked for while this
+    // one is being handled would be dropped.
     askToSave(QStringLiteral("перед выходом"), [this] {
         closing_ = true;
-        close();
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     });
 }
 

@@ -62,6 +62,11 @@ class EditorWindow : public QMainWindow {
     using BoardStarter = std::function<bool(const QString& program, const QString& folder)>;
     void setBoardStarter(BoardStarter starter) { startBoard_ = std::move(starter); }
 
+  signals:
+    // The window closed for good: the board's strips it draws on are windows too, never
+    // shown, that would keep the application running.
+    void closed();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 

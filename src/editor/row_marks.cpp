@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <tuple>
+
 namespace editor {
 
 namespace {
@@ -100,6 +102,15 @@ void RowMarker::markRows()
                     findings.push_back(*finding);
         RowMarks marks;
         QStringList shortMarks;
+        for (const auto& [mark, text, told] :
+             {std::tuple("В: пусто", texts.question,
+                         "вопрос %1 пуст: табло покажет пустую полосу."),
+              std::tuple("О: пусто", texts.answer,
+                         "ответ на вопрос %1 пуст: табло покажет пустую полосу.")})
+            if (text.trimmed().isEmpty()) {
+                shortMarks << QString::fromUtf8(mark);
+                marks.texts << QString::fromUtf8(told).arg(row + 1);
+            }
         if (const QString otherwise = readsOtherwise(row, texts); !otherwise.isEmpty()) {
             shortMarks << QStringLiteral("прочтётся иначе");
             marks.texts << otherwise;
