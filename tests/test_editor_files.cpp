@@ -318,6 +318,9 @@ void EditorFilesTest::spreadsheetRowsAreImported_data()
         << QStringList{s("Кто написал «Войну и мир», «Анну Каренину»?|Толстой"), s("В2|О2"),
                        s("В3, да|О3")}
         << QString();
+    QTest::newRow("a ';' in the first text of a ',' table")
+        << utf8("Что значит знак ;-)?,Улыбку\nВ2,О2\nВ3,О3\n")
+        << QStringList{s("Что значит знак ;-)?|Улыбку"), s("В2|О2"), s("В3|О3")} << QString();
     QTest::newRow("a column of numbers, headings")
         << utf8("№;Вопрос;Ответ\r\n1;Столица Франции?;Париж\r\n2.;Сколько будет 2+2?;4\r\n") << two
         << QString();
