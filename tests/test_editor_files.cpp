@@ -78,6 +78,23 @@ QByteArray numberedLines(int count, const char* encoding)
     return russian_texts::encode(lines, encoding, "\r\n");
 }
 
+// The file opened in the editor, written as `tur` in a folder of its own, at `path`.
+std::variant<editor::OpenedGame, editor::OpenFailure> openedFrom(const QByteArray& bytes,
+                                                                 QString* path)
+{
+    QTemporaryDir dir;
+    *path = dir.filePath("tur");
+    if (!writeFile(*path, bytes))
+        qFatal("cannot write %s", qPrintable(*path));
+    return editor::openGameFile(*path);
+}
+
+// Whether the notes hold the text, or none when it is empty.
+bool notesSay(const QStringList& notes, const QString& text)
+{
+    return text.isEmpty() ? notes.isEmpty() : notes.join(u'\n').contains(text);
+}
+
 } // namespace
 
 class EditorFilesTest : public QObject {
@@ -221,18 +238,13 @@ void EditorFilesTest::openingTakesWhatTheBoardReads()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, rows);
     QFETCH(QString, note);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("tur");
-    QVERIFY(writeFile(path, bytes));
-    const auto opened = editor::openGameFile(path);
+    QString path;
+    const auto opened = openedFrom(bytes, &path);
     const auto* game = std::get_if<editor::OpenedGame>(&opened);
     QVERIFY2(game, game ? "" : qPrintable(std::get<editor::OpenFailure>(opened).message));
     QVERIFY(!game->missing);
     QCOMPARE(shown(game->rows), shown(rowsOf(rows)));
-    if (note.isEmpty())
-        QCOMPARE(game->notes, QStringList());
-    else
-        QVERIFY2(game->notes.join(u'\n').contains(note), qPrintable(game->notes.join(u'\n')));
+    QVERIFY2(notesSay(game->notes, note), qPrintable(game->notes.join(u'\n')));
 }
 
 void EditorFilesTest::openingRefusesWhatIsNoQuestionFile_data()
@@ -260,10 +272,8 @@ void EditorFilesTest::openingRefusesWhatIsNoQuestionFile()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, says);
     QFETCH(bool, spreadsheet);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("tur");
-    QVERIFY(writeFile(path, bytes));
-    const auto opened = editor::openGameFile(path);
+    QString path;
+    const auto opened = openedFrom(bytes, &path);
     const auto* failure = std::get_if<editor::OpenFailure>(&opened);
     QVERIFY(failure);
     QVERIFY2(failure->message.contains(says), qPrintable(failure->message));
@@ -359,11 +369,7 @@ void EditorFilesTest::spreadsheetRowsAreImported()
     const auto* imported = std::get_if<editor::ImportedRows>(&read);
     QVERIFY2(imported, imported ? "" : qPrintable(std::get<QString>(read)));
     QCOMPARE(shown(imported->rows), shown(rowsOf(rows)));
-    if (note.isEmpty())
-        QCOMPARE(imported->notes, QStringList());
-    else
-        QVERIFY2(imported->notes.join(u'\n').contains(note),
-                 qPrintable(imported->notes.join(u'\n')));
+    QVERIFY2(notesSay(imported->notes, note), qPrintable(imported->notes.join(u'\n')));
 }
 
 void EditorFilesTest::aFileWithoutRowsIsRefused_data()

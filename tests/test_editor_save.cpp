@@ -4,6 +4,7 @@
 // backup, with its permission bits; a link written through. The draft written, read, removed
 // and never taken from another file or a damaged one. The disk worker keeps the caller's
 // thread free while the disk stalls, writes only the newest draft, and finishes its work.
+#include "disk_fault.h"
 #include "test_support.h"
 
 #include "editor/atomic_save.h"
@@ -25,28 +26,6 @@ using editor::Row;
 using editor::Rows;
 
 namespace {
-
-// The disk as the shim makes it, for paths holding `path`, while it lives.
-class DiskFault {
-  public:
-    DiskFault(const QString& path, const char* calls, int delayMs, int after = 0,
-              const char* error = nullptr)
-    {
-        qputenv("TRIVIADA_FAULT_CALLS", calls);
-        qputenv("TRIVIADA_FAULT_DELAY_MS", QByteArray::number(delayMs));
-        qputenv("TRIVIADA_FAULT_AFTER", QByteArray::number(after));
-        if (error)
-            qputenv("TRIVIADA_FAULT_ERRNO", error);
-        qputenv("TRIVIADA_FAULT_PATH", QFile::encodeName(path));
-    }
-    ~DiskFault()
-    {
-        for (const char* name :
-             {"TRIVIADA_FAULT_PATH", "TRIVIADA_FAULT_CALLS", "TRIVIADA_FAULT_DELAY_MS",
-              "TRIVIADA_FAULT_AFTER", "TRIVIADA_FAULT_ERRNO"})
-            qunsetenv(name);
-    }
-};
 
 QByteArray fileBytes(const QString& path)
 {
@@ -110,13 +89,7 @@ void EditorSaveTest::init() { qputenv("XDG_STATE_HOME", QFile::encodeName(state_
 // Without the shim the fault cases below would pass or fail for no reason.
 void EditorSaveTest::theShimIsLoaded()
 {
-    QVERIFY2(qEnvironmentVariable("LD_PRELOAD").contains("disk_faults"),
-             "run with the disk fault shim preloaded");
-    QTemporaryDir dir;
-    const DiskFault fault(dir.path(), "write", 0, 0, "ENOSPC");
-    QFile file(dir.filePath("probe"));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    QCOMPARE(file.write("x"), qint64(-1));
+    QVERIFY2(diskFaultsWork(), "run with the disk fault shim preloaded");
 }
 
 void EditorSaveTest::aFailingDiskLeavesTheOldFileWhole_data()
