@@ -73,6 +73,7 @@ class EditorSaveTest : public QObject {
     void aLinkIsWrittenThrough();
     void aFolderThatIsNoneIsTold();
     void theDraftIsWrittenReadAndRemoved();
+    void aDraftOnAFullDiskIsToldAndTheLastKept();
     void aDraftOfAnotherFileOrDamagedIsNone_data();
     void aDraftOfAnotherFileOrDamagedIsNone();
     void theCallersLoopRunsWhileTheDiskStalls();
@@ -255,6 +256,35 @@ void EditorSaveTest::theDraftIsWrittenReadAndRemoved()
     // Another file's draft is another draft; the user's folder is the state folder's.
     QVERIFY(editor::DraftStore(dir.filePath("quiz/tur2"), folder).path() != draft.path());
     QCOMPARE(editor::DraftStore::standardFolder(), state_.path() + "/triviada/drafts");
+}
+
+void EditorSaveTest::aDraftOnAFullDiskIsToldAndTheLastKept()
+{
+    const QString gameFile = QDir::current().absoluteFilePath("tur-full");
+    const editor::DraftStore store(gameFile);
+    QVERIFY(store.write(game("прежний")));
+    QString error;
+    {
+        const DiskFault fault(editor::DraftStore::standardFolder(), "write", 0, 0, "ENOSPC");
+        QVERIFY(!store.write(game("новый"), &error));
+    }
+    QVERIFY2(error.contains(store.path()), qPrintable(error));
+    QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(error));
+    QCOMPARE(store.read(), std::optional<Rows>(game("прежний")));
+    QCOMPARE(filesIn(editor::DraftStore::standardFolder()),
+             QStringList{QFileInfo(store.path()).fileName()});
+
+    // Through the disk, the failure comes back as a signal.
+    editor::EditorDisk disk;
+    QSignalSpy failed(&disk, &editor::EditorDisk::draftFailed);
+    {
+        const DiskFault fault(editor::DraftStore::standardFolder(), "fsync", 0, 0, "EIO");
+        disk.keepDraft(gameFile, game("новый"));
+        QVERIFY(failed.wait(10000));
+    }
+    QVERIFY(failed.at(0).at(0).toString().contains(store.path()));
+    QCOMPARE(store.read(), std::optional<Rows>(game("прежний")));
+    store.remove();
 }
 
 void EditorSaveTest::aDraftOfAnotherFileOrDamagedIsNone_data()

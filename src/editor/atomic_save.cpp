@@ -217,9 +217,10 @@ SaveOutcome saveAtomically(const QString& path, const QByteArray& bytes, const S
     const QString shown = QFileInfo(path).absoluteFilePath();
     SaveOutcome outcome;
     const auto failedWith = [&](const Failure& failure) {
-        outcome.error = QStringLiteral("Не удалось сохранить файл «%1»: не получилось %2 (%3). "
-                                       "Файл не изменён, правки не потеряны.")
-                            .arg(shown, failure.doing, reasonOf(failure.error));
+        outcome.reason =
+            QStringLiteral("не получилось %1 (%2)").arg(failure.doing, reasonOf(failure.error));
+        outcome.error = QStringLiteral("Не удалось сохранить файл «%1»: %2. Файл не изменён.")
+                            .arg(shown, outcome.reason);
         outcome.backup.clear();
         return outcome;
     };
@@ -240,9 +241,11 @@ SaveOutcome saveAtomically(const QString& path, const QByteArray& bytes, const S
         return failedWith(*failure);
     if (auto failure = syncFolder(QFileInfo(target).path())) {
         // The new file is in place, but the folder's record of it may not yet be on the disk.
-        outcome.error = QStringLiteral("Файл «%1» записан, но не получилось %2 (%3): после "
-                                       "сбоя питания может остаться старый. Сохраните ещё раз.")
-                            .arg(shown, failure->doing, reasonOf(failure->error));
+        outcome.reason =
+            QStringLiteral("не получилось %1 (%2)").arg(failure->doing, reasonOf(failure->error));
+        outcome.error = QStringLiteral("Файл «%1» записан, но %2: после сбоя питания может "
+                                       "остаться старый. Сохраните ещё раз.")
+                            .arg(shown, outcome.reason);
         return outcome;
     }
     outcome.saved = true;
