@@ -68,6 +68,7 @@ class EditorSaveTest : public QObject {
     void aFailingDiskLeavesTheOldFileWhole();
     void aFolderThatFailsToSyncIsTold();
     void aSaveKeepsTheOldFileAsTheBackup();
+    void aDiskWithoutHardLinksGetsACopy();
     void aNewFileNeedsNoBackup();
     void thePermissionBitsAreKept();
     void aLinkIsWrittenThrough();
@@ -170,6 +171,36 @@ void EditorSaveTest::aSaveKeepsTheOldFileAsTheBackup()
     QVERIFY(second.saved);
     QCOMPARE(fileBytes(path), QByteArray("Третий\n\n"));
     QCOMPARE(fileBytes(second.backup), kNew);
+    QCOMPARE(filesIn(dir.path()), (QStringList{"tur", "tur.bak"}));
+}
+
+// FAT and some network disks have no hard links: the backup is a copy there.
+void EditorSaveTest::aDiskWithoutHardLinksGetsACopy()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tur");
+    QVERIFY(writeFile(path, kOld));
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    QVERIFY(writeFile(editor::backupPathOf(path), kOlder));
+    editor::SaveOutcome outcome;
+    {
+        const DiskFault fault(dir.path(), "link", 0, 0, "EPERM");
+        outcome = editor::saveAtomically(path, kNew);
+    }
+    QVERIFY2(outcome.saved, qPrintable(outcome.error));
+    QCOMPARE(fileBytes(path), kNew);
+    QCOMPARE(fileBytes(outcome.backup), kOld);
+    QCOMPARE(modeOf(outcome.backup), 0640);
+    QCOMPARE(filesIn(dir.path()), (QStringList{"tur", "tur.bak"}));
+
+    // The copy on a full disk: nothing changes.
+    {
+        const DiskFault fault(dir.path(), "link,fsync", 0, 1, "EPERM");
+        outcome = editor::saveAtomically(path, "Третий\n\n");
+    }
+    QVERIFY(!outcome.saved);
+    QCOMPARE(fileBytes(path), kNew);
+    QCOMPARE(fileBytes(editor::backupPathOf(path)), kOld);
     QCOMPARE(filesIn(dir.path()), (QStringList{"tur", "tur.bak"}));
 }
 
