@@ -79,11 +79,11 @@ QByteArray numberedLines(int count, const char* encoding)
 }
 
 // The file opened in the editor, written as `tur` in a folder of its own, at `path`.
-std::variant<editor::OpenedGame, editor::OpenFailure> openedFrom(const QByteArray& bytes,
-                                                                 QString* path)
+std::variant<editor::OpenedGame, editor::OpenFailure>
+openedFrom(const QByteArray& bytes, QString* path, const char* name = "tur")
 {
     QTemporaryDir dir;
-    *path = dir.filePath("tur");
+    *path = dir.filePath(name);
     if (!writeFile(*path, bytes))
         qFatal("cannot write %s", qPrintable(*path));
     return editor::openGameFile(*path);
@@ -252,19 +252,25 @@ void EditorFilesTest::openingRefusesWhatIsNoQuestionFile_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("says");
     QTest::addColumn<bool>("spreadsheet");
+    QTest::addColumn<QByteArray>("name");
     QTest::newRow("Word, .docx") << zipStart(
                                         {"[Content_Types].xml", "_rels/.rels", "word/document.xml"})
-                                 << s("не текстовый файл, а документ Word (.docx)") << false;
-    QTest::newRow("a PDF") << utf8("%PDF-1.7\n") << s("документ PDF") << false;
+                                 << s("не текстовый файл, а документ Word (.docx)") << false
+                                 << QByteArray();
+    QTest::newRow("a PDF") << utf8("%PDF-1.7\n") << s("документ PDF") << false << QByteArray();
     QTest::newRow("Excel, CSV: ';' and Windows-1251")
         << russian_texts::encode({s("1;Столица Франции?;Париж"), s("2;Сколько будет 2+2?;4")},
                                  "CP1251", "\r\n")
-        << s("строки таблицы") << true;
+        << s("строки таблицы") << true << QByteArray();
     QTest::newRow("Excel, Unicode text: tabs, UTF-16LE")
-        << utf16le(s("Вопрос 1\tОтвет 1\r\nВопрос 2\tОтвет 2\r\n")) << s("табуляцией") << true;
+        << utf16le(s("Вопрос 1\tОтвет 1\r\nВопрос 2\tОтвет 2\r\n")) << s("табуляцией") << true
+        << QByteArray();
     QTest::newRow("lines of two encodings")
         << utf8("Вопрос\n") + russian_texts::encode(s("Ответ ё"), "CP1251") + utf8(" и ещё\n")
-        << s("в двух кодировках") << false;
+        << s("в двух кодировках") << false << QByteArray();
+    QTest::newRow("LibreOffice, CSV: ','")
+        << utf8("Столица Франции?,Париж\nСколько будет 2+2?,4\n") << s("строки таблицы") << true
+        << QByteArray("Вопросы.CSV");
 }
 
 void EditorFilesTest::openingRefusesWhatIsNoQuestionFile()
@@ -272,8 +278,9 @@ void EditorFilesTest::openingRefusesWhatIsNoQuestionFile()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, says);
     QFETCH(bool, spreadsheet);
+    QFETCH(QByteArray, name);
     QString path;
-    const auto opened = openedFrom(bytes, &path);
+    const auto opened = openedFrom(bytes, &path, name.isEmpty() ? "tur" : name.constData());
     const auto* failure = std::get_if<editor::OpenFailure>(&opened);
     QVERIFY(failure);
     QVERIFY2(failure->message.contains(says), qPrintable(failure->message));
@@ -315,6 +322,16 @@ void EditorFilesTest::spreadsheetRowsAreImported_data()
         << two << QString();
     QTest::newRow("LibreOffice, default: ',' UTF-8 LF")
         << utf8("Столица Франции?,Париж\nСколько будет 2+2?,4\n") << two << QString();
+    QTest::newRow("tabs, UTF-16BE with a mark")
+        << QByteArray("\xFE\xFF") +
+               russian_texts::encode(s("Столица Франции?\tПариж\nСколько будет 2+2?\t4\n"),
+                                     "UTF-16BE")
+        << two << QString();
+    QTest::newRow("Excel, CSV: a quoted break in Windows-1251")
+        << russian_texts::encode(
+               {s("\"Столица\r\nФранции?\";Париж"), s("Сколько будет 2+2?;\"4\"")}, "CP1251",
+               "\r\n")
+        << QStringList{s("Столица Франции?|Париж"), s("Сколько будет 2+2?|4")} << QString();
     QTest::newRow("Excel, Unicode text: tabs, UTF-16LE with a mark")
         << utf16le(s("Столица Франции?\tПариж\r\nСколько будет 2+2?\t4\r\n")) << two << QString();
     QTest::newRow("quoted: a line break and ';' inside")
