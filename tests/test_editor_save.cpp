@@ -70,6 +70,7 @@ class EditorSaveTest : public QObject {
     void aSaveKeepsTheOldFileAsTheBackup();
     void aDiskWithoutHardLinksGetsACopy();
     void aNewFileNeedsNoBackup();
+    void aLongNameIsSaved();
     void thePermissionBitsAreKept();
     void aLinkIsWrittenThrough();
     void aFolderThatIsNoneIsTold();
@@ -216,6 +217,19 @@ void EditorSaveTest::aNewFileNeedsNoBackup()
     QCOMPARE(fileBytes(path), kNew);
     QCOMPARE(modeOf(path), 0644);
     QCOMPARE(filesIn(dir.path()), QStringList{"tur"});
+}
+
+// The files of passage beside a file of a name near the longest a folder takes (255 bytes)
+// still fit.
+void EditorSaveTest::aLongNameIsSaved()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString(123, u'я') + QStringLiteral(".txt"));
+    QVERIFY(writeFile(path, kOld));
+    const editor::SaveOutcome outcome = editor::saveAtomically(path, kNew);
+    QVERIFY2(outcome.saved, qPrintable(outcome.error));
+    QCOMPARE(fileBytes(path), kNew);
+    QCOMPARE(fileBytes(outcome.backup), kOld);
 }
 
 void EditorSaveTest::thePermissionBitsAreKept()
