@@ -27,22 +27,28 @@ def walk(node):
         yield from walk(child)
 
 
-def find_board(title="ТРИВИАДА"):
-    """The board's application and its frame, or another of its windows by its title, once
-    both are in the tree."""
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
+def programs():
+    """Every running triviada in the tree, each with its frames, read from the program itself,
+    never from a stale copy; one that goes away while being read is left out."""
+    for app in pyatspi.Registry.getDesktop(0):
         try:
             if app is None or app.name != "triviada":
                 continue
-            # Read everything from the board itself, never from a stale copy.
             app.setCacheMask(Atspi.Cache.NONE)
-            for frame in app:
-                if frame is not None and frame.getRole() == pyatspi.ROLE_FRAME:
-                    if frame.name == title:
-                        return app, frame
+            frames = [frame for frame in app
+                      if frame is not None and frame.getRole() == pyatspi.ROLE_FRAME]
+            yield app, frames
         except Exception:  # an application that went away while being read
             continue
+
+
+def find_board(title="ТРИВИАДА"):
+    """The board's application and its frame, or another of its windows by its title, once
+    both are in the tree."""
+    for app, frames in programs():
+        for frame in frames:
+            if frame.name == title:
+                return app, frame
     return None, None
 
 

@@ -7,16 +7,11 @@ import os
 import re
 import subprocess
 
-import gi
+import pyatspi
 
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from atspi_common import Mismatch, press, programs, retry
 
-import pyatspi  # noqa: E402
-
-from atspi_common import Mismatch, press, retry  # noqa: E402
-
-from editor_names import COMMANDS, FIELDS, KEYS  # noqa: E402
+from editor_names import COMMANDS, FIELDS, KEYS
 
 # The table's columns, in their order: the round and the number in it come from the place.
 ROUND, NUMBER, QUESTION, ANSWER, QUESTION_PICTURE, ANSWER_PICTURE = range(6)
@@ -43,16 +38,11 @@ def _table_of(frame):
 def find_editor():
     """The editor's application and its main window: the frame of a program named triviada
     that holds the table of questions."""
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
+    for app, frames in programs():
         try:
-            if app is None or app.name != "triviada":
-                continue
-            app.setCacheMask(Atspi.Cache.NONE)
-            for frame in app:
-                if frame is not None and frame.getRole() == pyatspi.ROLE_FRAME:
-                    if _table_of(frame) is not None:
-                        return app, frame
+            for frame in frames:
+                if _table_of(frame) is not None:
+                    return app, frame
         except Exception:  # an application that went away while being read
             continue
     return None, None
@@ -265,29 +255,15 @@ def current_row(frame, wanted_question):
 def board_of(process, title="ТРИВИАДА"):
     """The board's frame in the program running as `process`: the editor's own process holds
     board windows too, off the screen, for its preview."""
-    for app in pyatspi.Registry.getDesktop(0):
-        try:
-            if app is None or app.name != "triviada" or app.get_process_id() != process:
-                continue
-            app.setCacheMask(Atspi.Cache.NONE)
-            for frame in app:
-                if frame is not None and frame.getRole() == pyatspi.ROLE_FRAME and \
-                        frame.name == title:
+    for app, frames in programs():
+        if app.get_process_id() == process:
+            for frame in frames:
+                if frame.name == title:
                     return frame
-        except Exception:  # an application that went away while being read
-            continue
     raise Mismatch("no board in process %d" % process)
 
 
 def boards_besides(process, title="ТРИВИАДА"):
     """The processes of triviada, other than `process`, that have a board's frame."""
-    found = []
-    for app in pyatspi.Registry.getDesktop(0):
-        try:
-            if app is None or app.name != "triviada" or app.get_process_id() == process:
-                continue
-            if any(frame is not None and frame.name == title for frame in app):
-                found.append(app.get_process_id())
-        except Exception:  # an application that went away while being read
-            continue
-    return found
+    return [app.get_process_id() for app, frames in programs()
+            if app.get_process_id() != process and any(f.name == title for f in frames)]

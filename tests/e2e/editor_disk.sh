@@ -16,11 +16,7 @@ source "$here/lib.sh"
 source "$here/atspi_bus.sh"
 source "$here/editor_keyboard.sh"
 
-e2e_start_xvfb 1280x1024
-e2e_start_atspi_bus
-# The texts typed on the keyboard, as a host types them.
-editor_keyboard
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+editor_start_x11
 game="$e2e_tmp/game"
 mkdir -p "$game"
 for n in 1 2 3; do printf 'Вопрос %d\nОтвет %d\n' "$n" "$n"; done >"$game/tur"

@@ -26,15 +26,13 @@ if [ -n "$desktop" ]; then
     source "$here/desktops.sh"
     desk_start "$desktop"
     echo "ok: $desktop runs"
+    # Keys from outside reach a window only on X11: there the texts are typed on the
+    # keyboard, as a host types them; on Wayland they are set through AT-SPI.
+    [ "$desk_kind" = x11 ] && editor_keyboard
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 else
-    e2e_start_xvfb 1280x1024
-    e2e_start_atspi_bus
-    desk_kind=x11
+    editor_start_x11
 fi
-# Keys from outside reach a window only on X11: there the texts are typed on the keyboard, as
-# a host types them; on Wayland they are set through AT-SPI.
-[ "$desk_kind" = x11 ] && editor_keyboard
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 drive() { /usr/bin/python3 "$here/editor_game.py" "$@"; }
 
 game="$e2e_tmp/game"

@@ -13,3 +13,12 @@ editor_keyboard() {
         fail "xmodmap could not map « » — –"
     export E2E_KEYS=1
 }
+
+# A bare X server, the accessibility bus, the keyboard, and the editor's accessibility on
+# from its start.
+editor_start_x11() {
+    e2e_start_xvfb 1280x1024
+    e2e_start_atspi_bus
+    editor_keyboard
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
