@@ -429,11 +429,12 @@ void EditorWindow::openFile(const QString& path)
 
 void EditorWindow::opened(const QString& path, const OpenedGame& game)
 {
-    draftTimer_.stop();
     path_ = QFileInfo(path).absoluteFilePath();
     marker_->setFolder(folder());
     model_->reset(game.rows);
     undo_.setClean();
+    // The file as it is needs no draft, and a draft still to be offered stays.
+    draftTimer_.stop();
     updateTitle();
     QStringList notes = game.notes;
     if (game.missing)
