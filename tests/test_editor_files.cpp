@@ -78,6 +78,23 @@ QByteArray numberedLines(int count, const char* encoding)
     return russian_texts::encode(lines, encoding, "\r\n");
 }
 
+// The file opened in the editor, written as `tur` in a folder of its own, at `path`.
+std::variant<editor::OpenedGame, editor::OpenFailure>
+openedFrom(const QByteArray& bytes, QString* path, const char* name = "tur")
+{
+    QTemporaryDir dir;
+    *path = dir.filePath(name);
+    if (!writeFile(*path, bytes))
+        qFatal("cannot write %s", qPrintable(*path));
+    return editor::openGameFile(*path);
+}
+
+// Whether the notes hold the text, or none when it is empty.
+bool notesSay(const QStringList& notes, const QString& text)
+{
+    return text.isEmpty() ? notes.isEmpty() : notes.join(u'\n').contains(text);
+}
+
 } // namespace
 
 class EditorFilesTest : public QObject {
@@ -221,18 +238,13 @@ void EditorFilesTest::openingTakesWhatTheBoardReads()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, rows);
     QFETCH(QString, note);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("tur");
-    QVERIFY(writeFile(path, bytes));
-    const auto opened = editor::openGameFile(path);
+    QString path;
+    const auto opened = openedFrom(bytes, &path);
     const auto* game = std::get_if<editor::OpenedGame>(&opened);
     QVERIFY2(game, game ? "" : qPrintable(std::get<editor::OpenFailure>(opened).message));
     QVERIFY(!game->missing);
     QCOMPARE(shown(game->rows), shown(rowsOf(rows)));
-    if (note.isEmpty())
-        QCOMPARE(game->notes, QStringList());
-    else
-        QVERIFY2(game->notes.join(u'\n').contains(note), qPrintable(game->notes.join(u'\n')));
+    QVERIFY2(notesSay(game->notes, note), qPrintable(game->notes.join(u'\n')));
 }
 
 void EditorFilesTest::openingRefusesWhatIsNoQuestionFile_data()
@@ -240,19 +252,25 @@ void EditorFilesTest::openingRefusesWhatIsNoQuestionFile_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("says");
     QTest::addColumn<bool>("spreadsheet");
+    QTest::addColumn<QByteArray>("name");
     QTest::newRow("Word, .docx") << zipStart(
                                         {"[Content_Types].xml", "_rels/.rels", "word/document.xml"})
-                                 << s("не текстовый файл, а документ Word (.docx)") << false;
-    QTest::newRow("a PDF") << utf8("%PDF-1.7\n") << s("документ PDF") << false;
+                                 << s("не текстовый файл, а документ Word (.docx)") << false
+                                 << QByteArray();
+    QTest::newRow("a PDF") << utf8("%PDF-1.7\n") << s("документ PDF") << false << QByteArray();
     QTest::newRow("Excel, CSV: ';' and Windows-1251")
         << russian_texts::encode({s("1;Столица Франции?;Париж"), s("2;Сколько будет 2+2?;4")},
                                  "CP1251", "\r\n")
-        << s("строки таблицы") << true;
+        << s("строки таблицы") << true << QByteArray();
     QTest::newRow("Excel, Unicode text: tabs, UTF-16LE")
-        << utf16le(s("Вопрос 1\tОтвет 1\r\nВопрос 2\tОтвет 2\r\n")) << s("табуляцией") << true;
+        << utf16le(s("Вопрос 1\tОтвет 1\r\nВопрос 2\tОтвет 2\r\n")) << s("табуляцией") << true
+        << QByteArray();
     QTest::newRow("lines of two encodings")
         << utf8("Вопрос\n") + russian_texts::encode(s("Ответ ё"), "CP1251") + utf8(" и ещё\n")
-        << s("в двух кодировках") << false;
+        << s("в двух кодировках") << false << QByteArray();
+    QTest::newRow("LibreOffice, CSV: ','")
+        << utf8("Столица Франции?,Париж\nСколько будет 2+2?,4\n") << s("строки таблицы") << true
+        << QByteArray("Вопросы.CSV");
 }
 
 void EditorFilesTest::openingRefusesWhatIsNoQuestionFile()
@@ -260,10 +278,9 @@ void EditorFilesTest::openingRefusesWhatIsNoQuestionFile()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, says);
     QFETCH(bool, spreadsheet);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("tur");
-    QVERIFY(writeFile(path, bytes));
-    const auto opened = editor::openGameFile(path);
+    QFETCH(QByteArray, name);
+    QString path;
+    const auto opened = openedFrom(bytes, &path, name.isEmpty() ? "tur" : name.constData());
     const auto* failure = std::get_if<editor::OpenFailure>(&opened);
     QVERIFY(failure);
     QVERIFY2(failure->message.contains(says), qPrintable(failure->message));
@@ -305,6 +322,16 @@ void EditorFilesTest::spreadsheetRowsAreImported_data()
         << two << QString();
     QTest::newRow("LibreOffice, default: ',' UTF-8 LF")
         << utf8("Столица Франции?,Париж\nСколько будет 2+2?,4\n") << two << QString();
+    QTest::newRow("tabs, UTF-16BE with a mark")
+        << QByteArray("\xFE\xFF") +
+               russian_texts::encode(s("Столица Франции?\tПариж\nСколько будет 2+2?\t4\n"),
+                                     "UTF-16BE")
+        << two << QString();
+    QTest::newRow("Excel, CSV: a quoted break in Windows-1251")
+        << russian_texts::encode(
+               {s("\"Столица\r\nФранции?\";Париж"), s("Сколько будет 2+2?;\"4\"")}, "CP1251",
+               "\r\n")
+        << QStringList{s("Столица Франции?|Париж"), s("Сколько будет 2+2?|4")} << QString();
     QTest::newRow("Excel, Unicode text: tabs, UTF-16LE with a mark")
         << utf16le(s("Столица Франции?\tПариж\r\nСколько будет 2+2?\t4\r\n")) << two << QString();
     QTest::newRow("quoted: a line break and ';' inside")
@@ -318,6 +345,9 @@ void EditorFilesTest::spreadsheetRowsAreImported_data()
         << QStringList{s("Кто написал «Войну и мир», «Анну Каренину»?|Толстой"), s("В2|О2"),
                        s("В3, да|О3")}
         << QString();
+    QTest::newRow("a ';' in the first text of a ',' table")
+        << utf8("Что значит знак ;-)?,Улыбку\nВ2,О2\nВ3,О3\n")
+        << QStringList{s("Что значит знак ;-)?|Улыбку"), s("В2|О2"), s("В3|О3")} << QString();
     QTest::newRow("a column of numbers, headings")
         << utf8("№;Вопрос;Ответ\r\n1;Столица Франции?;Париж\r\n2.;Сколько будет 2+2?;4\r\n") << two
         << QString();
@@ -356,11 +386,7 @@ void EditorFilesTest::spreadsheetRowsAreImported()
     const auto* imported = std::get_if<editor::ImportedRows>(&read);
     QVERIFY2(imported, imported ? "" : qPrintable(std::get<QString>(read)));
     QCOMPARE(shown(imported->rows), shown(rowsOf(rows)));
-    if (note.isEmpty())
-        QCOMPARE(imported->notes, QStringList());
-    else
-        QVERIFY2(imported->notes.join(u'\n').contains(note),
-                 qPrintable(imported->notes.join(u'\n')));
+    QVERIFY2(notesSay(imported->notes, note), qPrintable(imported->notes.join(u'\n')));
 }
 
 void EditorFilesTest::aFileWithoutRowsIsRefused_data()

@@ -4,6 +4,7 @@
 // backup, with its permission bits; a link written through. The draft written, read, removed
 // and never taken from another file or a damaged one. The disk worker keeps the caller's
 // thread free while the disk stalls, writes only the newest draft, and finishes its work.
+#include "disk_fault.h"
 #include "test_support.h"
 
 #include "editor/atomic_save.h"
@@ -25,28 +26,6 @@ using editor::Row;
 using editor::Rows;
 
 namespace {
-
-// The disk as the shim makes it, for paths holding `path`, while it lives.
-class DiskFault {
-  public:
-    DiskFault(const QString& path, const char* calls, int delayMs, int after = 0,
-              const char* error = nullptr)
-    {
-        qputenv("TRIVIADA_FAULT_CALLS", calls);
-        qputenv("TRIVIADA_FAULT_DELAY_MS", QByteArray::number(delayMs));
-        qputenv("TRIVIADA_FAULT_AFTER", QByteArray::number(after));
-        if (error)
-            qputenv("TRIVIADA_FAULT_ERRNO", error);
-        qputenv("TRIVIADA_FAULT_PATH", QFile::encodeName(path));
-    }
-    ~DiskFault()
-    {
-        for (const char* name :
-             {"TRIVIADA_FAULT_PATH", "TRIVIADA_FAULT_CALLS", "TRIVIADA_FAULT_DELAY_MS",
-              "TRIVIADA_FAULT_AFTER", "TRIVIADA_FAULT_ERRNO"})
-            qunsetenv(name);
-    }
-};
 
 QByteArray fileBytes(const QString& path)
 {
@@ -89,11 +68,14 @@ class EditorSaveTest : public QObject {
     void aFailingDiskLeavesTheOldFileWhole();
     void aFolderThatFailsToSyncIsTold();
     void aSaveKeepsTheOldFileAsTheBackup();
+    void aDiskWithoutHardLinksGetsACopy();
     void aNewFileNeedsNoBackup();
+    void aLongNameIsSaved();
     void thePermissionBitsAreKept();
     void aLinkIsWrittenThrough();
     void aFolderThatIsNoneIsTold();
     void theDraftIsWrittenReadAndRemoved();
+    void aDraftOnAFullDiskIsToldAndTheLastKept();
     void aDraftOfAnotherFileOrDamagedIsNone_data();
     void aDraftOfAnotherFileOrDamagedIsNone();
     void theCallersLoopRunsWhileTheDiskStalls();
@@ -110,13 +92,7 @@ void EditorSaveTest::init() { qputenv("XDG_STATE_HOME", QFile::encodeName(state_
 // Without the shim the fault cases below would pass or fail for no reason.
 void EditorSaveTest::theShimIsLoaded()
 {
-    QVERIFY2(qEnvironmentVariable("LD_PRELOAD").contains("disk_faults"),
-             "run with the disk fault shim preloaded");
-    QTemporaryDir dir;
-    const DiskFault fault(dir.path(), "write", 0, 0, "ENOSPC");
-    QFile file(dir.filePath("probe"));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    QCOMPARE(file.write("x"), qint64(-1));
+    QVERIFY2(diskFaultsWork(), "run with the disk fault shim preloaded");
 }
 
 void EditorSaveTest::aFailingDiskLeavesTheOldFileWhole_data()
@@ -199,6 +175,36 @@ void EditorSaveTest::aSaveKeepsTheOldFileAsTheBackup()
     QCOMPARE(filesIn(dir.path()), (QStringList{"tur", "tur.bak"}));
 }
 
+// FAT and some network disks have no hard links: the backup is a copy there.
+void EditorSaveTest::aDiskWithoutHardLinksGetsACopy()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tur");
+    QVERIFY(writeFile(path, kOld));
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    QVERIFY(writeFile(editor::backupPathOf(path), kOlder));
+    editor::SaveOutcome outcome;
+    {
+        const DiskFault fault(dir.path(), "link", 0, 0, "EPERM");
+        outcome = editor::saveAtomically(path, kNew);
+    }
+    QVERIFY2(outcome.saved, qPrintable(outcome.error));
+    QCOMPARE(fileBytes(path), kNew);
+    QCOMPARE(fileBytes(outcome.backup), kOld);
+    QCOMPARE(modeOf(outcome.backup), 0640);
+    QCOMPARE(filesIn(dir.path()), (QStringList{"tur", "tur.bak"}));
+
+    // The copy on a full disk: nothing changes.
+    {
+        const DiskFault fault(dir.path(), "link,fsync", 0, 1, "EPERM");
+        outcome = editor::saveAtomically(path, "Третий\n\n");
+    }
+    QVERIFY(!outcome.saved);
+    QCOMPARE(fileBytes(path), kNew);
+    QCOMPARE(fileBytes(editor::backupPathOf(path)), kOld);
+    QCOMPARE(filesIn(dir.path()), (QStringList{"tur", "tur.bak"}));
+}
+
 void EditorSaveTest::aNewFileNeedsNoBackup()
 {
     QTemporaryDir dir;
@@ -211,6 +217,19 @@ void EditorSaveTest::aNewFileNeedsNoBackup()
     QCOMPARE(fileBytes(path), kNew);
     QCOMPARE(modeOf(path), 0644);
     QCOMPARE(filesIn(dir.path()), QStringList{"tur"});
+}
+
+// The files of passage beside a file of a name near the longest a folder takes (255 bytes)
+// still fit.
+void EditorSaveTest::aLongNameIsSaved()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString(123, u'я') + QStringLiteral(".txt"));
+    QVERIFY(writeFile(path, kOld));
+    const editor::SaveOutcome outcome = editor::saveAtomically(path, kNew);
+    QVERIFY2(outcome.saved, qPrintable(outcome.error));
+    QCOMPARE(fileBytes(path), kNew);
+    QCOMPARE(fileBytes(outcome.backup), kOld);
 }
 
 void EditorSaveTest::thePermissionBitsAreKept()
@@ -282,6 +301,35 @@ void EditorSaveTest::theDraftIsWrittenReadAndRemoved()
     // Another file's draft is another draft; the user's folder is the state folder's.
     QVERIFY(editor::DraftStore(dir.filePath("quiz/tur2"), folder).path() != draft.path());
     QCOMPARE(editor::DraftStore::standardFolder(), state_.path() + "/triviada/drafts");
+}
+
+void EditorSaveTest::aDraftOnAFullDiskIsToldAndTheLastKept()
+{
+    const QString gameFile = QDir::current().absoluteFilePath("tur-full");
+    const editor::DraftStore store(gameFile);
+    QVERIFY(store.write(game("прежний")));
+    QString error;
+    {
+        const DiskFault fault(editor::DraftStore::standardFolder(), "write", 0, 0, "ENOSPC");
+        QVERIFY(!store.write(game("новый"), &error));
+    }
+    QVERIFY2(error.contains(store.path()), qPrintable(error));
+    QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(error));
+    QCOMPARE(store.read(), std::optional<Rows>(game("прежний")));
+    QCOMPARE(filesIn(editor::DraftStore::standardFolder()),
+             QStringList{QFileInfo(store.path()).fileName()});
+
+    // Through the disk, the failure comes back as a signal.
+    editor::EditorDisk disk;
+    QSignalSpy failed(&disk, &editor::EditorDisk::draftFailed);
+    {
+        const DiskFault fault(editor::DraftStore::standardFolder(), "fsync", 0, 0, "EIO");
+        disk.keepDraft(gameFile, game("новый"));
+        QVERIFY(failed.wait(10000));
+    }
+    QVERIFY(failed.at(0).at(0).toString().contains(store.path()));
+    QCOMPARE(store.read(), std::optional<Rows>(game("прежний")));
+    store.remove();
 }
 
 void EditorSaveTest::aDraftOfAnotherFileOrDamagedIsNone_data()

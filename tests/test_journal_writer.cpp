@@ -2,6 +2,8 @@
 // fails (the test runs with the disk fault shim preloaded, faults/disk_faults.cpp); one board
 // holding its game; the folder pruned by what the journals say, never taking a game that is
 // unfinished or held.
+#include "disk_fault.h"
+
 #include "journal/journal.h"
 #include "journal/journal_folder.h"
 #include "journal/journal_lock.h"
@@ -41,28 +43,6 @@ QByteArray lines(int count)
         bytes += stepLine(n % 2 ? "Timer1" : "Command1");
     return bytes;
 }
-
-// The disk as the shim makes it, for the folder `path`, while it lives.
-class DiskFault {
-  public:
-    DiskFault(const QString& path, const char* calls, int delayMs, int after = 0,
-              const char* error = nullptr)
-    {
-        qputenv("TRIVIADA_FAULT_CALLS", calls);
-        qputenv("TRIVIADA_FAULT_DELAY_MS", QByteArray::number(delayMs));
-        qputenv("TRIVIADA_FAULT_AFTER", QByteArray::number(after));
-        if (error)
-            qputenv("TRIVIADA_FAULT_ERRNO", error);
-        qputenv("TRIVIADA_FAULT_PATH", QFile::encodeName(path));
-    }
-    ~DiskFault()
-    {
-        for (const char* name :
-             {"TRIVIADA_FAULT_PATH", "TRIVIADA_FAULT_CALLS", "TRIVIADA_FAULT_DELAY_MS",
-              "TRIVIADA_FAULT_AFTER", "TRIVIADA_FAULT_ERRNO"})
-            qunsetenv(name);
-    }
-};
 
 struct Told {
     QMutex mutex;
@@ -119,13 +99,7 @@ class JournalWriterTest : public QObject {
 // Without the shim the stall and failure cases below would pass or fail for no reason.
 void JournalWriterTest::theShimIsLoaded()
 {
-    QVERIFY2(qEnvironmentVariable("LD_PRELOAD").contains("disk_faults"),
-             "run with the disk fault shim preloaded");
-    QTemporaryDir dir;
-    const DiskFault fault(dir.path(), "write", 0, 0, "ENOSPC");
-    QFile file(dir.filePath("probe"));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    QCOMPARE(file.write("x"), qint64(-1));
+    QVERIFY2(diskFaultsWork(), "run with the disk fault shim preloaded");
 }
 
 void JournalWriterTest::linesReachTheFileInOrder()

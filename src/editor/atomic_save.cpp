@@ -31,6 +31,17 @@ std::optional<Failure> failedAt(const QString& doing, int error = errno)
     return Failure{doing, error};
 }
 
+// A name for a file of passage beside `path`, hidden, that no other file is likely to have:
+// the file's name (its start, so that a long one stays within a name's length) and a random
+// number.
+QString passingName(const QString& path)
+{
+    const QFileInfo info(path);
+    return QStringLiteral("%1/.%2.%3.tmp")
+        .arg(info.path(), info.fileName().left(64))
+        .arg(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFFFull, 12, 16, QChar(u'0'));
+}
+
 // Closes a descriptor and removes a file left behind, unless told they are done with.
 class TempFile {
   public:
@@ -45,13 +56,8 @@ class TempFile {
     // A new file beside `beside`, made with `mode` (less the umask), no other's.
     std::optional<Failure> create(const QString& beside, int mode)
     {
-        const QFileInfo info(beside);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString path =
-                QStringLiteral("%1/.%2.%3.tmp")
-                    .arg(info.path(), info.fileName())
-                    .arg(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFFFull, 12, 16,
-                         QChar(u'0'));
+            const QString path = passingName(beside);
             fd_ = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                          mode_t(mode));
             if (fd_ >= 0) {
@@ -128,10 +134,11 @@ std::optional<Failure> writeReplacing(const QString& path, const QByteArray& byt
     if (auto failure = temp.create(path, mode))
         return failure;
     if (old) {
-        // The new file is the old one's: its owner (where we may), and its permission bits.
+        // The new file is the old one's: its owner (where we may), and its permission bits
+        // (read, write, run; no set-user or set-group).
         if (old->st_uid != ::geteuid() || old->st_gid != ::getegid())
             (void)!::fchown(temp.fd(), old->st_uid, old->st_gid);
-        if (::fchmod(temp.fd(), old->st_mode & 07777) != 0)
+        if (::fchmod(temp.fd(), old->st_mode & 0777) != 0)
             return failedAt(QStringLiteral("дать новому файлу права старого"));
     }
     if (auto failure = writeAll(temp.fd(), bytes.constData(), bytes.size()))
@@ -169,15 +176,10 @@ std::optional<Failure> copyAside(const QString& path, const QString& backup, con
 std::optional<Failure> keepBackup(const QString& path, const QString& backup,
                                   const struct stat& old)
 {
-    const QFileInfo info(backup);
-    const QString link =
-        QStringLiteral("%1/.%2.%3.tmp")
-            .arg(info.path(), info.fileName())
-            .arg(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFFFull, 12, 16, QChar(u'0'));
+    const QString link = passingName(backup);
     if (::link(native(path).constData(), native(link).constData()) == 0) {
-        if (auto failure = renameOver(link, backup,
-                                      QStringLiteral("сохранить копию старого "
-                                                     "файла"))) {
+        if (auto failure =
+                renameOver(link, backup, QStringLiteral("сохранить копию старого файла"))) {
             ::unlink(native(link).constData());
             return failure;
         }
@@ -217,9 +219,10 @@ SaveOutcome saveAtomically(const QString& path, const QByteArray& bytes, const S
     const QString shown = QFileInfo(path).absoluteFilePath();
     SaveOutcome outcome;
     const auto failedWith = [&](const Failure& failure) {
-        outcome.error = QStringLiteral("Не удалось сохранить файл «%1»: не получилось %2 (%3). "
-                                       "Файл не изменён, правки не потеряны.")
-                            .arg(shown, failure.doing, reasonOf(failure.error));
+        outcome.reason =
+            QStringLiteral("не получилось %1 (%2)").arg(failure.doing, reasonOf(failure.error));
+        outcome.error = QStringLiteral("Не удалось сохранить файл «%1»: %2. Файл не изменён.")
+                            .arg(shown, outcome.reason);
         outcome.backup.clear();
         return outcome;
     };
@@ -240,9 +243,11 @@ SaveOutcome saveAtomically(const QString& path, const QByteArray& bytes, const S
         return failedWith(*failure);
     if (auto failure = syncFolder(QFileInfo(target).path())) {
         // The new file is in place, but the folder's record of it may not yet be on the disk.
-        outcome.error = QStringLiteral("Файл «%1» записан, но не получилось %2 (%3): после "
-                                       "сбоя питания может остаться старый. Сохраните ещё раз.")
-                            .arg(shown, failure->doing, reasonOf(failure->error));
+        outcome.reason =
+            QStringLiteral("не получилось %1 (%2)").arg(failure->doing, reasonOf(failure->error));
+        outcome.error = QStringLiteral("Файл «%1» записан, но %2: после сбоя питания может "
+                                       "остаться старый. Сохраните ещё раз.")
+                            .arg(shown, outcome.reason);
         return outcome;
     }
     outcome.saved = true;

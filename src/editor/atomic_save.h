@@ -15,6 +15,7 @@ namespace editor {
 struct SaveOutcome {
     bool saved = false;
     QString error;  // in Russian, naming the file and the system's reason; empty when saved
+    QString reason; // what failed and the system's reason alone, in Russian
     QString backup; // the backup's path, when one was kept
 };
 

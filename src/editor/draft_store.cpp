@@ -83,8 +83,8 @@ bool DraftStore::write(const Rows& rows, QString* error) const
     const QString folder = QFileInfo(path_).path();
     if (!makeFolder(folder, &reason)) {
         if (error)
-            *error = QStringLiteral("Не удалось создать папку черновиков «%1» (%2): правки не "
-                                    "сохраняются на случай сбоя.")
+            *error = QStringLiteral("Не удалось создать папку черновиков «%1» (%2). Пока файл "
+                                    "вопросов не сохранён, после сбоя правки могут пропасть.")
                          .arg(folder, reason);
         return false;
     }
@@ -98,7 +98,9 @@ bool DraftStore::write(const Rows& rows, QString* error) const
     const SaveOutcome outcome =
         saveAtomically(path_, QJsonDocument(draft).toJson(QJsonDocument::Compact), options);
     if (!outcome.saved && error)
-        *error = QStringLiteral("Черновик правок не записан: %1").arg(outcome.error);
+        *error = QStringLiteral("Черновик правок «%1» не записан: %2. Пока файл вопросов не "
+                                "сохранён, после сбоя правки могут пропасть.")
+                     .arg(path_, outcome.reason);
     return outcome.saved;
 }
 

@@ -123,10 +123,18 @@ std::variant<FileText, FileRefusal> firstLinesOf(const FileText& file)
     return read;
 }
 
+// A spreadsheet by its name: Excel's and Calc's tables of text.
+bool namedAsTable(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("csv") || suffix == QLatin1String("tsv");
+}
+
 OpenFailure spreadsheetFailure(const QString& path, char separator)
 {
-    const QString cells =
-        separator == '\t' ? QStringLiteral("табуляцией") : QStringLiteral("знаком «;»");
+    const QString cells = separator == '\t'  ? QStringLiteral("табуляцией")
+                          : separator == ';' ? QStringLiteral("знаком «;»")
+                                             : QStringLiteral("знаком «,» или «;»");
     return OpenFailure{
         QStringLiteral("Файл «%1» — строки таблицы: ячейки в каждой строке разделены %2, а "
                        "вопросы и ответы в файле для табло стоят на отдельных строках. Его "
@@ -176,6 +184,8 @@ std::variant<OpenedGame, OpenFailure> openGameFile(const QString& path)
     }
     if (const char separator = spreadsheetSeparator(std::get<FileText>(whole)))
         return spreadsheetFailure(absolute, separator);
+    if (namedAsTable(path))
+        return spreadsheetFailure(absolute, ',');
     const bool cut = std::get<FileText>(whole).cutShort;
     std::variant<FileText, FileRefusal> first = firstLinesOf(std::get<FileText>(whole));
     if (const auto* refusal = std::get_if<FileRefusal>(&first))

@@ -1,14 +1,16 @@
 // A slow or failing disk for the tests, loaded with LD_PRELOAD: write(), fsync() and
-// fdatasync() on files whose path holds a given text are delayed, or fail, as the
-// environment says. Every other file, socket and terminal is left alone. The environment is
-// read at every call, so a test can change it between its cases.
+// fdatasync() on files whose path holds a given text, and link() from such a path, are
+// delayed, or fail, as the environment says. Every other file, socket and terminal is left alone.
+// The environment is read at every call, so a test can change it between its cases.
 //
 //   TRIVIADA_FAULT_PATH      the text a file's path must hold (nothing happens without it)
-//   TRIVIADA_FAULT_CALLS     which calls: a list of write, fsync, fdatasync (all three if unset)
+//   TRIVIADA_FAULT_CALLS     which calls: a list of write, fsync, fdatasync, link (write,
+//                            fsync and fdatasync if unset)
 //   TRIVIADA_FAULT_DELAY_MS  each such call waits this long first
 //   TRIVIADA_FAULT_AFTER     this many such calls succeed, the ones after fail (0 if unset);
 //                            counted afresh whenever TRIVIADA_FAULT_PATH changes
-//   TRIVIADA_FAULT_ERRNO     ENOSPC or EIO: how they fail (they do not fail if unset)
+//   TRIVIADA_FAULT_ERRNO     ENOSPC, EIO or EPERM (a disk without hard links): how they fail
+//                            (they do not fail if unset)
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -35,23 +37,33 @@ long countCall(const char* path)
     return ++calls;
 }
 
-bool pathMatches(int fd, const char* wanted)
+// The path of an open file, in `path`; nullptr when it has none.
+const char* pathOf(int fd, char (&path)[4096])
 {
     char link[64];
-    char path[4096];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     const ssize_t length = readlink(link, path, sizeof path - 1);
     if (length <= 0)
-        return false;
+        return nullptr;
     path[length] = '\0';
-    return std::strstr(path, wanted) != nullptr;
+    return path;
+}
+
+int fault(const char* call, const char* path);
+
+int fault(const char* call, int fd)
+{
+    if (!std::getenv("TRIVIADA_FAULT_PATH"))
+        return 0;
+    char path[4096];
+    return fault(call, pathOf(fd, path));
 }
 
 bool callListed(const char* call)
 {
     const char* listed = std::getenv("TRIVIADA_FAULT_CALLS");
     if (!listed || !*listed)
-        return true;
+        return std::strcmp(call, "link") != 0;
     const std::size_t length = std::strlen(call);
     for (const char* at = std::strstr(listed, call); at; at = std::strstr(at + 1, call)) {
         const bool starts = at == listed || at[-1] == ',';
@@ -77,14 +89,16 @@ int errorToGive()
         return ENOSPC;
     if (std::strcmp(name, "EIO") == 0)
         return EIO;
+    if (std::strcmp(name, "EPERM") == 0)
+        return EPERM;
     return 0;
 }
 
 // 0 when the call goes ahead (after its delay), else the error it fails with.
-int fault(const char* call, int fd)
+int fault(const char* call, const char* path)
 {
     const char* wanted = std::getenv("TRIVIADA_FAULT_PATH");
-    if (!wanted || !*wanted || !callListed(call) || !pathMatches(fd, wanted))
+    if (!wanted || !*wanted || !callListed(call) || !path || !std::strstr(path, wanted))
         return 0;
     const long delay = numberOf("TRIVIADA_FAULT_DELAY_MS");
     if (delay > 0) {
@@ -135,6 +149,16 @@ int fdatasync(int fd)
         return -1;
     }
     return real(fd);
+}
+
+int link(const char* from, const char* to)
+{
+    static const auto real = next<int (*)(const char*, const char*)>("link");
+    if (const int error = fault("link", from)) {
+        errno = error;
+        return -1;
+    }
+    return real(from, to);
 }
 
 } // extern "C"
