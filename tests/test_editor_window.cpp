@@ -6,6 +6,7 @@
 
 #include "check/question_check.h"
 #include "check/strip_fit.h"
+#include "editor/draft_store.h"
 #include "editor/edit_panel.h"
 #include "editor/editor_names.h"
 #include "editor/editor_window.h"
@@ -118,6 +119,7 @@ class EditorWindowTest : public QObject {
     void playStartsTheBoardOnlyOnTur();
     void rowsAreMarkedAsTheCheckSays();
     void aPictureIsNamedBelowTheFolderOnly();
+    void aDraftStaysUntilTheHostChooses();
     void closingWithUnsavedEditsAsks_data();
     void closingWithUnsavedEditsAsks();
     void everyCommandAndFieldIsThereByItsName();
@@ -488,6 +490,29 @@ void EditorWindowTest::aPictureIsNamedBelowTheFolderOnly()
     QVERIFY2(window.notice().contains("вне папки"), qPrintable(window.notice()));
     window.namePicture(RowsModel::AnswerPicture, dir_->filePath("знаки/../../чужая.png"));
     QCOMPARE(window.undoStack().index(), index);
+}
+
+// Opening a file writes no draft and drops none, even after edits of another: the draft of
+// a crash is there until the host has chosen; dropped, it is gone.
+void EditorWindowTest::aDraftStaysUntilTheHostChooses()
+{
+    const QString other = dir_->filePath("другой/tur");
+    QVERIFY(QDir(dir_->path()).mkpath("другой"));
+    QVERIFY(writeFile(other, "Вопрос\nОтвет\n"));
+    const editor::DraftStore draft(other);
+    QVERIFY(draft.write(numbered(4, "Черновик")));
+    EditorWindow& window = open(numbered(3));
+    window.model().edit(0, RowsModel::Question, "Правка");
+    window.openFile(other);
+    QTRY_COMPARE(window.path(), other);
+    QCOMPARE(describe(window), QString("Вопрос | Ответ |  | "));
+    QTest::qWait(600);
+    QVERIFY(draft.read().has_value());
+    BoxAnswer answer("Отбросить");
+    window.offerDraft(*draft.read());
+    QVERIFY(answer.pressed);
+    QCOMPARE(describe(window), QString("Вопрос | Ответ |  | "));
+    QTRY_VERIFY(!draft.read().has_value());
 }
 
 void EditorWindowTest::closingWithUnsavedEditsAsks_data()

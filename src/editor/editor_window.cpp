@@ -2,6 +2,8 @@
 
 #include "editor/board_strips.h"
 #include "editor/edit_panel.h"
+#include "editor/field_keys.h"
+#include "editor/host_dialogs.h"
 #include "editor/round_delegate.h"
 #include "editor/row_marks.h"
 #include "editor/rows_model.h"
@@ -11,15 +13,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QProcess>
-#include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
 #include <QToolBar>
@@ -35,7 +33,7 @@ namespace {
 constexpr int kDraftDelayMs = 300;
 const QString kBoardFileName = QStringLiteral("tur");
 
-// The menus, each with its commands in order; the tool bar holds the commands marked.
+// The menus, each with its commands in order, and the commands of the tool bar.
 struct Menu {
     const char* title;
     std::initializer_list<Command> commands;
@@ -59,55 +57,6 @@ QList<QKeySequence> keysOf(const CommandRow& row)
     if (row.key.key() != Qt::Key_unknown && !keys.contains(QKeySequence(row.key)))
         keys << QKeySequence(row.key);
     return keys;
-}
-
-// The undo stack's keys and the deleting of a row work in the fields too, instead of the
-// fields' own undo and word deletion: one history for every edit.
-class WindowKeys : public QObject {
-  public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::ShortcutOverride) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-                QKeySequence(key->keyCombination()) ==
-                    QKeySequence(commandRow(Command::DeleteRow).key)) {
-                event->ignore();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// A box asking the host, with buttons named in Russian; the button chosen, by its place.
-int ask(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-        std::initializer_list<std::pair<const char*, QMessageBox::ButtonRole>> buttons)
-{
-    QMessageBox box(icon, QStringLiteral("Подготовка вопросов"), text, QMessageBox::NoButton,
-                    parent);
-    box.setTextFormat(Qt::PlainText);
-    std::vector<QAbstractButton*> made;
-    for (const auto& [name, role] : buttons) {
-        QPushButton* button = box.addButton(QString::fromUtf8(name), role);
-        button->setAccessibleName(QString::fromUtf8(name).remove(QLatin1Char('&')));
-        made.push_back(button);
-        if (made.size() == 1)
-            box.setDefaultButton(button);
-    }
-    box.exec();
-    for (std::size_t n = 0; n < made.size(); ++n)
-        if (box.clickedButton() == made[n])
-            return int(n);
-    return int(made.size()) - 1; // closed: the last button, which cancels
-}
-
-QString fileDialogName(QWidget* parent, const QString& title, const QString& folder,
-                       const QString& filter)
-{
-    return QFileDialog::getOpenFileName(parent, title, folder, filter, nullptr,
-                                        QFileDialog::DontUseNativeDialog);
 }
 
 } // namespace
@@ -213,7 +162,7 @@ QWidget* EditorWindow::buildCentre()
     connect(panel_, &EditPanel::edited, this,
             [this](int column, const QString& text) { model_->edit(currentRow(), column, text); });
     connect(panel_, &EditPanel::pictureAsked, this, &EditorWindow::choosePicture);
-    auto* keys = new WindowKeys(this);
+    auto* keys = new FieldKeys(this);
     for (int column : {RowsModel::Question, RowsModel::Answer, RowsModel::QuestionPicture,
                        RowsModel::AnswerPicture})
         panel_->field(column)->installEventFilter(keys);
@@ -289,9 +238,9 @@ void EditorWindow::tell(const QString& text)
 
 void EditorWindow::updateTitle()
 {
-    setWindowTitle(
-        QStringLiteral("Подготовка вопросов — %1%2")
-            .arg(QFileInfo(path_).fileName(), modified() ? QStringLiteral("*") : QString()));
+    setWindowTitle(QStringLiteral("%1 — %2%3")
+                       .arg(editorTitle(), QFileInfo(path_).fileName(),
+                            modified() ? QStringLiteral("*") : QString()));
 }
 
 void EditorWindow::rowsChanged()
@@ -379,11 +328,11 @@ bool EditorWindow::askToSave(const QString& before, std::function<void()> then)
         then();
         return true;
     }
-    switch (ask(this, QMessageBox::Question,
-                QStringLiteral("Вопросы изменены и не сохранены. Сохранить их %1?").arg(before),
-                {{"&Сохранить", QMessageBox::AcceptRole},
-                 {"&Не сохранять", QMessageBox::DestructiveRole},
-                 {"&Отмена", QMessageBox::RejectRole}})) {
+    switch (askHost(this, QMessageBox::Question,
+                    QStringLiteral("Вопросы изменены и не сохранены. Сохранить их %1?").arg(before),
+                    {{"&Сохранить", QMessageBox::AcceptRole},
+                     {"&Не сохранять", QMessageBox::DestructiveRole},
+                     {"&Отмена", QMessageBox::RejectRole}})) {
     case 0: save(std::move(then)); return true;
     case 1:
         draftTimer_.stop();
@@ -414,8 +363,8 @@ void EditorWindow::chooseFileToOpen()
 {
     askToSave(QStringLiteral("перед тем, как открыть другой файл"), [this] {
         const QString chosen =
-            fileDialogName(this, QStringLiteral("Открыть файл вопросов"), folder(),
-                           QStringLiteral("Файл вопросов (tur tur.* *.txt);;Все файлы (*)"));
+            chooseFile(this, QStringLiteral("Открыть файл вопросов"), folder(),
+                       QStringLiteral("Файл вопросов (tur tur.* *.txt);;Все файлы (*)"));
         if (!chosen.isEmpty())
             openFile(chosen);
     });
@@ -429,11 +378,12 @@ void EditorWindow::openFile(const QString& path)
 
 void EditorWindow::opened(const QString& path, const OpenedGame& game)
 {
-    draftTimer_.stop();
     path_ = QFileInfo(path).absoluteFilePath();
     marker_->setFolder(folder());
     model_->reset(game.rows);
     undo_.setClean();
+    // The file as it is needs no draft, and a draft still to be offered stays.
+    draftTimer_.stop();
     updateTitle();
     QStringList notes = game.notes;
     if (game.missing)
@@ -453,17 +403,16 @@ void EditorWindow::openFailed(const QString& path, const OpenFailure& failure)
         tell(failure.message);
         return;
     }
-    if (ask(this, QMessageBox::Question,
-            failure.message + QStringLiteral("\nВзять вопросы и ответы из этой таблицы?"),
-            {{"&Импорт", QMessageBox::AcceptRole}, {"&Отмена", QMessageBox::RejectRole}}) == 0)
+    if (askHost(this, QMessageBox::Question,
+                failure.message + QStringLiteral("\nВзять вопросы и ответы из этой таблицы?"),
+                {{"&Импорт", QMessageBox::AcceptRole}, {"&Отмена", QMessageBox::RejectRole}}) == 0)
         disk_.import(path);
 }
 
 void EditorWindow::chooseFileToImport()
 {
-    const QString chosen =
-        fileDialogName(this, QStringLiteral("Импорт таблицы"), folder(),
-                       QStringLiteral("Таблицы (*.csv *.tsv *.txt);;Все файлы (*)"));
+    const QString chosen = chooseFile(this, QStringLiteral("Импорт таблицы"), folder(),
+                                      QStringLiteral("Таблицы (*.csv *.tsv *.txt);;Все файлы (*)"));
     if (!chosen.isEmpty())
         importFile(chosen);
 }
@@ -480,13 +429,13 @@ void EditorWindow::imported(const QString& path, const Rows& rows, const QString
     QString how = QStringLiteral("импорт таблицы");
     if (model_->rowCount() > 0) {
         const int choice =
-            ask(this, QMessageBox::Question,
-                QStringLiteral("В таблице %1 вопросов. Заменить ими вопросы редактора или "
-                               "добавить их в конец?")
-                    .arg(rows.size()),
-                {{"&Заменить", QMessageBox::AcceptRole},
-                 {"&Добавить в конец", QMessageBox::AcceptRole},
-                 {"&Отмена", QMessageBox::RejectRole}});
+            askHost(this, QMessageBox::Question,
+                    QStringLiteral("В таблице %1 вопросов. Заменить ими вопросы редактора или "
+                                   "добавить их в конец?")
+                        .arg(rows.size()),
+                    {{"&Заменить", QMessageBox::AcceptRole},
+                     {"&Добавить в конец", QMessageBox::AcceptRole},
+                     {"&Отмена", QMessageBox::RejectRole}});
         if (choice == 2) {
             tell(QStringLiteral("Импорт отменён."));
             return;
@@ -535,11 +484,11 @@ void EditorWindow::choosePicture(int column)
     if (row < 0)
         return;
     const QString chosen =
-        fileDialogName(this,
-                       QString::fromUtf8(fieldName(column == RowsModel::QuestionPicture
-                                                       ? Field::QuestionPictureName
-                                                       : Field::AnswerPictureName)),
-                       folder(), QStringLiteral("Картинки (*.png *.jpg *.jpeg *.svg *.webp)"));
+        chooseFile(this,
+                   QString::fromUtf8(fieldName(column == RowsModel::QuestionPicture
+                                                   ? Field::QuestionPictureName
+                                                   : Field::AnswerPictureName)),
+                   folder(), QStringLiteral("Картинки (*.png *.jpg *.jpeg *.svg *.webp)"));
     if (!chosen.isEmpty())
         namePicture(column, chosen);
 }
@@ -576,13 +525,13 @@ void EditorWindow::offerDraft(const Rows& draft)
 {
     if (draft == model_->rows())
         return;
-    const int choice =
-        ask(this, QMessageBox::Question,
-            QStringLiteral("Найден черновик несохранённых правок файла %1 (вопросов — %2). "
-                           "Восстановить его?")
-                .arg(QDir::toNativeSeparators(path_))
-                .arg(draft.size()),
-            {{"&Восстановить", QMessageBox::AcceptRole}, {"&Отбросить", QMessageBox::RejectRole}});
+    const int choice = askHost(
+        this, QMessageBox::Question,
+        QStringLiteral("Найден черновик несохранённых правок файла %1 (вопросов — %2). "
+                       "Восстановить его?")
+            .arg(QDir::toNativeSeparators(path_))
+            .arg(draft.size()),
+        {{"&Восстановить", QMessageBox::AcceptRole}, {"&Отбросить", QMessageBox::RejectRole}});
     if (choice == 0) {
         model_->replaceRows(draft, QStringLiteral("восстановление черновика"));
         tell(QStringLiteral("Черновик восстановлен; сохраните, чтобы записать его в файл."));

@@ -8,13 +8,16 @@
 #include <QMimeData>
 #include <QUndoStack>
 
+#include <algorithm>
+
 namespace editor {
 
 namespace {
 
 const QString kRowMime = QStringLiteral("application/x-triviada-editor-row");
 
-QString* field(Row& row, int column)
+template <typename R>
+auto* field(R& row, int column)
 {
     switch (column) {
     case RowsModel::Question: return &row.question;
@@ -22,7 +25,7 @@ QString* field(Row& row, int column)
     case RowsModel::QuestionPicture: return &row.questionPicture;
     case RowsModel::AnswerPicture: return &row.answerPicture;
     }
-    return nullptr;
+    return static_cast<decltype(&row.question)>(nullptr);
 }
 
 bool editable(int column)
@@ -38,8 +41,7 @@ RowsModel::RowsModel(QUndoStack& undo, QObject* parent) : QAbstractTableModel(pa
 
 QString RowsModel::cell(const Row& row, int column)
 {
-    Row copy = row;
-    const QString* text = field(copy, column);
+    const QString* text = field(row, column);
     return text ? *text : QString();
 }
 
