@@ -60,6 +60,7 @@ class QuestionCheckTest : public QObject {
     void filesTheBoardCannotReadAreNotSurveyed_data();
     void filesTheBoardCannotReadAreNotSurveyed();
     void theReportNamesEachFindingWithItsLine();
+    void aShrunkTextNamesTheSizesOfTheBoard();
 
   private:
     QTemporaryDir dir_;
@@ -167,6 +168,21 @@ void QuestionCheckTest::filesTheBoardCannotReadAreNotSurveyed()
     QCOMPARE(result.failure->error, error);
     QVERIFY(!result.survey);
     QVERIFY(result.findings.empty());
+}
+
+// The host reads the sizes as the board's: the window as it opens, and the projector's screen
+// (not the client area a full-screen window has below its menu bar).
+void QuestionCheckTest::aShrunkTextNamesTheSizesOfTheBoard()
+{
+    const QString path = dir_.filePath(QStringLiteral("sizes"));
+    QVERIFY(writeFile(path, QByteArray("Какой дорожный знак ставят перед пешеходным переходом "
+                                       "возле школы и что он означает для водителя\nДа\n")));
+    const question_check::Result result = question_check::check(path);
+    QCOMPARE(result.findings.size(), std::size_t(2));
+    QVERIFY2(result.findings[0].text.contains(QStringLiteral("при 934×616")),
+             qPrintable(result.findings[0].text));
+    QVERIFY2(result.findings[1].text.contains(QStringLiteral("при 1920×1080")),
+             qPrintable(result.findings[1].text));
 }
 
 void QuestionCheckTest::theReportNamesEachFindingWithItsLine()

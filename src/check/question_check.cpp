@@ -164,8 +164,7 @@ std::optional<Finding> fitFinding(qint64 line, const QString& text, StripFitter&
 {
     if (text.isEmpty())
         return std::nullopt;
-    const QSize client = fitter.clientSize();
-    const QString size = QStringLiteral("%1×%2").arg(client.width()).arg(client.height());
+    const QString size = fitter.sizeName();
     const StripFitter::Fit fit = isQuestionLine(line) ? fitter.question(text) : fitter.answer(text);
     if (fit.cut)
         return Finding{line, Problem::Cut,

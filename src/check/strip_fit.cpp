@@ -4,7 +4,7 @@
 #include "board/board_window.h"
 #include "board/fitting_label.h"
 
-StripFitter::StripFitter(QSize window)
+StripFitter::StripFitter(QSize window) : window_(window)
 {
     BoardWindow* board = controls_.window();
     if (window.isValid())
@@ -17,6 +17,12 @@ StripFitter::StripFitter(QSize window)
 }
 
 QSize StripFitter::clientSize() const { return controls_.window()->canvas()->size(); }
+
+QString StripFitter::sizeName() const
+{
+    const QSize size = window_.isValid() ? window_ : clientSize();
+    return QStringLiteral("%1×%2").arg(size.width()).arg(size.height());
+}
 
 StripFitter::Fit StripFitter::question(const QString& text)
 {

@@ -18,6 +18,9 @@ class StripFitter {
     explicit StripFitter(QSize window = QSize());
     // The board's client area in that window.
     QSize clientSize() const;
+    // The size the host knows this board by, "1920×1080" for a window of that size, the
+    // client area's "934×616" for the board as it opens.
+    QString sizeName() const;
 
     struct Fit {
         bool shrunk = false; // drawn smaller than the strip's font
@@ -34,4 +37,5 @@ class StripFitter {
     Fit fit(control::Name strip, const QString& text);
 
     BoardControls controls_;
+    QSize window_;
 };
