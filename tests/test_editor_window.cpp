@@ -124,6 +124,7 @@ class EditorWindowTest : public QObject {
     void closingWithUnsavedEditsAsks();
     void everyCommandAndFieldIsThereByItsName();
     void tabGoesFromTheTableToTheFields();
+    void aRowSelectedByAScreenReaderIsTheOneEdited();
 
   private:
     EditorWindow& open(const Rows& rows, const QString& name = QStringLiteral("tur"));
@@ -593,6 +594,24 @@ void EditorWindowTest::tabGoesFromTheTableToTheFields()
     QCOMPARE(QApplication::focusWidget(), window.panel()->field(RowsModel::Question));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), window.panel()->field(RowsModel::Answer));
+}
+
+// AT-SPI selects a cell or a row through the selection alone, as a screen reader's "select"
+// does, and never moves the current index.
+void EditorWindowTest::aRowSelectedByAScreenReaderIsTheOneEdited()
+{
+    EditorWindow& window = open(numbered(5));
+    window.selectRow(0);
+    RowsModel& model = window.model();
+    window.table()->selectionModel()->select(model.index(3, RowsModel::Round),
+                                             QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
+    QCOMPARE(window.currentRow(), 3);
+    QCOMPARE(window.panel()->field(RowsModel::Question)->text(), model.rows()[3].question);
+    window.panel()->field(RowsModel::Answer)->end(false);
+    type(window.panel()->field(RowsModel::Answer), "!");
+    QCOMPARE(model.rows()[3].answer, numbered(5)[3].answer + "!");
+    QCOMPARE(model.rows()[0], numbered(5)[0]);
 }
 
 QTEST_MAIN(EditorWindowTest)

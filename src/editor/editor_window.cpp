@@ -157,6 +157,13 @@ QWidget* EditorWindow::buildCentre()
     table_->setColumnWidth(RowsModel::Marks, 170);
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &EditorWindow::showSelected);
+    // A screen reader selects a row without making it current (AT-SPI's actions on a cell and
+    // on the table); the row selected is the one the fields and the preview are for.
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList selected = table_->selectionModel()->selectedIndexes();
+        if (!selected.isEmpty() && selected.front().row() != currentRow())
+            selectRow(selected.front().row());
+    });
 
     panel_ = new EditPanel;
     connect(panel_, &EditPanel::edited, this,
