@@ -2,6 +2,7 @@
 // texts kept on one line; question files opened as Notepad, Word and Excel save them, longer,
 // odd or missing ones taken as far as they go, documents and spreadsheets refused; spreadsheet
 // rows imported as Excel and LibreOffice save them.
+#include "rows_text.h"
 #include "russian_texts.h"
 #include "test_support.h"
 
@@ -46,15 +47,6 @@ Rows bankRows(const QuestionBank& bank)
         rows.push_back({bank.Vopros[n], bank.Otvet[n], bank.pictures.name(PictureSide::Question, n),
                         bank.pictures.name(PictureSide::Answer, n)});
     return rows;
-}
-
-QString shown(const Rows& rows)
-{
-    QStringList out;
-    for (const Row& row : rows)
-        out << QStringLiteral("%1@%2|%3@%4")
-                   .arg(row.question, row.questionPicture, row.answer, row.answerPicture);
-    return out.join(QStringLiteral(" / "));
 }
 
 QByteArray zipStart(std::initializer_list<const char*> names)
@@ -160,12 +152,12 @@ void EditorFilesTest::theBoardReadsBackWhatIsWritten()
     const LoadOutcome outcome = readQuestionBank(buffer);
     const auto* bank = std::get_if<QuestionBank>(&outcome);
     QVERIFY2(bank, bytes.constData());
-    QCOMPARE(shown(bankRows(*bank)), shown(rowsOf(read)));
+    QCOMPARE(rowsText(bankRows(*bank)), rowsText(rowsOf(read)));
     // The editor knows ahead what the board will read.
     Rows expected;
     for (const Row& row : written)
         expected.push_back(editor::asFileReads(row));
-    QCOMPARE(shown(expected), shown(rowsOf(read)));
+    QCOMPARE(rowsText(expected), rowsText(rowsOf(read)));
 }
 
 void EditorFilesTest::theFileIsUtf8WithLfAfterEveryLine()
@@ -243,7 +235,7 @@ void EditorFilesTest::openingTakesWhatTheBoardReads()
     const auto* game = std::get_if<editor::OpenedGame>(&opened);
     QVERIFY2(game, game ? "" : qPrintable(std::get<editor::OpenFailure>(opened).message));
     QVERIFY(!game->missing);
-    QCOMPARE(shown(game->rows), shown(rowsOf(rows)));
+    QCOMPARE(rowsText(game->rows), rowsText(rowsOf(rows)));
     QVERIFY2(notesSay(game->notes, note), qPrintable(game->notes.join(u'\n')));
 }
 
@@ -301,7 +293,7 @@ void EditorFilesTest::aSavedGameOpensAsItWas()
     QVERIFY(writeFile(path, editor::turBytes(rows)));
     const auto opened = editor::openGameFile(path);
     QVERIFY(std::holds_alternative<editor::OpenedGame>(opened));
-    QCOMPARE(shown(std::get<editor::OpenedGame>(opened).rows), shown(rows));
+    QCOMPARE(rowsText(std::get<editor::OpenedGame>(opened).rows), rowsText(rows));
     QCOMPARE(std::get<editor::OpenedGame>(opened).notes, QStringList());
 }
 
@@ -385,7 +377,7 @@ void EditorFilesTest::spreadsheetRowsAreImported()
     const auto read = editor::importSpreadsheet(bytes, QStringLiteral("/quiz/table.csv"));
     const auto* imported = std::get_if<editor::ImportedRows>(&read);
     QVERIFY2(imported, imported ? "" : qPrintable(std::get<QString>(read)));
-    QCOMPARE(shown(imported->rows), shown(rowsOf(rows)));
+    QCOMPARE(rowsText(imported->rows), rowsText(rowsOf(rows)));
     QVERIFY2(notesSay(imported->notes, note), qPrintable(imported->notes.join(u'\n')));
 }
 

@@ -2,6 +2,7 @@
 // redone exactly, rows moved across a round's edge, the limit of 100 questions, typed line
 // breaks, the round column and its edge, the unsaved mark of the title, a save that fails,
 // «Играть», the row marks, the names every control is found by.
+#include "rows_text.h"
 #include "test_support.h"
 
 #include "check/question_check.h"
@@ -49,16 +50,7 @@ Rows numbered(int n, const QString& prefix = QStringLiteral("Вопрос"))
     return rows;
 }
 
-QString describe(const Rows& rows)
-{
-    QStringList out;
-    for (const Row& row : rows)
-        out << QStringLiteral("%1 | %2 | %3 | %4")
-                   .arg(row.question, row.answer, row.questionPicture, row.answerPicture);
-    return out.join(QLatin1Char('\n'));
-}
-
-QString describe(EditorWindow& window) { return describe(window.model().rows()); }
+QString describe(EditorWindow& window) { return rowsText(window.model().rows()); }
 
 // Presses the button of this name on the next question box the window asks.
 class BoxAnswer : public QObject {
