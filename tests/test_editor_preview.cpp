@@ -8,6 +8,7 @@
 #include "editor/rows_model.h"
 #include "editor/strip_preview.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -84,6 +85,7 @@ class EditorPreviewTest : public QObject {
     void initTestCase();
     void thePreviewIsTheBoard_data();
     void thePreviewIsTheBoard();
+    void screenReadersSeeTheEditorAndTheBoardOnly();
 
   private:
     QTemporaryDir dir_;
@@ -153,6 +155,42 @@ void EditorPreviewTest::thePreviewIsTheBoard()
              qPrintable(whereTheyDiffer(previewQuestion, board.question)));
     QVERIFY2(previewAnswer == board.answer,
              qPrintable(whereTheyDiffer(previewAnswer, board.answer)));
+}
+
+// The preview's boards are never on a screen, so a screen reader does not list them; the
+// editor and a board the host plays on are there as ever.
+void EditorPreviewTest::screenReadersSeeTheEditorAndTheBoardOnly()
+{
+    editor::OpenedGame game;
+    game.rows = {{QStringLiteral("Вопрос"), QStringLiteral("Ответ"), {}, {}}};
+    editor::EditorWindow window(dir_.filePath("tur"), game);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    loadBank({{QStringLiteral("Вопрос"), QStringLiteral("Ответ")}});
+    RecordingSound sound;
+    Form1 form(sound);
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.controls().window()));
+
+    QStringList listed;
+    int unseen = 0;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(top);
+        QVERIFY(shown);
+        if (top->testAttribute(Qt::WA_DontShowOnScreen)) {
+            ++unseen;
+            QVERIFY(shown->state().invisible);
+            QCOMPARE(shown->childCount(), 0);
+            QVERIFY(shown->text(QAccessible::Name).isEmpty());
+        } else if (top->isVisible()) {
+            QVERIFY(!shown->state().invisible);
+            QVERIFY(shown->childCount() > 0);
+            listed << shown->text(QAccessible::Name);
+        }
+    }
+    QCOMPARE(unseen, 2); // the preview's boards, at the designed size and full screen
+    QVERIFY2(listed.contains(QStringLiteral("ТРИВИАДА")), qPrintable(listed.join(", ")));
+    QVERIFY2(listed.size() == 2, qPrintable(listed.join(", ")));
 }
 
 // The offscreen screen is a 1920x1080 projector; its size is read before the application

@@ -3,6 +3,7 @@
 #include "board/board_canvas.h"
 #include "board/board_window.h"
 #include "board/fitting_label.h"
+#include "check/unseen_window.h"
 
 StripFitter::StripFitter(QSize window) : window_(window)
 {
@@ -13,6 +14,7 @@ StripFitter::StripFitter(QSize window) : window_(window)
         board->placeAsDesigned();
     // Laid out and sized for real, but never put on a screen.
     board->setAttribute(Qt::WA_DontShowOnScreen);
+    hideFromScreenReaders(board);
     board->show();
 }
 
