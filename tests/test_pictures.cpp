@@ -4,11 +4,11 @@
 #include "game_driver.h"
 #include "test_support.h"
 
-#include "check/question_check.h"
 #include "board/board_canvas.h"
 #include "board/layout.h"
 #include "board/picture_decoder.h"
 #include "board/question_pictures.h"
+#include "check/question_check.h"
 #include "console/console_pictures.h"
 #include "console/host_console.h"
 #include "questions/picture_naming.h"
