@@ -1,6 +1,7 @@
 #include "editor/csv_records.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace csv {
@@ -9,11 +10,12 @@ namespace {
 
 class Reader {
   public:
-    explicit Reader(QChar separator) : separator_(separator) {}
+    // At most `most` records are read.
+    Reader(QChar separator, std::size_t most) : separator_(separator), most_(most) {}
 
     std::vector<Record> read(QStringView text)
     {
-        for (qsizetype k = 0; k < text.size(); ++k) {
+        for (qsizetype k = 0; k < text.size() && records_.size() < most_; ++k) {
             const QChar c = text[k];
             if (quoted_) {
                 if (c != u'"')
@@ -35,7 +37,7 @@ class Reader {
                 begun_ = true;
             }
         }
-        if (begun_ || !record_.isEmpty())
+        if ((begun_ || !record_.isEmpty()) && records_.size() < most_)
             endRecord();
         return std::move(records_);
     }
@@ -55,6 +57,7 @@ class Reader {
     }
 
     QChar separator_;
+    std::size_t most_;
     std::vector<Record> records_;
     Record record_;
     QString cell_;
@@ -68,8 +71,7 @@ constexpr std::size_t kSample = 50;
 // How many of the first records have the count of cells most of them have, if two or more.
 std::size_t agreeing(QStringView text, QChar separator)
 {
-    std::vector<Record> records = Reader(separator).read(text);
-    records.resize(std::min(records.size(), kSample));
+    const std::vector<Record> records = Reader(separator, kSample).read(text);
     std::map<qsizetype, std::size_t> counts;
     for (const Record& record : records)
         if (record.size() >= 2)
@@ -84,7 +86,7 @@ std::size_t agreeing(QStringView text, QChar separator)
 
 std::vector<Record> recordsOf(QStringView text, QChar separator)
 {
-    return Reader(separator).read(text);
+    return Reader(separator, std::numeric_limits<std::size_t>::max()).read(text);
 }
 
 QChar separatorOf(QStringView text)

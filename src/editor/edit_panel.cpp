@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace editor {
 
@@ -87,7 +88,7 @@ QLineEdit* EditPanel::lineFor(int column, const char* name)
     line->setAccessibleName(QString::fromUtf8(name));
     // Every change of the text, typed or set by a screen reader's user through the field's
     // accessible text: a text that shows in the field is in the game. The text showRow()
-    // sets is the row's own, which the model takes as no edit at all.
+    // sets is the row's own, and is no edit.
     connect(line, &QLineEdit::textChanged, this,
             [this, column](const QString& text) { emit edited(column, text); });
     return line;
@@ -119,6 +120,7 @@ void EditPanel::showRow(const Row* row, const RowMarks* marks)
         const QString text = row ? RowsModel::cell(*row, column) : QString();
         // The text being typed keeps its cursor: only a text that differs is set.
         if (line->text() != text) {
+            const QSignalBlocker shown(line);
             line->setText(text);
             // A row newly shown is read from its start.
             if (!line->hasFocus())
