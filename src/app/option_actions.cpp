@@ -108,9 +108,9 @@ std::optional<int> runOptions(const command_line::Parsed& parsed, char* program)
         return 0;
     }
     if (parsed.has("--check"))
-        return runCheck(parsed.value("--check"), program);
+        return runCheck(parsed.fileFor("--check"), program);
     if (parsed.has("--edit"))
-        return runEdit(parsed.value("--edit"), program);
+        return runEdit(parsed.fileFor("--edit"), program);
     if (parsed.has("--history"))
         return printHistory();
     return std::nullopt;
