@@ -40,15 +40,6 @@ Rows rowsOf(const QStringList& pairs)
 }
 
 // A row as the bank holds it: its texts and pictures in their slots.
-Rows bankRows(const QuestionBank& bank)
-{
-    Rows rows;
-    for (int n = 1; n <= bank.kol; ++n)
-        rows.push_back({bank.Vopros[n], bank.Otvet[n], bank.pictures.name(PictureSide::Question, n),
-                        bank.pictures.name(PictureSide::Answer, n)});
-    return rows;
-}
-
 QByteArray zipStart(std::initializer_list<const char*> names)
 {
     QByteArray out;
