@@ -57,8 +57,8 @@ int runEdit(const QString& file, char* program)
         return reportFatalStartupError(
             failure->message +
                 (failure->spreadsheet
-                     ? QStringLiteral(" Откройте редактор для файла «tur» и возьмите её строки "
-                                      "командой «Импорт таблицы…».")
+                     ? QStringLiteral(" Откройте редактор для файла «tur» (triviada --edit) и "
+                                      "возьмите её строки этой командой.")
                      : QString()),
             argc, argv);
     const std::optional<editor::Rows> draft = editor::DraftStore(path).read();
