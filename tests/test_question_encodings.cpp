@@ -272,6 +272,12 @@ void QuestionEncodingsTest::filesAsEditorsSaveThem_data()
     opens("a question and its answer with a comma each are text",
           russian_texts::encode({"Красный, жёлтый — что это?", "Светофор, конечно"}, "UTF-8"),
           {"Красный, жёлтый — что это?", "Светофор, конечно"});
+    opens("questions that end in '?' and answers with a comma each are text",
+          russian_texts::encode({"Красный, жёлтый — что это?", "Светофор, конечно", "Кто, где?",
+                                 "Там, вон", "Что, когда?", "Вчера, днём"},
+                                "UTF-8"),
+          {"Красный, жёлтый — что это?", "Светофор, конечно", "Кто, где?", "Там, вон",
+           "Что, когда?", "Вчера, днём"});
     opens("commas in some lines only are text",
           russian_texts::encode({"Кто, где?", "Там", "Что, когда?", "Вчера, днём"}, "UTF-8"),
           {"Кто, где?", "Там", "Что, когда?", "Вчера, днём"});

@@ -52,6 +52,8 @@ struct Split {
     bool numbers = true;
     bool quotedBreaks = false;
     bool edgesFilled = true; // text in the first cell of every row, and in another
+    // Every other row ends in "?", from the first: read as lines, questions and their answers.
+    bool alternates = true;
 };
 
 Split splitAt(QByteArrayView text, char separator)
@@ -78,6 +80,8 @@ Split splitAt(QByteArrayView text, char separator)
         split.numbers = split.numbers && isNumber(cells.front());
         split.edgesFilled =
             split.edgesFilled && !cells.front().trimmed().isEmpty() && !allEmpty(cells.mid(1));
+        const bool asked = cells.back().trimmed().endsWith('?');
+        split.alternates = split.alternates && asked == (split.rows % 2 == 1);
     }
     split.numbers = split.numbers && split.cells >= 3;
     return split;
@@ -87,7 +91,10 @@ bool sureToRefuse(const Split& split, char separator)
 {
     if (split.headings || split.numbers || split.quotedBreaks)
         return true;
-    return split.edgesFilled && (separator != ',' || split.rows >= kPlainCommaRows);
+    // Without such a sign, lines whose questions all end in "?" and answers never do are
+    // questions and answers, whatever separators their texts hold.
+    return split.edgesFilled && !split.alternates &&
+           (separator != ',' || split.rows >= kPlainCommaRows);
 }
 
 } // namespace
