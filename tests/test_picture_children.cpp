@@ -100,7 +100,13 @@ void PictureChildrenTest::aChildThatFailsIsEndedAndItsPictureAFinding_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("why"); // one of these is in the finding
     QTest::newRow("the decoder aborts") << "convolution.svg" << QStringList{"SIGABRT"};
-    QTest::newRow("the decoder's stack runs out") << "uses.svg" << QStringList{"SIGSEGV"};
+    // AddressSanitizer catches the overflow itself and ends the child with a status of its own.
+#if defined(__SANITIZE_ADDRESS__)
+    const QStringList overflow{"SIGSEGV", "закончился без ответа"};
+#else
+    const QStringList overflow{"SIGSEGV"};
+#endif
+    QTest::newRow("the decoder's stack runs out") << "uses.svg" << overflow;
     // By its own limit of processor time, or by the clock on a machine too busy to give it one.
     QTest::newRow("the decoder computes for days")
         << "turbulence.svg" << QStringList{"процессора", "не закончился за 5 с"};
