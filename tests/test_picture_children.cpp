@@ -8,6 +8,7 @@
 
 #include "board/picture_decoder.h"
 #include "board/picture_job.h"
+#include "board/picture_program.h"
 #include "board/picture_shelf.h"
 
 #include <QDir>
@@ -80,6 +81,7 @@ class PictureChildrenTest : public QObject {
     void theOpenQuestionsPictureStartsBeforeThoseAhead();
     void aPictureThatFailedIsTriedAgainWhenItsFileChanges();
     void theBoardsProcessMapsNoDecoder();
+    void aPictureProgramThatDoesNotStartIsAFinding();
 
   private:
     QTemporaryDir dir_;
@@ -252,6 +254,25 @@ void PictureChildrenTest::theBoardsProcessMapsNoDecoder()
          {"librsvg", "libcairo", "libpango", "libgdk_pixbuf", "libxml2", "libseccomp"})
         for (const QByteArray& line : mapped)
             QVERIFY2(!line.contains(library), line.constData());
+}
+
+// A board installed without its picture child shows its questions without their pictures and
+// says why.
+void PictureChildrenTest::aPictureProgramThatDoesNotStartIsAFinding()
+{
+    const QString program = picture_program::path();
+    picture_program::use(dir_.filePath("no-such-program"));
+    const DecodedPicture picture = loadPicture(dir_.path(), QStringLiteral("red.png"), kBox);
+    PictureShelf shelf;
+    shelf.want({wanted(1, "red.png", true)}, dir_.path(), kBox);
+    shelf.waitUntilSettled();
+    picture_program::use(program);
+    const auto* failure = std::get_if<PictureFailure>(&picture);
+    QVERIFY(failure);
+    QCOMPARE(failure->fault, PictureFault::DecodingEnded);
+    QVERIFY2(failure->detail.contains(QStringLiteral("не запускается")),
+             qPrintable(failure->detail));
+    QCOMPARE(shelf.failure({1, PictureSide::Question})->fault, PictureFault::DecodingEnded);
 }
 
 QTEST_MAIN(PictureChildrenTest)
