@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
@@ -42,24 +43,32 @@ QByteArray png(QSize size, const char* colour)
     return convert.readAllStandardOutput();
 }
 
-// The picture children of this process now: children named as the program is.
-int picturesChildren()
+// The picture children of this process now: children named as the program is, not yet reaped.
+QStringList pictureChildren()
 {
-    int count = 0;
-    const QString self = QString::number(::getpid());
+    QStringList children;
+    const QByteArray self = QByteArray::number(::getpid());
     for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
         if (!stat.open(QIODevice::ReadOnly))
             continue;
         const QByteArray line = stat.readAll();
         // pid (comm) state ppid ...
-        const qsizetype close = line.lastIndexOf(')');
-        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
-        if (line.contains("(triviada-pictur") && rest.size() > 1 && rest[1] == self.toLatin1() &&
+        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (line.contains("(triviada-pictur") && rest.size() > 1 && rest[1] == self &&
             rest[0] != "Z")
-            ++count;
+            children << pid;
     }
-    return count;
+    return children;
+}
+
+int picturesChildren() { return int(pictureChildren().size()); }
+
+// Whether the child waits in read() on its standard input.
+bool readingItsInput(const QString& pid)
+{
+    QFile call(QStringLiteral("/proc/%1/syscall").arg(pid));
+    return call.open(QIODevice::ReadOnly) && call.readAll().startsWith("0 0x0 ");
 }
 
 PictureShelf::Wanted wanted(int slot, const QString& name, bool now = false)
@@ -136,16 +145,29 @@ void PictureChildrenTest::aChildThatFailsIsEndedAndItsPictureAFinding()
 }
 
 // A child that waits for input that never comes takes no processor time: the clock ends it.
+// While it waits, it holds no file of the board's but its input, even one the board opened
+// for its children to inherit.
 void PictureChildrenTest::aHungChildIsEndedByTheClock()
 {
     int ends[2];
     QVERIFY(::pipe2(ends, O_CLOEXEC) == 0);
+    QVERIFY(writeFile(dir_.filePath("board-own.txt"), "journal"));
+    const int inherited = ::open(QFile::encodeName(dir_.filePath("board-own.txt")), O_RDONLY);
+    QVERIFY(inherited >= 0);
     std::optional<DecodedPicture> result;
     {
         PictureJob job(OpenedPicture{ends[0], PictureKind::Png, QStringLiteral("pipe"), 0, 0}, kBox,
                        [&](DecodedPicture picture) { result = std::move(picture); });
+        QTRY_COMPARE(picturesChildren(), 1);
+        const QString child = pictureChildren().first();
+        QTRY_VERIFY(readingItsInput(child));
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(child));
+        const QString own = QFileInfo(dir_.filePath("board-own.txt")).canonicalFilePath();
+        for (const QString& fd : fds.entryList(QDir::Files | QDir::System))
+            QVERIFY2(QFileInfo(fds.filePath(fd)).symLinkTarget() != own, qPrintable(fd));
         QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), kWaitMs);
     }
+    ::close(inherited);
     ::close(ends[1]);
     const auto* failure = std::get_if<PictureFailure>(&*result);
     QVERIFY(failure);
