@@ -10,6 +10,7 @@
 #include "board/picture_job.h"
 #include "board/picture_program.h"
 #include "board/picture_shelf.h"
+#include "questions/picture_wire.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,6 +92,8 @@ class PictureChildrenTest : public QObject {
     void aPictureThatFailedIsTriedAgainWhenItsFileChanges();
     void theBoardsProcessMapsNoDecoder();
     void aPictureProgramThatDoesNotStartIsAFinding();
+    void aChildsAnswerIsCheckedBeforeItIsBelieved_data();
+    void aChildsAnswerIsCheckedBeforeItIsBelieved();
 
   private:
     QTemporaryDir dir_;
@@ -295,6 +298,43 @@ void PictureChildrenTest::aPictureProgramThatDoesNotStartIsAFinding()
     QVERIFY2(failure->detail.contains(QStringLiteral("не запускается")),
              qPrintable(failure->detail));
     QCOMPARE(shelf.failure({1, PictureSide::Question})->fault, PictureFault::DecodingEnded);
+}
+
+void PictureChildrenTest::aChildsAnswerIsCheckedBeforeItIsBelieved_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("believed");
+    const auto pixels = [](QSize size, qsizetype words) {
+        return picture_wire::encode(
+            picture_wire::Pixels{size, false, QByteArray(words * 4, '\x7f')});
+    };
+    const QByteArray good = pixels({4, 3}, 12);
+    QTest::newRow("pixels as asked") << good << true;
+    QTest::newRow("a finding") << picture_wire::encode(
+                                      PictureFailure{PictureFault::Undecodable, "x"})
+                               << true;
+    QTest::newRow("cut short") << good.left(good.size() - 1) << false;
+    QTest::newRow("a byte more") << good + "x" << false;
+    QTest::newRow("wider than the box") << pixels({kBox.width() + 1, 1}, kBox.width() + 1) << false;
+    QTest::newRow("taller than the box")
+        << pixels({1, kBox.height() + 1}, kBox.height() + 1) << false;
+    QTest::newRow("no pixels") << pixels({0, 0}, 0) << false;
+    QByteArray unknownFault = picture_wire::encode(PictureFailure{PictureFault::Undecodable, {}});
+    unknownFault[8] = char(99);
+    QTest::newRow("a fault there is none of") << unknownFault << false;
+    QByteArray otherMark = good;
+    otherMark[0] = 'X';
+    QTest::newRow("not its mark") << otherMark << false;
+    QTest::newRow("nothing") << QByteArray() << false;
+}
+
+// A child is as hostile as the picture it read: its answer is taken only when it is whole,
+// of the size asked for, and of what an answer may hold.
+void PictureChildrenTest::aChildsAnswerIsCheckedBeforeItIsBelieved()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, believed);
+    QCOMPARE(picture_wire::decode(reply, kBox).has_value(), believed);
 }
 
 QTEST_MAIN(PictureChildrenTest)
