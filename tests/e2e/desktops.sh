@@ -19,7 +19,8 @@ desk_start() {
     projector="1280 0 1920 1080"
     frame_width=0 frame_height=0
     case "$1" in
-    openbox | xfwm4 | mutter-x11 | marco) desk_kind=x11 && x11_start "$1" ;;
+    openbox | xfwm4 | xfwm4-nocompositor | mutter-x11 | marco | icewm | fluxbox | jwm)
+        desk_kind=x11 && x11_start "$1" ;;
     kwin-wayland) desk_kind=kwin && kwin_start ;;
     gnome-wayland) desk_kind=gnome && gnome_start ;;
     *) fail "no desktop named $1" ;;
@@ -54,6 +55,10 @@ x11_wm_commands() {
     case "$1" in
     openbox) echo "openbox --sm-disable" ;;
     xfwm4) echo "xfwm4 --sm-client-disable" ;;
+    xfwm4-nocompositor) echo "xfwm4 --sm-client-disable --compositor=off" ;;
+    icewm) echo "icewm" ;;
+    fluxbox) echo "fluxbox" ;;
+    jwm) echo "jwm" ;;
     mutter-x11) echo "mutter --x11 --sm-disable" ;;
     marco) echo "marco --sm-disable --no-composite" ;;
     esac
