@@ -363,6 +363,9 @@ void ScreenPlacement::putRight(Move& move)
 void ScreenPlacement::reshow(Move& move)
 {
     QWidget& window = *move.window;
+    // What the window system reports on the way is the program's own doing.
+    move.wait.stop();
+    move.phase = Phase::Free;
     window.hide();
     window.setWindowState(Qt::WindowNoState);
     if (QWindow* handle = window.windowHandle())
