@@ -80,6 +80,9 @@ void HostScreen::tellPlacement(const QString& text)
         console_->statusBar()->addWidget(placementNotice_, 1);
     }
     placementNotice_->setText(text);
+    // And where the program was started from, for a host who looks there.
+    if (!text.isEmpty())
+        qWarning("%s", qUtf8Printable(text));
     console_->statusBar()->setVisible(!text.isEmpty());
 }
 
