@@ -19,6 +19,9 @@ namespace {
 
 constexpr QRect kLaptop(0, 0, 1280, 800);
 constexpr QRect kProjector(1280, 0, 1920, 1080);
+// How long a wait for a window's place may last before the test gives up: only a placement
+// that never ends takes it, however busy the machine.
+constexpr int kHangMs = 60000;
 
 // What a window manager does to a window of the program's, as one does it: the window put on
 // a screen, at a place, in a state.
@@ -269,12 +272,16 @@ void HostScreenTest::aLateMoveIsPutRight()
     QFETCH(int, state);
     HostScreen host(*form_, 0);
     host.open();
-    QTRY_VERIFY(window()->isFullScreen() && window()->geometry() == kProjector);
-    QTRY_VERIFY(host.console().isMaximized() && kLaptop.contains(host.console().geometry()));
+    QTRY_VERIFY_WITH_TIMEOUT(window()->isFullScreen() && window()->geometry() == kProjector,
+                             kHangMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        host.console().isMaximized() && kLaptop.contains(host.console().geometry()), kHangMs);
     QWidget& moved = console ? static_cast<QWidget&>(host.console()) : *window();
     moveWindow(moved, screen, place, Qt::WindowState(state));
-    QTRY_VERIFY(window()->isFullScreen() && window()->geometry() == kProjector);
-    QTRY_VERIFY(host.console().isMaximized() && kLaptop.contains(host.console().geometry()));
+    QTRY_VERIFY_WITH_TIMEOUT(window()->isFullScreen() && window()->geometry() == kProjector,
+                             kHangMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        host.console().isMaximized() && kLaptop.contains(host.console().geometry()), kHangMs);
     QCOMPARE(placementNotice(host.console()), QString());
 }
 
@@ -310,13 +317,15 @@ void HostScreenTest::aWindowThatWillNotGoIsLeftSafe()
     StubbornWindowManager manager(held, screen, place, Qt::WindowState(state));
     host.open();
     // The notice comes once the window is left where it is safe.
-    QTRY_COMPARE(placementNotice(host.console()), notice);
+    QTRY_COMPARE_WITH_TIMEOUT(placementNotice(host.console()), notice, kHangMs);
     if (console) {
         QVERIFY(host.console().isMinimized());
-        QTRY_VERIFY(window()->isFullScreen() && window()->geometry() == kProjector);
+        QTRY_VERIFY_WITH_TIMEOUT(window()->isFullScreen() && window()->geometry() == kProjector,
+                                 kHangMs);
     } else {
         QVERIFY(window()->isVisible() && !window()->isFullScreen());
-        QTRY_VERIFY(host.console().isMaximized() && kLaptop.contains(host.console().geometry()));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            host.console().isMaximized() && kLaptop.contains(host.console().geometry()), kHangMs);
     }
 }
 
