@@ -17,8 +17,10 @@ constexpr int kWaitStepMs = 20;
 constexpr int kWaitSteps = 50;
 // How long a window to be maximised is given to become the active one: 25 looks.
 constexpr int kActiveSteps = 25;
-// How long a window manager is given to put a window in the state asked for: 100 looks.
-constexpr int kLookSteps = 100;
+// How long a window manager is given to put a window in the state asked for: 250 looks, for
+// a busy machine's; a window it has put where it must not stand is put right after 25.
+constexpr int kLookSteps = 250;
+constexpr int kMisplacedSteps = 25;
 // How many times a window is shown anew where it belongs before the placement gives up.
 constexpr int kCorrections = 2;
 constexpr int kGuardMs = 200;
@@ -307,7 +309,7 @@ void ScreenPlacement::look(Move& move)
         move.phase = Phase::Placed;
         tell(move, QString());
         guard();
-    } else if (move.waited >= kLookSteps) {
+    } else if (move.waited >= (mustNotStand(move) ? kMisplacedSteps : kLookSteps)) {
         move.wait.stop();
         putRight(move);
     }
