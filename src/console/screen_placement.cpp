@@ -179,7 +179,9 @@ void ScreenPlacement::followMoves(Move& move)
     connect(handle, &QWindow::visibleChanged, this, moved);
 }
 
-// A move is over when the window system reports the window on its screen.
+// What the window system reports of a window, taken by where the window is on its way: a
+// move is over once the window is reported on its screen, a state asked for is looked at,
+// and a placed window's moves are looked at once their burst is over.
 void ScreenPlacement::changed(Move& move)
 {
     switch (move.phase) {
