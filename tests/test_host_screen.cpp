@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -18,6 +19,65 @@ namespace {
 
 constexpr QRect kLaptop(0, 0, 1280, 800);
 constexpr QRect kProjector(1280, 0, 1920, 1080);
+// How long a wait for a window's place may last before the test gives up: only a placement
+// that never ends takes it, however busy the machine.
+constexpr int kHangMs = 60000;
+
+// What a window manager does to a window of the program's, as one does it: the window put on
+// a screen, at a place, in a state.
+void moveWindow(QWidget& window, const QRect& screen, const QRect& place, Qt::WindowState state)
+{
+    window.windowHandle()->setScreen(QGuiApplication::screenAt(screen.center()));
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(place);
+    window.setWindowState(state);
+}
+
+// A window manager that will not let a window go where the program asks: whenever the window
+// asks to be maximised or full screen, it puts it in that state where it wants it, as soon as
+// the program is done.
+class StubbornWindowManager : public QObject {
+  public:
+    StubbornWindowManager(QWidget& window, QRect screen, QRect place, Qt::WindowState state)
+        : window_(window), screen_(screen), place_(place), state_(state)
+    {
+        window.winId();
+        QWindow* handle = window.windowHandle();
+        connect(handle, &QWindow::visibleChanged, this, &StubbornWindowManager::insist);
+        connect(handle, &QWindow::xChanged, this, &StubbornWindowManager::insist);
+        connect(handle, &QWindow::windowStateChanged, this, &StubbornWindowManager::insist);
+    }
+
+  private:
+    bool asked() const
+    {
+        return window_.isVisible() && !window_.isMinimized() &&
+               (window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    }
+    void insist()
+    {
+        if (pending_ || !asked() || window_.geometry() == place_)
+            return;
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            pending_ = false;
+            if (asked())
+                moveWindow(window_, screen_, place_, state_);
+        });
+    }
+
+    QWidget& window_;
+    QRect screen_;
+    QRect place_;
+    Qt::WindowState state_;
+    bool pending_ = false;
+};
+
+QString placementNotice(HostConsole& console)
+{
+    const auto* notice = console.findChild<QLabel*>(QStringLiteral("placement"));
+    return notice && notice->isVisibleTo(&console) ? notice->text() : QString();
+}
 
 } // namespace
 
@@ -33,6 +93,10 @@ class HostScreenTest : public QObject {
     void theCommandLineChooses();
     void theBoardGoesFullScreenOnTheProjector_data();
     void theBoardGoesFullScreenOnTheProjector();
+    void aLateMoveIsPutRight_data();
+    void aLateMoveIsPutRight();
+    void aWindowThatWillNotGoIsLeftSafe_data();
+    void aWindowThatWillNotGoIsLeftSafe();
     void f12OpensTheConsoleAndClosingOnlyHidesIt();
 
   private:
@@ -177,6 +241,92 @@ void HostScreenTest::theBoardGoesFullScreenOnTheProjector()
     QVERIFY(host.console().normalGeometry().width() < console.width());
     QCOMPARE(boardChild<QLabel>(*form_, control::questionStrip)->text(), QStringLiteral("Q2"));
     QVERIFY(form_->controls().timerRunning());
+    QCOMPARE(placementNotice(host.console()), QString());
+}
+
+void HostScreenTest::aLateMoveIsPutRight_data()
+{
+    QTest::addColumn<bool>("console"); // the window moved: the console, or else the board
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<int>("state");
+    const int normal = Qt::WindowNoState;
+    QTest::newRow("the console dragged onto the projector")
+        << true << kProjector << QRect(1400, 100, 1000, 700) << normal;
+    QTest::newRow("the console maximised on the projector")
+        << true << kProjector << kProjector << int(Qt::WindowMaximized);
+    QTest::newRow("the console half over the projector")
+        << true << kLaptop << QRect(900, 50, 1000, 700) << normal;
+    QTest::newRow("the board full screen on the laptop")
+        << false << kLaptop << kLaptop << int(Qt::WindowFullScreen);
+}
+
+// Rule: after the windows are in place, a window manager's late move or the host's own hand
+// never leaves the console on the projector, nor the board full screen over the console:
+// both are put back, and the host has nothing to be told.
+void HostScreenTest::aLateMoveIsPutRight()
+{
+    QFETCH(bool, console);
+    QFETCH(QRect, screen);
+    QFETCH(QRect, place);
+    QFETCH(int, state);
+    HostScreen host(*form_, 0);
+    host.open();
+    QTRY_VERIFY_WITH_TIMEOUT(window()->isFullScreen() && window()->geometry() == kProjector,
+                             kHangMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        host.console().isMaximized() && kLaptop.contains(host.console().geometry()), kHangMs);
+    QWidget& moved = console ? static_cast<QWidget&>(host.console()) : *window();
+    moveWindow(moved, screen, place, Qt::WindowState(state));
+    QTRY_VERIFY_WITH_TIMEOUT(window()->isFullScreen() && window()->geometry() == kProjector,
+                             kHangMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        host.console().isMaximized() && kLaptop.contains(host.console().geometry()), kHangMs);
+    QCOMPARE(placementNotice(host.console()), QString());
+}
+
+void HostScreenTest::aWindowThatWillNotGoIsLeftSafe_data()
+{
+    QTest::addColumn<bool>("console"); // the window held: the console, or else the board
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("the console held on the projector")
+        << true << kProjector << kProjector << int(Qt::WindowMaximized)
+        << QStringLiteral("Пульт не уходит с проектора: он свёрнут, чтобы зал не видел ответов. "
+                          "Разверните его на экране ноутбука.");
+    QTest::newRow("the board held full screen on the laptop")
+        << false << kLaptop << kLaptop << int(Qt::WindowFullScreen)
+        << QStringLiteral("Табло не встаёт во весь экран на проектор: оно оставлено обычным "
+                          "окном. Перетащите его на проектор и нажмите F11.");
+}
+
+// Rule: where a window manager will not let a window go where it belongs, the console is
+// taken off the projector (minimised), the board is never left full screen over the console,
+// and the host is told on the console what to do.
+void HostScreenTest::aWindowThatWillNotGoIsLeftSafe()
+{
+    QFETCH(bool, console);
+    QFETCH(QRect, screen);
+    QFETCH(QRect, place);
+    QFETCH(int, state);
+    QFETCH(QString, notice);
+    HostScreen host(*form_, 0);
+    QWidget& held = console ? static_cast<QWidget&>(host.console()) : *window();
+    StubbornWindowManager manager(held, screen, place, Qt::WindowState(state));
+    host.open();
+    // The notice comes once the window is left where it is safe.
+    QTRY_COMPARE_WITH_TIMEOUT(placementNotice(host.console()), notice, kHangMs);
+    if (console) {
+        QVERIFY(host.console().isMinimized());
+        QTRY_VERIFY_WITH_TIMEOUT(window()->isFullScreen() && window()->geometry() == kProjector,
+                                 kHangMs);
+    } else {
+        QVERIFY(window()->isVisible() && !window()->isFullScreen());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            host.console().isMaximized() && kLaptop.contains(host.console().geometry()), kHangMs);
+    }
 }
 
 // Rule: F12 in the board opens the console and places the windows; closing the console hides

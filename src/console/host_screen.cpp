@@ -8,8 +8,10 @@
 #include "hostkeys/host_keys.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QShortcut>
+#include <QStatusBar>
 
 namespace {
 
@@ -38,6 +40,8 @@ HostConsole& HostScreen::console()
         console_->resize(kConsoleSize.boundedTo(available * 9 / 10));
         placement_ =
             std::make_unique<ScreenPlacement>(*board_.controls().window(), *console_, boardScreen_);
+        QObject::connect(placement_.get(), &ScreenPlacement::trouble, console_.get(),
+                         [this](const QString& text) { tellPlacement(text); });
         for (const auto& made : whenMade_)
             made(*console_);
     }
@@ -59,6 +63,27 @@ void HostScreen::open()
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+// The console's last line, made the first time there is something to tell: a window the
+// placement could not put where it belongs, and what the host can do.
+void HostScreen::tellPlacement(const QString& text)
+{
+    if (!placementNotice_ && text.isEmpty())
+        return;
+    if (!placementNotice_) {
+        placementNotice_ = new QLabel(console_.get());
+        placementNotice_->setObjectName(QStringLiteral("placement"));
+        placementNotice_->setAccessibleName(QStringLiteral("Размещение окон"));
+        placementNotice_->setTextFormat(Qt::PlainText);
+        placementNotice_->setWordWrap(true);
+        console_->statusBar()->addWidget(placementNotice_, 1);
+    }
+    placementNotice_->setText(text);
+    // And where the program was started from, for a host who looks there.
+    if (!text.isEmpty())
+        qWarning("%s", qUtf8Printable(text));
+    console_->statusBar()->setVisible(!text.isEmpty());
 }
 
 void HostScreen::refresh()

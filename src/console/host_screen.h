@@ -8,6 +8,7 @@
 
 class Form1;
 class HostConsole;
+class QLabel;
 class QShortcut;
 class ScreenPlacement;
 
@@ -36,11 +37,14 @@ class HostScreen {
     void whenConsoleMade(std::function<void(HostConsole&)> made);
 
   private:
+    void tellPlacement(const QString& text);
+
     Form1& board_;
     int boardScreen_;
     HostActions actions_;
     std::unique_ptr<HostConsole> console_;
     std::unique_ptr<ScreenPlacement> placement_;
+    QLabel* placementNotice_ = nullptr;                // the console's, made when first needed
     std::vector<std::unique_ptr<QShortcut>> openKeys_; // the keys that open it, gone with it
     std::vector<std::function<void(HostConsole&)>> whenMade_;
 };

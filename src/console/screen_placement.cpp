@@ -17,6 +17,24 @@ constexpr int kWaitStepMs = 20;
 constexpr int kWaitSteps = 50;
 // How long a window to be maximised is given to become the active one: 25 looks.
 constexpr int kActiveSteps = 25;
+// How long a window manager is given to put a window in the state asked for: 250 looks, for
+// a busy machine's; a window it has put where it must not stand is put right after 25.
+constexpr int kLookSteps = 250;
+constexpr int kMisplacedSteps = 25;
+// How many times a window is shown anew where it belongs before the placement gives up.
+constexpr int kCorrections = 2;
+constexpr int kGuardMs = 200;
+// How far into a screen a window must reach to be seen there: a frame's edge that a window
+// manager lets spill past its screen's border is not.
+constexpr int kReachPx = 32;
+
+// What the host is told when a window will not stay where it belongs.
+const char* const kBoardTrouble =
+    "Табло не встаёт во весь экран на проектор: оно оставлено обычным окном. Перетащите его "
+    "на проектор и нажмите F11.";
+const char* const kConsoleTrouble =
+    "Пульт не уходит с проектора: он свёрнут, чтобы зал не видел ответов. Разверните его на "
+    "экране ноутбука.";
 
 // Whether a client places its own windows. Under Wayland it does not: the compositor ignores
 // positions, and a window goes to an output only as full screen on that output.
@@ -37,12 +55,47 @@ bool holds(const QWidget& window, Qt::WindowState state)
     return (window.windowState() & state) != 0;
 }
 
+// The screen the window system has the window on: the one under the middle of its frame
+// where the client knows positions, the one the compositor shows it on otherwise.
+QScreen* shownOn(const QWidget& window)
+{
+    if (!clientPlacesWindows())
+        return window.windowHandle() ? window.windowHandle()->screen() : nullptr;
+    return QGuiApplication::screenAt(window.frameGeometry().center());
+}
+
+// Whether any of the window that the class could read is on the screen.
+bool reaches(const QWidget& window, const QScreen& screen)
+{
+    if (!clientPlacesWindows())
+        return shownOn(window) == &screen;
+    const QRect common = window.frameGeometry().intersected(screen.geometry());
+    return common.width() > kReachPx && common.height() > kReachPx;
+}
+
+// Whether the window system has the window on the screen in the state: full screen covers
+// the screen but for nothing a panel could take.
+bool inPlace(const QWidget& window, const QScreen& screen, Qt::WindowState state)
+{
+    const QWindow* handle = window.windowHandle();
+    if (!handle || !window.isVisible() || shownOn(window) != &screen ||
+        !(handle->windowStates() & state))
+        return false;
+    if (state != Qt::WindowFullScreen)
+        return true;
+    const QRect covered = clientPlacesWindows() ? window.geometry()
+                                                : QRect(screen.geometry().topLeft(), window.size());
+    return covered.contains(screen.availableGeometry());
+}
+
 // The window's own size, kept inside the screen's free area, centred on it: never the
 // screen's size, which mutter and marco take for a request to cover the whole monitor.
 QRect placeOn(const QWidget& window, const QScreen& screen)
 {
     const QRect area = screen.availableGeometry();
-    QRect place(QPoint(), window.size().boundedTo(area.size() * 9 / 10));
+    const QSize own =
+        window.normalGeometry().isValid() ? window.normalGeometry().size() : window.size();
+    QRect place(QPoint(), own.boundedTo(area.size() * 9 / 10));
     place.moveCenter(area.center());
     return place;
 }
@@ -55,12 +108,15 @@ ScreenPlacement::ScreenPlacement(BoardWindow& board, QWidget& console, int reque
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMs);
     connect(&settle_, &QTimer::timeout, this, &ScreenPlacement::place);
+    guard_.setSingleShot(true);
+    guard_.setInterval(kGuardMs);
+    connect(&guard_, &QTimer::timeout, this, &ScreenPlacement::guard);
     for (Move* move : {&boardMove_, &consoleMove_}) {
         move->window = move == &boardMove_ ? static_cast<QWidget*>(&board_) : &console_;
         move->wait.setInterval(kWaitStepMs);
         connect(&move->wait, &QTimer::timeout, this, [this, move] {
             ++move->waited;
-            check(*move);
+            step(*move);
         });
     }
 }
@@ -106,21 +162,41 @@ void ScreenPlacement::repaintOnChanges(QWidget& window)
     connect(handle, &QWindow::screenChanged, &window, repaint, Qt::QueuedConnection);
 }
 
-// A move is over when the window system reports the window on its screen: Qt reports a
-// window's position only as the window system has it.
+// Everything the window system reports of a window's place: Qt reports a window's position,
+// size, screen and state only as the window system has them.
 void ScreenPlacement::followMoves(Move& move)
 {
     QWindow* handle = handleOf(*move.window);
     if (!handle)
         return;
-    const auto moved = [this, &move, handle] {
-        if (move.moving && move.screen && move.screen->geometry().contains(handle->position())) {
-            move.moving = false;
-            check(move);
-        }
-    };
+    const auto moved = [this, &move] { changed(move); };
     connect(handle, &QWindow::xChanged, this, moved);
     connect(handle, &QWindow::yChanged, this, moved);
+    connect(handle, &QWindow::widthChanged, this, moved);
+    connect(handle, &QWindow::heightChanged, this, moved);
+    connect(handle, &QWindow::windowStateChanged, this, moved);
+    connect(handle, &QWindow::screenChanged, this, moved);
+    connect(handle, &QWindow::visibleChanged, this, moved);
+}
+
+// What the window system reports of a window, taken by where the window is on its way: a
+// move is over once the window is reported on its screen, a state asked for is looked at,
+// and a placed window's moves are looked at once their burst is over.
+void ScreenPlacement::changed(Move& move)
+{
+    switch (move.phase) {
+    case Phase::Moving:
+        if (move.screen &&
+            move.screen->geometry().contains(move.window->windowHandle()->position())) {
+            move.phase = Phase::Settling;
+            check(move);
+        }
+        break;
+    case Phase::Looking: look(move); break;
+    case Phase::Placed:
+    case Phase::GivenUp: guard_.start(); break;
+    default: break;
+    }
 }
 
 void ScreenPlacement::place()
@@ -128,13 +204,19 @@ void ScreenPlacement::place()
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screens.isEmpty())
         return;
+    boardMove_.corrections = consoleMove_.corrections = 0;
     const int primary = int(screens.indexOf(QGuiApplication::primaryScreen()));
     if (const std::optional<ScreenChoice> choice =
             chooseScreens(int(screens.size()), primary, requested_)) {
+        boardOnProjector_ = true;
         putOn(boardMove_, screens[choice->board], Qt::WindowFullScreen);
         putOn(consoleMove_, screens[choice->console], Qt::WindowMaximized);
-        boardOnProjector_ = true;
         return;
+    }
+    for (Move* move : {&boardMove_, &consoleMove_}) {
+        move->wait.stop();
+        move->phase = Phase::Free;
+        tell(*move, QString());
     }
     if (boardOnProjector_) {
         // The projector has gone: the board comes back as the window it opened as. Under
@@ -142,7 +224,6 @@ void ScreenPlacement::place()
         // where it was (mutter and KWin both), and that was on the screen that has gone,
         // while a window shown anew goes on a screen there is.
         boardOnProjector_ = false;
-        boardMove_.wait.stop();
         board_.showNormal();
         if (!clientPlacesWindows())
             board_.hide();
@@ -157,7 +238,8 @@ void ScreenPlacement::place()
 void ScreenPlacement::putOn(Move& move, QScreen* screen, Qt::WindowState state)
 {
     QWidget& window = *move.window;
-    if (holds(window, state) && window.screen() == screen)
+    if (holds(window, state) && window.screen() == screen && move.screen == screen &&
+        move.phase != Phase::Free)
         return;
     move.wait.stop();
     if (holds(window, Qt::WindowFullScreen) || holds(window, Qt::WindowMaximized))
@@ -168,14 +250,24 @@ void ScreenPlacement::putOn(Move& move, QScreen* screen, Qt::WindowState state)
     if (QWindow* handle = window.windowHandle())
         handle->setScreen(screen);
     // A window not shown yet is shown in its state at once, where it is put: so it maps on its
-    // screen in that state from its first frame, which no window system gets wrong.
+    // screen in that state from its first frame, which no window system gets wrong. It asks
+    // for that place even when it has it already: a window that asks for none is placed by
+    // the window manager's own rule.
     const bool elsewhere =
         clientPlacesWindows() && !screen->geometry().contains(window.frameGeometry());
-    if (elsewhere)
+    if (elsewhere || (clientPlacesWindows() && !window.isVisible()))
         window.setGeometry(placeOn(window, *screen));
-    move.moving = elsewhere && window.isVisible();
+    move.phase = elsewhere && window.isVisible() ? Phase::Moving : Phase::Settling;
     move.wait.start();
     check(move);
+}
+
+void ScreenPlacement::step(Move& move)
+{
+    if (move.phase == Phase::Looking)
+        look(move);
+    else
+        check(move);
 }
 
 // A state is asked for once the window is on its screen and shown there. A window to be
@@ -184,25 +276,136 @@ void ScreenPlacement::putOn(Move& move, QScreen* screen, Qt::WindowState state)
 // maximise still on its way then ends at that size.
 void ScreenPlacement::check(Move& move)
 {
-    if (!move.wait.isActive())
+    if (!move.wait.isActive() || (move.phase != Phase::Moving && move.phase != Phase::Settling))
         return;
     const QWindow* handle = move.window->windowHandle();
     const bool settled = move.state != Qt::WindowMaximized || (handle && handle->isActive()) ||
                          move.waited >= kActiveSteps;
     const bool shown = move.window->isVisible();
-    const bool ready = !shown || (!move.moving && handle && handle->isExposed() && settled);
+    const bool ready =
+        !shown || (move.phase == Phase::Settling && handle && handle->isExposed() && settled);
     if (ready || move.waited >= kWaitSteps)
         arrive(move);
 }
 
 void ScreenPlacement::arrive(Move& move)
 {
-    move.wait.stop();
-    move.moving = false;
     QWidget& window = *move.window;
     if (move.state == Qt::WindowFullScreen)
         window.showFullScreen();
     else
         window.showMaximized();
     window.update();
+    move.phase = Phase::Looking;
+    move.waited = 0;
+    if (!move.wait.isActive())
+        move.wait.start();
+}
+
+// Looks at the window as the window system has it after a placement: in place it stays
+// watched; anywhere else, once the window manager has had its time, it is put right.
+void ScreenPlacement::look(Move& move)
+{
+    if (move.screen && inPlace(*move.window, *move.screen, move.state)) {
+        move.wait.stop();
+        move.phase = Phase::Placed;
+        tell(move, QString());
+        guard();
+    } else if (move.waited >= (mustNotStand(move) ? kMisplacedSteps : kLookSteps)) {
+        move.wait.stop();
+        putRight(move);
+    }
+}
+
+// What a window manager did late, or the host by hand, is looked at once it is over; what
+// must not stand is put right, and a window given up on that has come into place is watched
+// as placed again.
+void ScreenPlacement::guard()
+{
+    // Screens that change move windows too: the placement that follows them decides.
+    if (settle_.isActive())
+        return;
+    for (Move* move : {&boardMove_, &consoleMove_}) {
+        if ((move->phase != Phase::Placed && move->phase != Phase::GivenUp) || !move->screen)
+            continue;
+        if (mustNotStand(*move)) {
+            putRight(*move);
+        } else if (move->phase == Phase::GivenUp && move->screen &&
+                   inPlace(*move->window, *move->screen, move->state)) {
+            move->phase = Phase::Placed;
+            tell(*move, QString());
+        }
+    }
+}
+
+// The console on the board's screen, or the board full screen on the console's.
+bool ScreenPlacement::mustNotStand(const Move& move) const
+{
+    const QWidget& window = *move.window;
+    if (!boardOnProjector_ || !window.isVisible() || window.isMinimized())
+        return false;
+    if (&move == &consoleMove_)
+        return boardMove_.screen && reaches(window, *boardMove_.screen);
+    return holds(window, Qt::WindowFullScreen) && consoleMove_.screen &&
+           shownOn(window) == consoleMove_.screen;
+}
+
+void ScreenPlacement::putRight(Move& move)
+{
+    if (!move.screen || settle_.isActive())
+        return;
+    if (move.phase == Phase::GivenUp || move.corrections >= kCorrections) {
+        giveUp(move);
+        return;
+    }
+    ++move.corrections;
+    reshow(move);
+}
+
+// Shows the window anew, mapped on its screen in its state from the start: the way of
+// placing a window that window managers honour most.
+void ScreenPlacement::reshow(Move& move)
+{
+    QWidget& window = *move.window;
+    // What the window system reports on the way is the program's own doing.
+    move.wait.stop();
+    move.phase = Phase::Free;
+    window.hide();
+    window.setWindowState(Qt::WindowNoState);
+    if (QWindow* handle = window.windowHandle())
+        handle->setScreen(move.screen);
+    if (clientPlacesWindows())
+        window.setGeometry(placeOn(window, *move.screen));
+    arrive(move);
+}
+
+// Leaves the window where it is safe: the board never full screen over the console, the
+// console never on the board's screen; and tells the host.
+void ScreenPlacement::giveUp(Move& move)
+{
+    move.wait.stop();
+    move.phase = Phase::GivenUp;
+    QWidget& window = *move.window;
+    if (&move == &boardMove_) {
+        if (!inPlace(window, *move.screen, move.state)) {
+            if (holds(window, Qt::WindowFullScreen) && shownOn(window) != move.screen)
+                window.showNormal();
+            tell(move, QString::fromUtf8(kBoardTrouble));
+        }
+    } else if (boardMove_.screen && reaches(window, *boardMove_.screen)) {
+        window.showMinimized();
+        tell(move, QString::fromUtf8(kConsoleTrouble));
+    }
+}
+
+void ScreenPlacement::tell(Move& move, const QString& text)
+{
+    if (move.trouble == text)
+        return;
+    move.trouble = text;
+    QStringList troubles;
+    for (const Move* each : {&boardMove_, &consoleMove_})
+        if (!each->trouble.isEmpty())
+            troubles << each->trouble;
+    emit trouble(troubles.join(QLatin1Char('\n')));
 }

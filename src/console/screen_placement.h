@@ -17,9 +17,19 @@ class QWidget;
 // One path for every window system, in the order each of them honours: the window is told
 // its screen first (on Wayland that is the output full screen goes to, and positions are not
 // the client's to set); where positions are the client's (X11), it is moved onto the screen
-// at its own size and the state is asked for only once the window manager has it there;
-// neither window ever asks for a size that is its screen's, which window managers take for a
-// full-screen request of old (mutter and marco).
+// at its own size, at a position of its own asking (a window manager places a window that
+// asks for none by its own rule: under the pointer, or centred on the screen in use), and
+// the state is asked for only once the window manager has it there; neither window ever asks
+// for a size that is its screen's, which window managers take for a full-screen request of
+// old (mutter and marco).
+//
+// Window managers still have the last word, and some use it late: each placement is looked
+// at as the window system reports it (the screen the window is on, its state, its size) and
+// put right, by showing the window anew where it belongs, when it is not what was asked for.
+// From then on two things are never left standing, whoever did them: the console on the
+// projector (the class would read the answers) and the board full screen on the console's
+// screen (over the console). Where putting right does not take, the board is left an
+// ordinary window, the console is minimised, and the host is told (trouble).
 class ScreenPlacement : public QObject {
     Q_OBJECT
   public:
@@ -31,23 +41,47 @@ class ScreenPlacement : public QObject {
     // Places both windows for the screens there are now.
     void place();
 
+  signals:
+    // What the host must do because a window could not be put where it belongs; an empty
+    // text once both are in place again.
+    void trouble(const QString& text);
+
   private:
+    enum class Phase {
+        Free,     // nothing asked of the window: one screen
+        Moving,   // on its way to its screen, until the window system reports it there
+        Settling, // on its screen, until it is shown there (and active, to be maximised)
+        Looking,  // its state asked for, until the window system reports it in place
+        Placed,   // in place; watched for moves that must not stand
+        GivenUp,  // could not be put in place; left where it is safe
+    };
     // One window on its way to a state on a screen.
     struct Move {
         QWidget* window;
         QPointer<QScreen> screen;
         Qt::WindowState state = Qt::WindowNoState;
-        bool moving = false; // until the window system reports it on its screen
+        Phase phase = Phase::Free;
         QTimer wait;
         int waited = 0;
+        int corrections = 0; // since the screens were last placed
+        QString trouble;
     };
 
     void follow(QScreen* screen);
     void repaintOnChanges(QWidget& window);
     void followMoves(Move& move);
+    void changed(Move& move);
     void putOn(Move& move, QScreen* screen, Qt::WindowState state);
+    void step(Move& move);
     void check(Move& move);
     void arrive(Move& move);
+    void look(Move& move);
+    void guard();
+    bool mustNotStand(const Move& move) const;
+    void putRight(Move& move);
+    void reshow(Move& move);
+    void giveUp(Move& move);
+    void tell(Move& move, const QString& text);
 
     BoardWindow& board_;
     QWidget& console_;
@@ -59,4 +93,7 @@ class ScreenPlacement : public QObject {
     // Screens change in bursts (an output switched on is added, then sized, then made
     // primary): the windows are placed once the burst is over.
     QTimer settle_;
+    // A window manager's moves come in bursts too (a move, then a resize, then a state):
+    // what stands is looked at once the burst is over.
+    QTimer guard_;
 };

@@ -9,6 +9,8 @@
 #   desk_raise TITLE         brings the window named TITLE to the front, as a click on it does
 #   desk_shot FILE           a PNG picture of the whole desktop, laptop at 0,0
 #   desk_press               how the console's buttons are pressed there: mouse or atspi
+#   desk_above TITLE         "x y width height" of every window shown above the window named
+#                            TITLE, as far as the desktop tells (X11 only; nothing elsewhere)
 # Source it after lib.sh, atspi_bus.sh and xorg_dummy.sh.
 
 # Sets desk_kind, laptop and projector to the screens' rectangles, "x y width height", and
@@ -19,7 +21,8 @@ desk_start() {
     projector="1280 0 1920 1080"
     frame_width=0 frame_height=0
     case "$1" in
-    openbox | xfwm4 | mutter-x11 | marco) desk_kind=x11 && x11_start "$1" ;;
+    openbox | xfwm4 | xfwm4-nocompositor | mutter-x11 | marco | icewm | jwm)
+        desk_kind=x11 && x11_start "$1" ;;
     kwin-wayland) desk_kind=kwin && kwin_start ;;
     gnome-wayland) desk_kind=gnome && gnome_start ;;
     *) fail "no desktop named $1" ;;
@@ -31,6 +34,7 @@ desk_place() { "${desk_kind}_place" "$1"; }
 desk_raise() { "${desk_kind}_raise" "$1"; }
 desk_shot() { "${desk_kind}_shot" "$1"; }
 desk_press() { "${desk_kind}_press"; }
+desk_above() { [ "$desk_kind" != x11 ] || x11_above "$1"; }
 
 # Waits up to $1 seconds for the command $2... to succeed.
 desk_wait() {
@@ -54,6 +58,9 @@ x11_wm_commands() {
     case "$1" in
     openbox) echo "openbox --sm-disable" ;;
     xfwm4) echo "xfwm4 --sm-client-disable" ;;
+    xfwm4-nocompositor) echo "xfwm4 --sm-client-disable --compositor=off" ;;
+    icewm) echo "icewm" ;;
+    jwm) echo "jwm" ;;
     mutter-x11) echo "mutter --x11 --sm-disable" ;;
     marco) echo "marco --sm-disable --no-composite" ;;
     esac
@@ -84,6 +91,9 @@ x11_start() {
     e2e_output_on DUMMY1 1920x1080 DUMMY0
     xrandr --listmonitors | grep -q ' 1920/[0-9]*x1080/[0-9]*+1280+0 ' ||
         fail "the projector is not 1920x1080 right of the laptop: $(xrandr --listmonitors)"
+    # The pointer on the projector, as after the host has set the slides up there: a window
+    # manager that places a new window by the pointer (xfwm4, IceWM) puts it there.
+    xdotool mousemove --sync 2240 540 || fail "the pointer cannot be put on the projector"
 }
 
 x11_projector() {
@@ -104,11 +114,26 @@ x11_place() {
     echo "$geometry $state"
 }
 
+# "id x y width height" of every window the window manager manages, bottom first.
+x11_stack() {
+    local id
+    for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,/ /g'); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' &&
+            echo "$id $(e2e_geometry "$id")"
+    done
+}
+
 x11_raise() {
     local id
     id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)"
     xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowraise "$id"
     sleep 0.3
+}
+x11_above() {
+    local board
+    board="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)"
+    [ -n "$board" ] || return 0
+    x11_stack | awk -v board="$(printf '0x%x' "$board")" 'seen { print $2, $3, $4, $5 } $1 == board { seen = 1 }'
 }
 x11_shot() { import -window root "png:$1" 2>/dev/null; }
 x11_press() { echo mouse; }
