@@ -525,16 +525,13 @@ void EditorWindowTest::closingWithUnsavedEditsAsks()
     QFETCH(bool, saves);
     EditorWindow& window = open(numbered(3));
     window.model().edit(2, RowsModel::Answer, "Изменён");
-    QSignalSpy closed(&window, &EditorWindow::closed);
     BoxAnswer answer(button);
     window.close();
     QVERIFY(answer.pressed);
     if (closes) {
-        QTRY_COMPARE(closed.count(), 1);
-        QVERIFY(!window.isVisible());
+        QTRY_VERIFY(!window.isVisible());
     } else {
         QTest::qWait(100);
-        QCOMPARE(closed.count(), 0);
         QVERIFY(window.isVisible());
         QVERIFY(window.modified());
     }

@@ -65,8 +65,6 @@ int runEdit(const QString& file, char* program)
     QApplication app(argc, argv);
     setUpApplication(app);
     editor::EditorWindow window(path, std::get<editor::OpenedGame>(read));
-    QObject::connect(&window, &editor::EditorWindow::closed, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
     window.show();
     if (draft)
         QTimer::singleShot(0, &window, [&window, &draft] { window.offerDraft(*draft); });

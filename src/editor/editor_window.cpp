@@ -1,6 +1,5 @@
 #include "editor/editor_window.h"
 
-#include "editor/board_strips.h"
 #include "editor/edit_panel.h"
 #include "editor/field_keys.h"
 #include "editor/host_dialogs.h"
@@ -63,8 +62,7 @@ QList<QKeySequence> keysOf(const CommandRow& row)
 
 EditorWindow::EditorWindow(const QString& path, const OpenedGame& game, QWidget* parent)
     : QMainWindow(parent), path_(QFileInfo(path).absoluteFilePath()),
-      model_(new RowsModel(undo_, this)), strips_(std::make_unique<BoardStrips>()),
-      marker_(new RowMarker(*model_, *strips_, this)),
+      model_(new RowsModel(undo_, this)), marker_(new RowMarker(*model_, boards_, this)),
       startBoard_([](const QString& program, const QString& folder) {
           return QProcess::startDetached(program, {}, folder);
       })
@@ -174,7 +172,7 @@ QWidget* EditorWindow::buildCentre()
                        RowsModel::AnswerPicture})
         panel_->field(column)->installEventFilter(keys);
 
-    preview_ = new StripPreview(*strips_);
+    preview_ = new StripPreview(boards_);
 
     auto* below = new QWidget;
     auto* layout = new QHBoxLayout(below);
@@ -354,7 +352,6 @@ void EditorWindow::closeEvent(QCloseEvent* event)
 {
     if (closing_ || !modified()) {
         event->accept();
-        emit closed();
         return;
     }
     event->ignore();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/question_check.h"
 #include "editor/editor_disk.h"
 #include "editor/editor_names.h"
 #include "editor/game_rows.h"
@@ -14,7 +15,6 @@
 
 class QAction;
 class QTableView;
-struct BoardStrips;
 
 namespace editor {
 
@@ -62,11 +62,6 @@ class EditorWindow : public QMainWindow {
     using BoardStarter = std::function<bool(const QString& program, const QString& folder)>;
     void setBoardStarter(BoardStarter starter) { startBoard_ = std::move(starter); }
 
-  signals:
-    // The window closed for good: the board's strips it draws on are windows too, never
-    // shown, that would keep the application running.
-    void closed();
-
   protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -101,7 +96,7 @@ class EditorWindow : public QMainWindow {
     QString notice_;
     QUndoStack undo_;
     RowsModel* model_;
-    std::unique_ptr<BoardStrips> strips_;
+    question_check::Boards boards_;
     RowMarker* marker_;
     QTableView* table_ = nullptr;
     EditPanel* panel_ = nullptr;

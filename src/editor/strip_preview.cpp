@@ -1,6 +1,5 @@
 #include "editor/strip_preview.h"
 
-#include "editor/board_strips.h"
 #include "editor/editor_names.h"
 #include "editor/scaled_image.h"
 
@@ -38,7 +37,8 @@ ScaledImage* titled(QVBoxLayout* layout, Field field)
 
 } // namespace
 
-StripPreview::StripPreview(BoardStrips& strips, QWidget* parent) : QWidget(parent), strips_(strips)
+StripPreview::StripPreview(const question_check::Boards& boards, QWidget* parent)
+    : QWidget(parent), boards_(boards)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -47,17 +47,16 @@ StripPreview::StripPreview(BoardStrips& strips, QWidget* parent) : QWidget(paren
     layout->addStretch(1);
 }
 
-StripPreview::Strips StripPreview::drawn(StripFitter& fitter, const Row& row)
+StripPreview::Strips StripPreview::drawn(const StripFitter& fitter, const Row& row) const
 {
-    fitter.question(row.question);
-    fitter.answer(row.answer);
-    return {fitter.stripImage(control::questionStrip), fitter.stripImage(control::answerStrip)};
+    const qreal ratio = devicePixelRatioF();
+    return {fitter.questionImage(row.question, ratio), fitter.answerImage(row.answer, ratio)};
 }
 
 void StripPreview::showRow(const Row& row)
 {
-    designed_ = drawn(strips_.designed, row);
-    fullScreen_ = drawn(strips_.fullScreen, row);
+    designed_ = drawn(boards_.designed, row);
+    fullScreen_ = drawn(boards_.fullScreen, row);
     designedView_->setImage(stacked(designed_));
     fullScreenView_->setImage(stacked(fullScreen_));
     fullScreenView_->setHintWidth(designedView_->image().width());

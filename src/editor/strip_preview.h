@@ -1,12 +1,10 @@
 #pragma once
 
+#include "check/question_check.h"
 #include "editor/game_rows.h"
 
 #include <QImage>
 #include <QWidget>
-
-struct BoardStrips;
-class StripFitter;
 
 namespace editor {
 
@@ -18,7 +16,7 @@ class ScaledImage;
 class StripPreview : public QWidget {
     Q_OBJECT
   public:
-    explicit StripPreview(BoardStrips& strips, QWidget* parent = nullptr);
+    explicit StripPreview(const question_check::Boards& boards, QWidget* parent = nullptr);
 
     void showRow(const Row& row);
 
@@ -30,9 +28,9 @@ class StripPreview : public QWidget {
     const Strips& fullScreen() const { return fullScreen_; }
 
   private:
-    static Strips drawn(StripFitter& fitter, const Row& row);
+    Strips drawn(const StripFitter& fitter, const Row& row) const;
 
-    BoardStrips& strips_;
+    const question_check::Boards& boards_;
     Strips designed_;
     Strips fullScreen_;
     ScaledImage* designedView_;
