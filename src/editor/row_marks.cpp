@@ -138,6 +138,7 @@ RowMarker::Findings RowMarker::textFindings(qint64 line, const QString& text)
     if (found == fits_.constEnd()) {
         if (fits_.size() > kKeptTexts)
             fits_.clear();
+        ++textsFitted_;
         found = fits_.insert(
             key, question_check::lineFits(question, text, boards_.designed, boards_.fullScreen));
     }

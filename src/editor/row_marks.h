@@ -31,6 +31,9 @@ class RowMarker : public QObject {
     void waitForPictures();
 
     static QString shortMark(const question_check::Finding& finding);
+    // How many texts have been fitted on the strips so far: a text is fitted once for its
+    // side, wherever its row goes.
+    int textsFitted() const { return textsFitted_; }
 
   signals:
     void marked();
@@ -53,6 +56,7 @@ class RowMarker : public QObject {
     QSet<LineKey> reading_;
     QThreadPool pool_;
     int generation_ = 0;
+    int textsFitted_ = 0;
 };
 
 } // namespace editor
