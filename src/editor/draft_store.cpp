@@ -31,12 +31,12 @@ const QString kAnswerPicture = QStringLiteral("answerPicture");
 constexpr qint64 kMostBytes = 16 << 20;
 
 // Makes the folder and those above it that are missing, each for the user alone.
-bool makeFolder(const QString& path, QString* reason)
+bool makeFolders(const QString& path, QString* reason)
 {
     if (QFileInfo(path).isDir())
         return true;
     const QString above = QFileInfo(path).path();
-    if (above != path && !makeFolder(above, reason))
+    if (above != path && !makeFolders(above, reason))
         return false;
     if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || errno == EEXIST)
         return true;
@@ -72,6 +72,16 @@ DraftStore::DraftStore(const QString& gameFile, QString folder)
     path_ = QStringLiteral("%1/%2.json").arg(folder, QString::fromLatin1(hash.left(32)));
 }
 
+QString DraftStore::lockPath() const
+{
+    return path_.chopped(int(qstrlen(".json"))) + QStringLiteral(".lock");
+}
+
+bool DraftStore::makeFolder(QString* reason) const
+{
+    return makeFolders(QFileInfo(path_).path(), reason);
+}
+
 QString DraftStore::standardFolder()
 {
     return JournalFolder::standard().path() + QStringLiteral("/drafts");
@@ -81,7 +91,7 @@ bool DraftStore::write(const Rows& rows, QString* error) const
 {
     QString reason;
     const QString folder = QFileInfo(path_).path();
-    if (!makeFolder(folder, &reason)) {
+    if (!makeFolder(&reason)) {
         if (error)
             *error = QStringLiteral("Не удалось создать папку черновиков «%1» (%2). Пока файл "
                                     "вопросов не сохранён, после сбоя правки могут пропасть.")

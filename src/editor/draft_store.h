@@ -20,6 +20,11 @@ class DraftStore {
     static QString standardFolder();
 
     const QString& path() const { return path_; }
+    // The file beside the draft that the editor of the question file holds (editor_lock.h).
+    QString lockPath() const;
+    // Makes the drafts' folder, and those above it that are missing, each for the user
+    // alone; false, with the system's reason in Russian, when it could not.
+    bool makeFolder(QString* reason) const;
     // False, with the reason in Russian, when it could not be written.
     bool write(const Rows& rows, QString* error = nullptr) const;
     // The rows of a draft for this file, if one is there and whole.

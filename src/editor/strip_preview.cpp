@@ -44,14 +44,37 @@ StripPreview::StripPreview(BoardStrips& strips, QWidget* parent) : QWidget(paren
     layout->setContentsMargins(0, 0, 0, 0);
     designedView_ = titled(layout, Field::PreviewDesigned);
     fullScreenView_ = titled(layout, Field::PreviewFullScreen);
+    cut_ = new QLabel;
+    cut_->setAccessibleName(QString::fromUtf8(fieldName(Field::PreviewCut)));
+    cut_->setTextFormat(Qt::PlainText);
+    cut_->setWordWrap(true);
+    layout->addWidget(cut_);
     layout->addStretch(1);
 }
 
 StripPreview::Strips StripPreview::drawn(StripFitter& fitter, const Row& row)
 {
-    fitter.question(row.question);
-    fitter.answer(row.answer);
-    return {fitter.stripImage(control::questionStrip), fitter.stripImage(control::answerStrip)};
+    const StripFitter::Fit question = fitter.question(row.question);
+    const StripFitter::Fit answer = fitter.answer(row.answer);
+    return {fitter.stripImage(control::questionStrip), fitter.stripImage(control::answerStrip),
+            question, answer};
+}
+
+QString StripPreview::cutNote() const
+{
+    QStringList told;
+    const auto tell = [&told](const StripFitter::Fit& fit, const char* what, const QString& board) {
+        if (fit.cut)
+            told << QStringLiteral("%1 не помещается на табло %2 даже самым мелким шрифтом "
+                                   "(%3 пикс.): его конец заменён «…». Сократите текст.")
+                        .arg(QString::fromUtf8(what), board)
+                        .arg(fit.pixels);
+    };
+    tell(designed_.questionFit, "Вопрос", strips_.designed.sizeName());
+    tell(fullScreen_.questionFit, "Вопрос", strips_.fullScreen.sizeName());
+    tell(designed_.answerFit, "Ответ", strips_.designed.sizeName());
+    tell(fullScreen_.answerFit, "Ответ", strips_.fullScreen.sizeName());
+    return told.join(QLatin1Char('\n'));
 }
 
 void StripPreview::showRow(const Row& row)
@@ -61,6 +84,12 @@ void StripPreview::showRow(const Row& row)
     designedView_->setImage(stacked(designed_));
     fullScreenView_->setImage(stacked(fullScreen_));
     fullScreenView_->setHintWidth(designedView_->image().width());
+    const QString note = cutNote();
+    cut_->setText(note);
+    // A label's accessible name stands for its text: a screen reader reads it in the
+    // description.
+    cut_->setAccessibleDescription(note);
+    cut_->setVisible(!note.isEmpty());
 }
 
 } // namespace editor

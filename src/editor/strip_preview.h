@@ -1,12 +1,13 @@
 #pragma once
 
+#include "check/strip_fit.h"
 #include "editor/game_rows.h"
 
 #include <QImage>
 #include <QWidget>
 
+class QLabel;
 struct BoardStrips;
-class StripFitter;
 
 namespace editor {
 
@@ -14,7 +15,8 @@ class ScaledImage;
 
 // A question and its answer as the board will show them: its own question strip and answer
 // strip, at the designed size and full screen at 1920x1080. The full-screen strips are drawn
-// scaled down to fit the editor; the images themselves are kept whole.
+// scaled down to fit the editor; the images themselves are kept whole. A text the board cuts
+// off even at its smallest font is told below them: which, on which board, and why.
 class StripPreview : public QWidget {
     Q_OBJECT
   public:
@@ -25,9 +27,13 @@ class StripPreview : public QWidget {
     struct Strips {
         QImage question;
         QImage answer;
+        StripFitter::Fit questionFit;
+        StripFitter::Fit answerFit;
     };
     const Strips& designed() const { return designed_; }
     const Strips& fullScreen() const { return fullScreen_; }
+    // What is cut, in Russian; empty when both texts show whole on both boards.
+    QString cutNote() const;
 
   private:
     static Strips drawn(StripFitter& fitter, const Row& row);
@@ -37,6 +43,7 @@ class StripPreview : public QWidget {
     Strips fullScreen_;
     ScaledImage* designedView_;
     ScaledImage* fullScreenView_;
+    QLabel* cut_;
 };
 
 } // namespace editor

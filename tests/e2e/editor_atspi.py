@@ -11,7 +11,7 @@ import pyatspi
 
 from atspi_common import Mismatch, press, programs, retry
 
-from editor_names import COMMANDS, FIELDS, KEYS
+from editor_names import CHOICES, COMMANDS, FIELDS, KEYS  # noqa: F401 (CHOICES for the tests)
 
 # The table's columns, in their order: the round and the number in it come from the place.
 ROUND, NUMBER, QUESTION, ANSWER, QUESTION_PICTURE, ANSWER_PICTURE = range(6)
