@@ -10,6 +10,8 @@ class CommandLineTest : public QObject {
   private slots:
     void optionsAndTheirValues_data();
     void optionsAndTheirValues();
+    void theQuestionFileIsNamedOnItsOwn_data();
+    void theQuestionFileIsNamedOnItsOwn();
     void helpListsEveryOption();
     void versionAndFaultsAreOneLine();
 };
@@ -46,10 +48,13 @@ void CommandLineTest::optionsAndTheirValues_data()
     QTest::newRow("Qt's own options are not the board's")
         << QStringList{"-platform", "xcb"} << QStringList()
         << QString("неизвестный параметр «-platform»");
-    QTest::newRow("a bare word")
-        << QStringList{"tur"} << QStringList() << QString("лишний аргумент «tur»");
     QTest::newRow("a second file for --check")
         << QStringList{"--check", "a", "b"} << QStringList() << QString("лишний аргумент «b»");
+    QTest::newRow("a second file for --edit")
+        << QStringList{"мой.txt", "--edit=b"} << QStringList()
+        << QString("лишний аргумент «мой.txt»");
+    QTest::newRow("two question files")
+        << QStringList{"a", "b"} << QStringList() << QString("лишний аргумент «b»");
     QTest::newRow("a lone dash")
         << QStringList{"-"} << QStringList() << QString("лишний аргумент «-»");
     QTest::newRow("a value for an option that takes none")
@@ -59,6 +64,43 @@ void CommandLineTest::optionsAndTheirValues_data()
         << QStringList{"--check", "a", "--check", "b"} << QStringList()
         << QString("параметр «--check» указан дважды");
     // clang-format on
+}
+
+void CommandLineTest::theQuestionFileIsNamedOnItsOwn_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("file");  // the file named on its own
+    QTest::addColumn<QString>("check"); // the file --check works on, when given
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("none: tur") << QStringList() << QString() << QString() << QString();
+    QTest::newRow("a file") << QStringList{"вопросы ПДД.txt"} << QString("вопросы ПДД.txt")
+                            << QString() << QString();
+    QTest::newRow("with --host-screen") << QStringList{"--host-screen", "игры/tur"}
+                                        << QString("игры/tur") << QString() << QString();
+    QTest::newRow("--check takes the next word as its own")
+        << QStringList{"--check", "a"} << QString() << QString("a") << QString();
+    QTest::newRow("--check before it is given takes it")
+        << QStringList{"a", "--check"} << QString("a") << QString("a") << QString();
+    QTest::newRow("after --, a name with a dash")
+        << QStringList{"--", "-вопросы"} << QString("-вопросы") << QString() << QString();
+    QTest::newRow("-- then an option's name is a file")
+        << QStringList{"--", "--help"} << QString("--help") << QString() << QString();
+    QTest::newRow("a lone dash is no file")
+        << QStringList{"-"} << QString() << QString() << QString("лишний аргумент «-»");
+}
+
+void CommandLineTest::theQuestionFileIsNamedOnItsOwn()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    QFETCH(QString, check);
+    QFETCH(QString, fault);
+    const command_line::Parsed parsed = command_line::parse(arguments);
+    QCOMPARE(parsed.error, fault);
+    QCOMPARE(parsed.file, file);
+    QCOMPARE(parsed.has("--help"), false);
+    if (parsed.has("--check"))
+        QCOMPARE(parsed.fileFor("--check"), check);
 }
 
 void CommandLineTest::optionsAndTheirValues()
@@ -95,8 +137,12 @@ void CommandLineTest::helpListsEveryOption()
         QVERIFY2(help.contains(start), qPrintable(name + ": its description is not there"));
     }
     // Where the questions come from, and the keys.
-    for (const char* part : {"«tur» в текущей папке", "F11", "Escape", "Tab", "Пробел"})
+    for (const char* part : {"[ФАЙЛ]", "«tur» в текущей папке", "F11", "Escape", "Tab", "Пробел"})
         QVERIFY2(help.contains(QString::fromUtf8(part)), part);
+    // Every encoding the board reads.
+    for (const char* encoding :
+         {"UTF-8 (с меткой BOM", "UTF-16 LE и BE", "Windows-1251", "DOS (866)", "KOI8-R"})
+        QVERIFY2(help.contains(QString::fromUtf8(encoding)), encoding);
     for (const QString& line : help.split(QLatin1Char('\n')))
         QVERIFY2(line.size() <= 90, qPrintable("a long help line: " + line));
 }

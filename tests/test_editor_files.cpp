@@ -40,15 +40,6 @@ Rows rowsOf(const QStringList& pairs)
 }
 
 // A row as the bank holds it: its texts and pictures in their slots.
-Rows bankRows(const QuestionBank& bank)
-{
-    Rows rows;
-    for (int n = 1; n <= bank.kol; ++n)
-        rows.push_back({bank.Vopros[n], bank.Otvet[n], bank.pictures.name(PictureSide::Question, n),
-                        bank.pictures.name(PictureSide::Answer, n)});
-    return rows;
-}
-
 QByteArray zipStart(std::initializer_list<const char*> names)
 {
     QByteArray out;
@@ -156,7 +147,7 @@ void EditorFilesTest::theBoardReadsBackWhatIsWritten()
     // The editor knows ahead what the board will read.
     Rows expected;
     for (const Row& row : written)
-        expected.push_back(editor::asFileReads(row));
+        expected.push_back(question_format::readsBackAs(row));
     QCOMPARE(rowsText(expected), rowsText(rowsOf(read)));
 }
 
@@ -215,7 +206,7 @@ void EditorFilesTest::openingTakesWhatTheBoardReads_data()
     QTest::newRow("an odd last line: a question without its answer")
         << utf8("В1\nО1\nВ2\n") << QStringList{s("В1|О1"), s("В2|")} << s("нечётное число строк");
     QTest::newRow("an empty last line of an odd count")
-        << utf8("В1\nО1\n\n") << QStringList{s("В1|О1")} << s("Пустая последняя строка");
+        << utf8("В1\nО1\n\n") << QStringList{s("В1|О1")} << s("Последняя строка файла (3) пустая");
     QTest::newRow("empty") << QByteArray() << QStringList() << QString();
     QStringList hundred;
     for (int n = 1; n <= 100; ++n)
@@ -260,9 +251,9 @@ void EditorFilesTest::openingRefusesWhatIsNoQuestionFile_data()
     QTest::newRow("lines of two encodings")
         << utf8("Вопрос\n") + russian_texts::encode(s("Ответ ё"), "CP1251") + utf8(" и ещё\n")
         << s("в двух кодировках") << false << QByteArray();
-    QTest::newRow("LibreOffice, CSV: ','")
-        << utf8("Столица Франции?,Париж\nСколько будет 2+2?,4\n") << s("строки таблицы") << true
-        << QByteArray("Вопросы.CSV");
+    QTest::newRow("LibreOffice, CSV: ',', saved as .txt")
+        << utf8("Столица Франции?,Париж\nСколько будет 2+2?,4\nА 3+3?,6\n") << s("строки таблицы")
+        << true << QByteArray("Вопросы.txt");
 }
 
 void EditorFilesTest::openingRefusesWhatIsNoQuestionFile()
@@ -388,8 +379,10 @@ void EditorFilesTest::aFileWithoutRowsIsRefused_data()
     QTest::newRow("empty") << QByteArray() << s("пуст");
     QTest::newRow("a mark alone") << QByteArray("\xEF\xBB\xBF") << s("пуст");
     QTest::newRow("blank lines") << utf8("\r\n  \r\n") << s("пуст");
-    QTest::newRow("empty cells only") << utf8(";;\r\n;;\r\n") << s("нет ни одного вопроса");
+    QTest::newRow("empty cells only") << utf8(";;\r\n;;\r\n") << s("не таблица");
     QTest::newRow("one column") << utf8("В1\nО1\n") << s("не таблица");
+    QTest::newRow("question lines with commas are not split")
+        << utf8("Что, где, когда?\nТам\nКто это, скажи?\nЯ, конечно\n") << s("не таблица");
     QTest::newRow("Excel, .xlsx") << zipStart({"[Content_Types].xml", "xl/workbook.xml"})
                                   << s("таблица Excel (.xlsx), а не таблица CSV");
 }

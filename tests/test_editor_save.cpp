@@ -12,6 +12,7 @@
 #include "editor/editor_disk.h"
 #include "editor/editor_lock.h"
 #include "editor/russian_plural.h"
+#include "questions/backup_name.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,7 +134,7 @@ void EditorSaveTest::aFailingDiskLeavesTheOldFileWhole()
     QTemporaryDir dir;
     const QString path = dir.filePath("tur");
     QVERIFY(writeFile(path, kOld));
-    QVERIFY(writeFile(editor::backupPathOf(path), kOlder));
+    QVERIFY(writeFile(question_files::backupPathFor(path), kOlder));
 
     editor::SaveOutcome outcome;
     {
@@ -142,7 +143,7 @@ void EditorSaveTest::aFailingDiskLeavesTheOldFileWhole()
     }
     QVERIFY(!outcome.saved);
     QCOMPARE(fileBytes(path), kOld);
-    QCOMPARE(fileBytes(editor::backupPathOf(path)), kOlder);
+    QCOMPARE(fileBytes(question_files::backupPathFor(path)), kOlder);
     QCOMPARE(filesIn(dir.path()), (QStringList{"tur", "tur.bak"}));
     QVERIFY2(outcome.error.contains(path), qPrintable(outcome.error));
     QVERIFY2(outcome.error.contains(QString::fromLocal8Bit(std::strerror(errorNumber))),
@@ -174,7 +175,7 @@ void EditorSaveTest::aSaveKeepsTheOldFileAsTheBackup()
     QTemporaryDir dir;
     const QString path = dir.filePath("tur");
     QVERIFY(writeFile(path, kOld));
-    QVERIFY(writeFile(editor::backupPathOf(path), kOlder));
+    QVERIFY(writeFile(question_files::backupPathFor(path), kOlder));
     const editor::SaveOutcome first = editor::saveAtomically(path, kNew);
     QVERIFY2(first.saved, qPrintable(first.error));
     QCOMPARE(first.error, QString());
@@ -196,7 +197,7 @@ void EditorSaveTest::aDiskWithoutHardLinksGetsACopy()
     const QString path = dir.filePath("tur");
     QVERIFY(writeFile(path, kOld));
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
-    QVERIFY(writeFile(editor::backupPathOf(path), kOlder));
+    QVERIFY(writeFile(question_files::backupPathFor(path), kOlder));
     editor::SaveOutcome outcome;
     {
         const DiskFault fault(dir.path(), "link", 0, 0, "EPERM");
@@ -215,7 +216,7 @@ void EditorSaveTest::aDiskWithoutHardLinksGetsACopy()
     }
     QVERIFY(!outcome.saved);
     QCOMPARE(fileBytes(path), kNew);
-    QCOMPARE(fileBytes(editor::backupPathOf(path)), kOld);
+    QCOMPARE(fileBytes(question_files::backupPathFor(path)), kOld);
     QCOMPARE(filesIn(dir.path()), (QStringList{"tur", "tur.bak"}));
 }
 
@@ -257,8 +258,8 @@ void EditorSaveTest::theLongestNameHasABackup_data()
         << QString(125, u'я') + QString::fromUtf8("\xF0\x9F\x98\x80");
 }
 
-// The backup's name fits where the file's does: a name too long for ".bak" loses its last
-// letters, whole, never half a letter.
+// The save of a file of a name near the longest keeps its backup, under a name the folder
+// takes.
 void EditorSaveTest::theLongestNameHasABackup()
 {
     QFETCH(QString, name);
@@ -271,8 +272,11 @@ void EditorSaveTest::theLongestNameHasABackup()
     const QString backup = QFileInfo(outcome.backup).fileName();
     QVERIFY(backup.endsWith(".bak"));
     QVERIFY(QFile::encodeName(backup).size() <= 255);
-    QVERIFY(name.startsWith(backup.chopped(4)));
     QCOMPARE(QString::fromUtf8(QFile::encodeName(backup)), backup);
+    QCOMPARE(filesIn(dir.path()).size(), 2);
+    // Saved again: the one backup replaced, none added.
+    QVERIFY(editor::saveAtomically(path, "Третий\n\n").saved);
+    QCOMPARE(fileBytes(outcome.backup), kNew);
     QCOMPARE(filesIn(dir.path()).size(), 2);
 }
 
@@ -291,7 +295,7 @@ void EditorSaveTest::theSameBytesAgainKeepTheBackup()
     QVERIFY(second.unchanged);
     QCOMPARE(second.backup, QString());
     QCOMPARE(fileBytes(path), kNew);
-    QCOMPARE(fileBytes(editor::backupPathOf(path)), kOld);
+    QCOMPARE(fileBytes(question_files::backupPathFor(path)), kOld);
     QCOMPARE(second.version, editor::versionOfBytes(kNew));
 }
 
@@ -432,7 +436,7 @@ void EditorSaveTest::thePermissionBitsAreKept()
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
         QVERIFY(editor::saveAtomically(path, kNew + QByteArray::number(mode)).saved);
         QCOMPARE(modeOf(path), mode);
-        QCOMPARE(modeOf(editor::backupPathOf(path)), mode);
+        QCOMPARE(modeOf(question_files::backupPathFor(path)), mode);
     }
 }
 

@@ -199,10 +199,12 @@ void QuestionCheckTest::theReportNamesEachFindingWithItsLine()
     QCOMPARE(lines.value(3), QStringLiteral("Строк: 3."));
     QCOMPARE(lines.value(4), QStringLiteral("Замечания:"));
     QVERIFY(lines.value(5).startsWith(QStringLiteral("  строка 2: строка кончается на LF")));
-    QVERIFY(
-        lines.value(6).startsWith(QStringLiteral("  строка 3: у вопроса нет строки с ответом")));
-    QVERIFY(lines.value(7).startsWith(QStringLiteral("Итог: табло не откроет этот файл. В файле "
-                                                     "вопросов «%1» нечётное число строк: 3.")
+    QVERIFY(lines.value(6).startsWith(
+        QStringLiteral("  строка 3: в файле нечётное число строк: 3, у вопроса в "
+                       "строке 3 нет строки с ответом. Табло не откроет")));
+    QVERIFY(lines.value(7).startsWith(QStringLiteral("Итог: табло не откроет этот файл. Файл "
+                                                     "вопросов «%1»: в файле нечётное число "
+                                                     "строк: 3,")
                                           .arg(path)));
 }
 

@@ -236,18 +236,54 @@ void QuestionEncodingsTest::filesAsEditorsSaveThem_data()
     opens("a UTF-8 BOM before Windows-1251", "\xEF\xBB\xBF" + two1251, two);
     refused("Excel, CSV (;)",
             russian_texts::encode({"Столица России?;Москва", "Сколько колёс?;Два"}, "CP1251"),
-            "строки таблицы: в каждой строке, начиная со строки 1, ячейки разделены знаком «;»",
-            LoadError::Spreadsheet);
+            "строки таблицы: ячейки в них разделены знаком «;»", LoadError::Spreadsheet);
     refused("Excel, CSV with a quoted cell",
             russian_texts::encode(
                 {"\"Куда; и зачем?\";Туда", "Вопрос 2;Ответ 2", "Вопрос 3;Ответ 3"}, "UTF-8"),
             "знаком «;»", LoadError::Spreadsheet);
     refused("Excel, Text (tab-separated)",
             russian_texts::encode({"Столица России?\tМосква", "Сколько колёс?\tДва"}, "CP1251"),
-            "ячейки разделены знаком табуляции", LoadError::Spreadsheet);
+            "ячейки в них разделены табуляцией", LoadError::Spreadsheet);
     refused("Excel, Unicode text (UTF-16 LE, tab-separated)",
             utf16(QStringLiteral("Столица России?\tМосква\r\nСколько колёс?\tДва\r\n"), true, true),
-            "знаком табуляции", LoadError::Spreadsheet);
+            "разделены табуляцией", LoadError::Spreadsheet);
+    refused("Calc, CSV (,) with headings and an odd count of lines",
+            russian_texts::encode(
+                {"№,Вопрос,Ответ", "1,Столица России?,Москва", "2,Сколько колёс?,Два"}, "UTF-8"),
+            "разделены знаком «,», как таблицу сохраняют Excel, LibreOffice Calc и Google Таблицы "
+            "(первая строка — заголовки «Вопрос», «Ответ»; в первом столбце номера вопросов). "
+            "Табло читает вопрос и ответ на отдельных строках",
+            LoadError::Spreadsheet);
+    refused(
+        "Calc, CSV (;) with a line break in a quoted cell",
+        russian_texts::encode({"\"Что значит\nэтот знак?\";Стоп", "Сколько колёс?;Два"}, "UTF-8"),
+        "в ячейках в кавычках есть переносы строк", LoadError::Spreadsheet);
+    refused("Excel, CSV with sep=", russian_texts::encode({"sep=,", "Вопрос 1,Ответ 1"}, "UTF-8"),
+            "первая строка «sep=» называет разделитель", LoadError::Spreadsheet);
+    refused("Calc, CSV (,) of four questions, no headings",
+            russian_texts::encode({"В1,О1", "В2,О2", "В3,О3", "В4,О4"}, "UTF-8"), "знаком «,»",
+            LoadError::Spreadsheet);
+    refused(
+        "Writer, web page",
+        russian_texts::encode({"<!DOCTYPE html>", "<html>", "<head>", "<meta charset=\"utf-8\">",
+                               "</head>", "<body><p>Вопрос</p></body></html>"},
+                              "UTF-8"),
+        "не текстовый файл, а веб-страница (HTML)", LoadError::NotText);
+    opens("a question and its answer with a comma each are text",
+          russian_texts::encode({"Красный, жёлтый — что это?", "Светофор, конечно"}, "UTF-8"),
+          {"Красный, жёлтый — что это?", "Светофор, конечно"});
+    opens("questions that end in '?' and answers with a comma each are text",
+          russian_texts::encode({"Красный, жёлтый — что это?", "Светофор, конечно", "Кто, где?",
+                                 "Там, вон", "Что, когда?", "Вчера, днём"},
+                                "UTF-8"),
+          {"Красный, жёлтый — что это?", "Светофор, конечно", "Кто, где?", "Там, вон",
+           "Что, когда?", "Вчера, днём"});
+    opens("commas in some lines only are text",
+          russian_texts::encode({"Кто, где?", "Там", "Что, когда?", "Вчера, днём"}, "UTF-8"),
+          {"Кто, где?", "Там", "Что, когда?", "Вчера, днём"});
+    opens("a question that begins with a tag is text",
+          russian_texts::encode({"<html> — что это за слово?", "Тег"}, "UTF-8"),
+          {"<html> — что это за слово?", "Тег"});
     opens("semicolons in some lines only are text",
           russian_texts::encode({"Вопрос; подвопрос?", "Ответ", "Ещё вопрос", "Да; нет"}, "UTF-8"),
           {"Вопрос; подвопрос?", "Ответ", "Ещё вопрос", "Да; нет"});
@@ -277,11 +313,12 @@ void QuestionEncodingsTest::filesAsEditorsSaveThem_data()
     opens("Notepad, nothing typed, Unicode", "\xFF\xFE", none);
     opens("an empty file", QByteArray(), none);
     refused("one empty line at the end", two1251 + "\r\n",
-            "последняя строка (5) пустая, и из-за неё строк нечётное число. Удалите пустую строку",
+            "последняя строка файла (5) пустая, и из-за неё строк нечётное число. Удалите пустую "
+            "строку",
             LoadError::LastLineEmpty);
     refused("an answer missing",
             two1251 + russian_texts::encode(QStringLiteral("Вопрос 3\r\n"), "CP1251"),
-            "нечётное число строк: 5. У вопроса в строке 5 нет строки с ответом",
+            "нечётное число строк: 5, у вопроса в строке 5 нет строки с ответом. Допишите",
             LoadError::OddLineCount);
 }
 

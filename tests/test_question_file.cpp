@@ -81,6 +81,7 @@ class QuestionFileTest : public QObject {
     void aHeadIsTheStartOfTheWholeText_data();
     void aHeadIsTheStartOfTheWholeText();
     void loadQuestionsFillsTheBankFromTurInTheWorkingDirectory();
+    void loadQuestionsReadsAFileOfAnyNameWithItsPictures();
     void slotsOutsideTheTablesReadAsEmpty();
 };
 
@@ -430,6 +431,28 @@ void QuestionFileTest::loadQuestionsFillsTheBankFromTurInTheWorkingDirectory()
     QCOMPARE(int(Модуль1::kol), 2);
     QCOMPARE(Модуль1::Vopros[2], QStringLiteral("Вопрос 2"));
     QCOMPARE(Модуль1::Otvet[1], QStringLiteral("Ответ 1"));
+}
+
+// A file named on the command line is read wherever it lies, whatever the working folder
+// holds, and the pictures its lines name are looked for beside it.
+void QuestionFileTest::loadQuestionsReadsAFileOfAnyNameWithItsPictures()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("tur"), "В\nО\n"));
+    QVERIFY(QDir(dir.path()).mkdir("игра"));
+    const QString named = dir.filePath("игра/вопросы ПДД.txt");
+    QVERIFY(writeFile(named, QStringLiteral("Что за знак? [znaki/1.svg]\nСтоп\n").toUtf8()));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    Модуль1::questionFile = named;
+    const std::optional<LoadFailure> failure = Модуль1::LoadQuestions();
+    Модуль1::questionFile = Модуль1::kQuestionFileName;
+    QVERIFY(QDir::setCurrent(previous));
+    QVERIFY(!failure);
+    QCOMPARE(int(Модуль1::kol), 1);
+    QCOMPARE(Модуль1::Vopros[1], QStringLiteral("Что за знак?"));
+    QCOMPARE(Модуль1::pictures.name(PictureSide::Question, 1), QStringLiteral("znaki/1.svg"));
+    QCOMPARE(Модуль1::pictures.folder, dir.filePath("игра"));
 }
 
 void QuestionFileTest::slotsOutsideTheTablesReadAsEmpty()

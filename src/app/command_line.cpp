@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
 #include "hostkeys/host_keys.h"
+#include "questions/question_file.h"
+#include "questions/spreadsheet_rows.h"
 
 #include <algorithm>
 
@@ -29,7 +31,8 @@ const std::vector<Option> kOptions = {
      "экран табло для пульта ведущего, если экранов два и больше: 1 — основной, 2 — "
      "следующий и так далее; без этого параметра — первый неосновной"},
     {"--resume",   Argument::None,     nullptr,
-     "продолжить прерванную игру с файлом «tur» этой папки с места последнего действия; "
+     "продолжить прерванную игру с ФАЙЛОМ вопросов (без него — с файлом «tur» этой "
+     "папки) с места последнего действия; "
      "код выхода 1, если такой игры нет или файл с тех пор изменён"},
     {"--history",  Argument::None,     nullptr,
      "показать сыгранные до итогов игры, новые первыми: дата, файл вопросов, счёт и "
@@ -67,6 +70,14 @@ QString wrapped(const QString& text, int indent, int width)
     return out;
 }
 
+// The single-byte encodings the board tells apart, by the names the host knows them by.
+QString singleByteEncodings()
+{
+    return QStringLiteral("%1, %2 и %3")
+        .arg(encodingNameOf(text::Encoding::Windows1251), encodingNameOf(text::Encoding::Cp866),
+             encodingNameOf(text::Encoding::Koi8R));
+}
+
 Parsed failed(const QString& error)
 {
     Parsed parsed;
@@ -84,13 +95,49 @@ QString Parsed::value(const char* name) const
     return found == given.end() ? QString() : found->second;
 }
 
+QString Parsed::fileFor(const char* name) const
+{
+    const QString own = value(name);
+    return own.isEmpty() ? file : own;
+}
+
+namespace {
+
+// The question file named on its own; one only, and not "-": the board reads no standard input.
+bool takeFile(Parsed& parsed, const QString& argument)
+{
+    if (!parsed.file.isEmpty() || argument.isEmpty() || argument == QLatin1String("-"))
+        return false;
+    parsed.file = argument;
+    return true;
+}
+
+// A file named on its own besides one an option names is one too many.
+QString secondFileFault(const Parsed& parsed)
+{
+    for (const char* option : {"--check", "--edit"})
+        if (!parsed.file.isEmpty() && !parsed.value(option).isEmpty())
+            return QStringLiteral("лишний аргумент «%1»").arg(parsed.file);
+    return {};
+}
+
+} // namespace
+
 Parsed parse(const QStringList& arguments)
 {
     Parsed parsed;
+    bool optionsEnded = false;
     for (qsizetype n = 0; n < arguments.size(); ++n) {
         const QString& argument = arguments[n];
-        if (!looksLikeOption(argument))
-            return failed(QStringLiteral("лишний аргумент «%1»").arg(argument));
+        if (!optionsEnded && argument == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || !looksLikeOption(argument)) {
+            if (!takeFile(parsed, argument))
+                return failed(QStringLiteral("лишний аргумент «%1»").arg(argument));
+            continue;
+        }
         const qsizetype equals = argument.indexOf(QLatin1Char('='));
         const QString name = equals < 0 ? argument : argument.left(equals);
         const Option* option = find(name);
@@ -114,6 +161,8 @@ Parsed parse(const QStringList& arguments)
         }
         parsed.given[name] = value;
     }
+    if (const QString fault = secondFileFault(parsed); !fault.isEmpty())
+        return failed(fault);
     return parsed;
 }
 
@@ -129,20 +178,26 @@ QString helpText()
 {
     QString text =
         QStringLiteral(
-            "Использование: triviada [ПАРАМЕТР]...\n"
+            "Использование: triviada [ПАРАМЕТР]... [ФАЙЛ]\n"
             "ТРИВИАДА — табло викторины по правилам дорожного движения для двух команд.\n"
             "\n"
-            "Без параметров табло читает вопросы из файла «tur» в текущей папке и открывает "
-            "окно.\n"
+            "Табло читает вопросы из ФАЙЛА, а без него — из файла «tur» в текущей папке,\n"
+            "и открывает окно; картинки к вопросам ищутся в папке файла вопросов.\n"
             "В файле вопрос и ответ стоят на соседних строках: не больше 100 пар (200 строк),\n"
-            "число строк чётное; кодировка UTF-8 или Windows-1251, концы строк LF, CR LF или CR.\n"
+            "число строк чётное; концы строк LF, CR LF или CR. Кодировки: UTF-8 (с меткой BOM\n"
+            "или без), UTF-16 LE и BE (с меткой или без, как «Юникод» Блокнота и «Текст\n"
+            "в Юникоде» Excel), %2; строки файла в UTF-8\n"
+            "и строки в однобайтовой кодировке читаются каждая в своей.\n"
+            "Таблица (CSV Excel, LibreOffice Calc, Google Таблиц) и веб-страница — не файл\n"
+            "вопросов: таблицу берёт «%1» редактора (triviada --edit).\n"
             "Если файла нет или он неправилен, табло не открывается, а программа сообщает "
             "причину.\n"
             "\n"
             "Игра: номер открывает вопрос и обратный отсчёт; ОТВЕТ показывает ответ;\n"
             "1 КОМАНДА, 2 КОМАНДА или НЕВЕРНО засчитывают его; СЛЕДУЮЩИЙ ТУР открывает\n"
             "следующие семь вопросов; ИТОГИ показывают счёт; ВЫХОД завершает программу.\n"
-            "\n") +
+            "\n")
+            .arg(QString::fromUtf8(kImportCommandName), singleByteEncodings()) +
         hostkeys::helpKeysText() +
         QStringLiteral("\n"
                        "Каждая игра записывается в журнал в $XDG_STATE_HOME/triviada\n"

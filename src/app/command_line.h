@@ -24,13 +24,18 @@ const std::vector<Option>& options();
 
 struct Parsed {
     std::map<QString, QString> given; // each option given, with its value ("" when none)
+    QString file;                     // the question file named after the options, or empty
     QString error;                    // a usage fault, in Russian; then nothing is given
 
     bool has(const char* name) const { return given.count(QString::fromUtf8(name)) != 0; }
     QString value(const char* name) const;
+    // The file an option that takes one works on: its value, else the file named on its own,
+    // else empty ("tur").
+    QString fileFor(const char* name) const;
 };
 
-// The arguments after the program's name.
+// The arguments after the program's name: options, and at most one question file, which
+// "--" lets begin with a dash.
 Parsed parse(const QStringList& arguments);
 QStringList argumentsOf(int argc, char** argv);
 

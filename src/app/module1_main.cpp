@@ -82,7 +82,9 @@ int Main(int argc, char** argv)
         return *status;
 
     kol = 0;
-    const QString path = QDir::current().absoluteFilePath(kQuestionFileName);
+    if (!options.file.isEmpty())
+        questionFile = options.file;
+    const QString path = QDir::current().absoluteFilePath(questionFile);
     if (const std::optional<LoadFailure> failure = LoadQuestions())
         return reportFatalStartupError(describeFailure(*failure, path), argc, argv);
 

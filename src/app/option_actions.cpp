@@ -60,8 +60,8 @@ int runEdit(const QString& file, char* program)
         return reportFatalStartupError(
             failure->message +
                 (failure->spreadsheet
-                     ? QStringLiteral(" Откройте редактор для файла «tur» и возьмите её строки "
-                                      "командой «Импорт таблицы…».")
+                     ? QStringLiteral(" Откройте редактор для файла «tur» (triviada --edit) и "
+                                      "возьмите её строки этой командой.")
                      : QString()),
             argc, argv);
     const std::optional<editor::Rows> draft = editor::DraftStore(path).read();
@@ -111,9 +111,9 @@ std::optional<int> runOptions(const command_line::Parsed& parsed, char* program)
         return 0;
     }
     if (parsed.has("--check"))
-        return runCheck(parsed.value("--check"), program);
+        return runCheck(parsed.fileFor("--check"), program);
     if (parsed.has("--edit"))
-        return runEdit(parsed.value("--edit"), program);
+        return runEdit(parsed.fileFor("--edit"), program);
     if (parsed.has("--history"))
         return printHistory();
     return std::nullopt;

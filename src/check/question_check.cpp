@@ -65,27 +65,20 @@ LineEnd mostCommonEnd(const FileSurvey& survey)
     });
 }
 
-void verdictFindings(const std::optional<LoadFailure>& failure, const FileSurvey& survey,
-                     std::vector<Finding>& out)
+// The board's refusal of the file's lines, at the line it names.
+void verdictFindings(const std::optional<LoadFailure>& failure, std::vector<Finding>& out)
 {
     if (!failure)
         return;
-    if (failure->error == LoadError::OddLineCount)
-        out.push_back({failure->line, Problem::OddLineCount,
-                       QStringLiteral("у вопроса нет строки с ответом: в файле нечётное число "
-                                      "строк (%1). Табло не откроет файл.")
-                           .arg(failure->line)});
-    if (failure->error == LoadError::LastLineEmpty)
-        out.push_back({failure->line, Problem::LastLineEmpty,
-                       QStringLiteral("последняя строка пустая, и из-за неё в файле нечётное "
-                                      "число строк (%1). Удалите её. Табло не откроет файл.")
-                           .arg(failure->line)});
-    if (failure->error == LoadError::TooManyLines)
-        out.push_back({failure->line, Problem::TooManyLines,
-                       QStringLiteral("лишняя строка: в файле %1 строк, а больше 200 строк "
-                                      "(100 вопросов с ответами) быть не может. Табло не "
-                                      "откроет файл.")
-                           .arg(survey.lines)});
+    static const std::pair<LoadError, Problem> kProblems[] = {
+        {LoadError::OddLineCount, Problem::OddLineCount},
+        {LoadError::LastLineEmpty, Problem::LastLineEmpty},
+        {LoadError::TooManyLines, Problem::TooManyLines},
+    };
+    for (const auto& [error, problem] : kProblems)
+        if (failure->error == error)
+            out.push_back({failure->line, problem,
+                           linesFault(*failure) + QStringLiteral(". Табло не откроет файл.")});
 }
 
 void blankLineFindings(const FileSurvey& survey, std::vector<Finding>& out)
@@ -389,17 +382,18 @@ Result check(const QString& path)
     if (auto* failure = std::get_if<LoadFailure>(&outcome))
         result.failure = *failure;
     // A file the board could not even read as text is not read again.
-    const bool readable = !result.failure || result.failure->error == LoadError::OddLineCount ||
-                          result.failure->error == LoadError::LastLineEmpty ||
-                          result.failure->error == LoadError::Spreadsheet ||
-                          result.failure->error == LoadError::TooManyLines;
+    const bool readable = !result.failure || isFaultOfLines(result.failure->error);
     if (!readable || !(result.survey = survey(path)))
+        return result;
+    // A spreadsheet's lines are no questions and answers: nothing is said about them, lest
+    // advice about a line shift its questions.
+    if (result.failure && result.failure->error == LoadError::Spreadsheet)
         return result;
 
     const std::vector<QString> names = splitPictureNames(*result.survey);
     pictureFindings(names, QFileInfo(path).absolutePath(), result);
     std::vector<Finding>& out = result.findings;
-    verdictFindings(result.failure, *result.survey, out);
+    verdictFindings(result.failure, out);
     blankLineFindings(*result.survey, out);
     lineEndFindings(*result.survey, out);
     singleByteFindings(*result.survey, out);

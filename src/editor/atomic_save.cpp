@@ -1,6 +1,7 @@
 #include "editor/atomic_save.h"
 
-#include <QDir>
+#include "questions/backup_name.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -212,20 +213,6 @@ QString targetOf(const QString& path)
 
 } // namespace
 
-// The longest name a folder of Linux's usual file systems takes, in bytes.
-constexpr qsizetype kLongestName = 255;
-
-QString backupPathOf(const QString& path)
-{
-    const QString suffix = QStringLiteral(".bak");
-    const QFileInfo info(path);
-    QString name = info.fileName();
-    // Letters, never half of one: a surrogate pair goes whole.
-    while (!name.isEmpty() && QFile::encodeName(name + suffix).size() > kLongestName)
-        name.chop(name.size() >= 2 && name.back().isLowSurrogate() ? 2 : 1);
-    return info.dir().filePath(name + suffix);
-}
-
 SaveOutcome saveAtomically(const QString& path, const QByteArray& bytes, const SaveOptions& options)
 {
     const QString target = targetOf(path);
@@ -278,7 +265,7 @@ SaveOutcome saveAtomically(const QString& path, const QByteArray& bytes, const S
     if (!outcome.unchanged) {
         Step backup;
         if (exists && options.keepBackup) {
-            outcome.backup = backupPathOf(target);
+            outcome.backup = question_files::backupPathFor(target);
             backup = [&] { return keepBackup(target, outcome.backup, old); };
         }
         if (auto failure =

@@ -13,12 +13,13 @@ namespace editor {
 // Writes `bytes` as the file at `path` so that the file is at every moment either the old
 // one, whole, or the new one, whole: a new file beside it is written and flushed to the disk
 // (fsync), then renamed over it, and the folder flushed. The old file, if there was one, is
-// kept beside it as its backup (backupPathOf(), the previous backup replaced), unless it holds
-// the very bytes to save: then nothing is written and the backup stays the version before it.
-// A file changed on the disk since the caller's version of it, or one without the right to
-// write, is refused unless the options allow it. On any failure (a full disk,
-// an I/O error, no right to write) the file is left as it was, nothing half-written remains,
-// and the reason comes back. Blocks on the disk: for a worker thread, never the window's.
+// kept beside it as its backup (questions/backup_name.h, the previous backup replaced),
+// unless it holds the very bytes to save: then nothing is written and the backup stays the
+// version before it. A file changed on the disk since the caller's version of it, or one
+// without the right to write, is refused unless the options allow it. On any failure (a full
+// disk, an I/O error, no right to write) the file is left as it was, nothing half-written
+// remains, and the reason comes back. Blocks on the disk: for a worker thread, never the
+// window's.
 struct SaveOutcome {
     bool saved = false;
     QString error;  // in Russian, naming the file and the system's reason; empty when saved
@@ -49,10 +50,6 @@ struct SaveOptions {
 
 SaveOutcome saveAtomically(const QString& path, const QByteArray& bytes,
                            const SaveOptions& options = SaveOptions());
-
-// "<name>.bak" beside the file; a name too long for that loses letters at its end first, so
-// that the backup of a name of the longest a folder takes (255 bytes) has a name too.
-QString backupPathOf(const QString& path);
 
 } // namespace editor
 

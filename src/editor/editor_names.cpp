@@ -1,5 +1,7 @@
 #include "editor/editor_names.h"
 
+#include "questions/spreadsheet_rows.h"
+
 #include <Qt>
 
 #include <iterator>
@@ -13,7 +15,7 @@ namespace {
 // picture. Ctrl+Shift+S saves as where the desktop has no key for it.
 const CommandRow kCommands[] = {
     {Command::Open, "Открыть…", "Открыть файл вопросов", QKeySequence::Open, Qt::Key_unknown},
-    {Command::Import, "Импорт таблицы…",
+    {Command::Import, kImportCommandName,
      "Взять вопросы и ответы из таблицы Excel или LibreOffice (CSV или текст с табуляцией)",
      QKeySequence::UnknownKey, Qt::CTRL | Qt::Key_I},
     {Command::Save, "Сохранить", "Сохранить вопросы для табло (UTF-8), старый файл — в копию",

@@ -9,6 +9,7 @@
 #include "editor/rows_model.h"
 #include "editor/russian_plural.h"
 #include "editor/strip_preview.h"
+#include "questions/backup_name.h"
 
 #include <QAction>
 #include <QApplication>
@@ -647,7 +648,7 @@ void EditorWindow::looked(const QString& path, const DiskVersion& version)
             tell(QStringLiteral("Правки редактора оставлены: при сохранении они заменят файл "
                                 "%1, а его нынешний вид останется в копии %2.")
                      .arg(QDir::toNativeSeparators(path_),
-                          QDir::toNativeSeparators(backupPathOf(path_))));
+                          QDir::toNativeSeparators(question_files::backupPathFor(path_))));
         },
         {});
 }

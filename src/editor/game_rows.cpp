@@ -3,87 +3,12 @@
 #include "editor/editor_names.h"
 #include "questions/file_text.h"
 #include "questions/owned_bytes.h"
-#include "questions/picture_naming.h"
-#include "questions/spreadsheet_rows.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 
 namespace editor {
-
-bool Row::operator==(const Row& other) const
-{
-    return question == other.question && answer == other.answer &&
-           questionPicture == other.questionPicture && answerPicture == other.answerPicture;
-}
-
-namespace {
-
-bool isBreak(char16_t c)
-{
-    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == u'\u0085' ||
-           c == u'\u2028' || c == u'\u2029';
-}
-
-} // namespace
-
-QString asOneLine(const QString& text)
-{
-    QString line;
-    line.reserve(text.size());
-    for (qsizetype k = 0; k < text.size(); ++k) {
-        const char16_t c = text[k].unicode();
-        if (!isBreak(c)) {
-            line.append(QChar(c));
-            continue;
-        }
-        // CR LF is one break.
-        if (c == u'\r' && k + 1 < text.size() && text[k + 1] == u'\n')
-            ++k;
-        line.append(u' ');
-    }
-    return line;
-}
-
-QString lineOf(const QString& text, const QString& picture)
-{
-    if (picture.isEmpty())
-        return text;
-    return text + QStringLiteral(" [") + picture + u']';
-}
-
-namespace {
-
-// The text and the picture as the board reads them from the line the file gets.
-std::pair<QString, QString> readBack(const QString& text, const QString& picture)
-{
-    picture_naming::SplitText parts =
-        picture_naming::splitText(lineOf(asOneLine(text), asOneLine(picture)));
-    return {std::move(parts.text), std::move(parts.picture)};
-}
-
-} // namespace
-
-Row asFileReads(const Row& row)
-{
-    Row read;
-    std::tie(read.question, read.questionPicture) = readBack(row.question, row.questionPicture);
-    std::tie(read.answer, read.answerPicture) = readBack(row.answer, row.answerPicture);
-    return read;
-}
-
-QByteArray turBytes(const Rows& rows)
-{
-    QByteArray bytes;
-    for (const Row& row : rows) {
-        bytes += lineOf(asOneLine(row.question), asOneLine(row.questionPicture)).toUtf8();
-        bytes += '\n';
-        bytes += lineOf(asOneLine(row.answer), asOneLine(row.answerPicture)).toUtf8();
-        bytes += '\n';
-    }
-    return bytes;
-}
 
 namespace {
 
@@ -123,45 +48,22 @@ std::variant<FileText, FileRefusal> firstLinesOf(const FileText& file)
     return read;
 }
 
-// A spreadsheet by its name: Excel's and Calc's tables of text.
-bool namedAsTable(const QString& path)
+OpenFailure spreadsheetFailure(const LoadFailure& failure, const QString& path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("csv") || suffix == QLatin1String("tsv");
-}
-
-OpenFailure spreadsheetFailure(const QString& path, char separator)
-{
-    const QString cells = separator == '\t'  ? QStringLiteral("табуляцией")
-                          : separator == ';' ? QStringLiteral("знаком «;»")
-                                             : QStringLiteral("знаком «,» или «;»");
     return OpenFailure{
-        QStringLiteral("Файл «%1» — строки таблицы: ячейки в каждой строке разделены %2, а "
-                       "вопросы и ответы в файле для табло стоят на отдельных строках. Его "
-                       "строки можно взять командой «%3».")
-            .arg(path, cells,
-                 QString::fromUtf8(commandRow(Command::Import).name).remove(QChar(u'…'))),
+        QStringLiteral("Файл «%1»: %2. Вопросы и ответы из таблицы берёт команда "
+                       "«%3».")
+            .arg(path, linesFault(failure), QString::fromUtf8(commandRow(Command::Import).name)),
         true};
 }
 
-// The rows of the lines: a question, then its answer; a last question without one gets an
-// empty answer.
-Rows rowsOf(const FileText& file, std::size_t lines)
+// What the board would say of the file's lines, and what the editor did about it.
+QString faultNote(const LoadFailure& failure, const QString& done)
 {
-    Rows rows;
-    for (std::size_t n = 0; n < lines; n += 2) {
-        Row row;
-        auto parts = picture_naming::splitText(lineTextOf(file, n));
-        row.question = parts.text;
-        row.questionPicture = parts.picture;
-        if (n + 1 < lines) {
-            parts = picture_naming::splitText(lineTextOf(file, n + 1));
-            row.answer = parts.text;
-            row.answerPicture = parts.picture;
-        }
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    QString fault = linesFault(failure);
+    if (!fault.isEmpty())
+        fault[0] = fault[0].toUpper();
+    return fault + QStringLiteral(": ") + done;
 }
 
 } // namespace
@@ -182,11 +84,10 @@ std::variant<OpenedGame, OpenFailure> openGameFile(const QString& path)
             failure.reason = device.errorString();
         return OpenFailure{describeFailure(failure, absolute)};
     }
-    if (const char separator = spreadsheetSeparator(std::get<FileText>(whole)))
-        return spreadsheetFailure(absolute, separator);
-    if (namedAsTable(path))
-        return spreadsheetFailure(absolute, ',');
-    const bool cut = std::get<FileText>(whole).cutShort;
+    const std::optional<LoadFailure> fault = questionFileFault(std::get<FileText>(whole));
+    const LoadError error = fault ? fault->error : LoadError::NotFound;
+    if (error == LoadError::Spreadsheet)
+        return spreadsheetFailure(*fault, absolute);
     std::variant<FileText, FileRefusal> first = firstLinesOf(std::get<FileText>(whole));
     if (const auto* refusal = std::get_if<FileRefusal>(&first))
         return OpenFailure{describeFailure(failureOfRefusal(*refusal), absolute)};
@@ -194,25 +95,19 @@ std::variant<OpenedGame, OpenFailure> openGameFile(const QString& path)
 
     OpenedGame game;
     std::size_t lines = file.lines.size();
-    const bool odd = lines % 2 == 1;
-    if (odd && file.lines.back().size == 0) {
+    if (error == LoadError::LastLineEmpty) {
         --lines;
-        game.notes << QStringLiteral("Пустая последняя строка файла (%1) не взята: из-за неё "
-                                     "строк было нечётное число.")
-                          .arg(lines + 1);
-    } else if (odd) {
-        game.notes << QStringLiteral("В файле нечётное число строк (%1): у последнего вопроса "
-                                     "нет строки с ответом, он взят с пустым ответом.")
-                          .arg(lines);
+        game.notes << faultNote(*fault, QStringLiteral("она не взята."));
+    } else if (error == LoadError::OddLineCount) {
+        game.notes << faultNote(*fault, QStringLiteral("последний вопрос взят с пустым ответом."));
+    } else if (error == LoadError::TooManyLines) {
+        game.notes << faultNote(*fault, QStringLiteral("взяты первые %1 вопросов с ответами, "
+                                                       "остальные строки не взяты.")
+                                            .arg(kMaxRows));
     }
-    if (cut)
-        game.notes << QStringLiteral("В файле больше 200 строк: взяты первые %1 вопросов с "
-                                     "ответами, остальные строки не взяты — табло читает не "
-                                     "больше %1.")
-                          .arg(kMaxRows);
     if (const QString note = encodingNote(file); !note.isEmpty())
         game.notes << note;
-    game.rows = rowsOf(file, lines);
+    game.rows = question_format::pairsOf(file, lines);
     return game;
 }
 

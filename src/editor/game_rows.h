@@ -1,6 +1,7 @@
 #pragma once
 
 #include "questions/question_file.h"
+#include "questions/question_pairs.h"
 
 #include <QByteArray>
 #include <QMetaType>
@@ -17,34 +18,12 @@ namespace editor {
 
 inline constexpr int kMaxRows = kMaxPairs;
 
-struct Row {
-    QString question;
-    QString answer;
-    QString questionPicture; // a name below the question file's folder, or empty
-    QString answerPicture;
-
-    bool operator==(const Row& other) const;
-    bool operator!=(const Row& other) const { return !(*this == other); }
-};
-
-using Rows = std::vector<Row>;
-
-// A text as one line of the file: every line break (CR, LF, CR LF, U+2028, U+2029, and the
-// vertical tab and form feed that Word writes for them) becomes one space, so that typed or
-// pasted text never splits a line in two and shifts every later pair.
-QString asOneLine(const QString& text);
-
-// The file's line for a text and the picture it names.
-QString lineOf(const QString& text, const QString& picture);
-
-// The row as the file gives it back once written: its texts on one line each, a name at a
-// text's end in brackets taken for its picture when it has none, and the blanks before a
-// picture's name gone (the board drops them). turBytes() of rows read back by the board's
-// loader gives exactly asFileReads() of each row.
-Row asFileReads(const Row& row);
-
-// The file the board reads best: UTF-8 without a mark, LF after every line.
-QByteArray turBytes(const Rows& rows);
+// The file's own pairs, reader and writer (question_pairs.h).
+using Row = question_format::Pair;
+using Rows = question_format::Pairs;
+using question_format::asOneLine;
+using question_format::lineOf;
+using question_format::turBytes;
 
 // A question file opened in the editor: its rows, and what the host should know of how it
 // was read (in Russian): an answer missing on the last question, questions past the 100th
@@ -61,9 +40,10 @@ struct OpenFailure {
     bool spreadsheet = false; // a spreadsheet's rows: importSpreadsheet() reads it
 };
 
-// Reads a question file as the board does (the loader's decoders), but takes what the board
-// would refuse where its rows are still plain: an odd number of lines, more than 200. Reads
-// the disk: for a worker, or before the window opens.
+// Reads a question file as the board does (the loader's decoders and verdict), but takes what
+// the board would refuse where its rows are still plain: an odd number of lines, more than
+// 200. A spreadsheet's rows are offered to the import instead. Reads the disk: for a worker,
+// or before the window opens.
 std::variant<OpenedGame, OpenFailure> openGameFile(const QString& path);
 
 } // namespace editor

@@ -24,7 +24,7 @@ qint64 questionLine(int row) { return 2 * qint64(row) + 1; }
 // ending in a name loses it to the picture.
 QString readsOtherwise(int row, const Row& texts)
 {
-    const Row read = asFileReads(texts);
+    const Row read = question_format::readsBackAs(texts);
     QStringList told;
     const auto compare = [&](const char* side, const QString& text, const QString& picture,
                              const QString& readText, const QString& readPicture) {

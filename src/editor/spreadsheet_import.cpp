@@ -1,11 +1,12 @@
 #include "editor/spreadsheet_import.h"
 
-#include "editor/csv_records.h"
+#include "editor/editor_names.h"
+#include "questions/csv_records.h"
 #include "questions/file_text.h"
 #include "questions/picture_naming.h"
+#include "questions/spreadsheet_rows.h"
 
 #include <QBuffer>
-#include <QRegularExpression>
 
 namespace editor {
 
@@ -77,12 +78,6 @@ std::variant<QString, QString> textOf(const QByteArray& bytes, const QString& fi
     return std::variant<QString, QString>(std::in_place_index<0>, text);
 }
 
-bool isNumber(const QString& cell)
-{
-    static const QRegularExpression number(QStringLiteral("^\\d{1,4}[.)]?$"));
-    return number.match(cell).hasMatch();
-}
-
 using Cells = QStringList;
 
 // A cell as the row takes it: on one line, without the blanks around it.
@@ -97,34 +92,6 @@ Cells cleaned(const csv::Record& record)
 bool isEmpty(const Cells& cells)
 {
     return std::all_of(cells.begin(), cells.end(), [](const QString& c) { return c.isEmpty(); });
-}
-
-// Whether the first column holds the questions' numbers: a number or nothing in every row,
-// and text after it in each.
-bool numbersFirst(const std::vector<Cells>& table)
-{
-    bool anyNumber = false;
-    for (const Cells& cells : table) {
-        if (isEmpty(cells.mid(1)) || !(cells[0].isEmpty() || isNumber(cells[0])))
-            return false;
-        anyNumber = anyNumber || !cells[0].isEmpty();
-    }
-    return anyNumber;
-}
-
-// Whether a row is the table's headings: a cell that names the questions ("Вопрос", "Текст
-// вопроса", "Question"), and the next the answers.
-bool isHeadings(const Cells& cells)
-{
-    const auto names = [](const QString& cell, const char16_t* russian, const char* english) {
-        return cell.size() <= 40 &&
-               (cell.contains(QString::fromUtf16(russian), Qt::CaseInsensitive) ||
-                cell.contains(QLatin1String(english), Qt::CaseInsensitive));
-    };
-    for (qsizetype k = 0; k + 1 < cells.size(); ++k)
-        if (names(cells[k], u"вопрос", "question"))
-            return names(cells[k + 1], u"ответ", "answer");
-    return false;
 }
 
 struct Taken {
@@ -144,18 +111,6 @@ Taken rowOf(const Cells& cells, qsizetype from)
     return taken;
 }
 
-// "sep=;" on the first line, as Excel reads it, names the separator.
-QChar namedSeparator(QString* text)
-{
-    static const QRegularExpression named(QStringLiteral("^sep=(.)\n"));
-    const QRegularExpressionMatch match = named.match(*text);
-    if (!match.hasMatch())
-        return {};
-    const QChar separator = match.captured(1)[0];
-    text->remove(0, match.capturedLength());
-    return separator;
-}
-
 } // namespace
 
 std::variant<ImportedRows, QString> importSpreadsheet(const QByteArray& bytes,
@@ -167,21 +122,26 @@ std::variant<ImportedRows, QString> importSpreadsheet(const QByteArray& bytes,
     QString text = std::get<0>(decoded);
     if (text.trimmed().isEmpty())
         return QStringLiteral("%1 пуст: в нём нет ни одной строки таблицы.").arg(fileOf(fileName));
-    QChar separator = namedSeparator(&text);
-    if (separator.isNull())
-        separator = csv::separatorOf(text);
-    if (separator.isNull())
-        return QStringLiteral("%1 — не таблица: ни в одной его строке нет ячеек, разделённых "
-                              "знаком «;», «,» или табуляцией. %2")
-            .arg(fileOf(fileName), kSaveAsCsv);
-
+    // The one detector the board refuses spreadsheets by tells the separator, the headings
+    // and the numbers; a text whose rows do not split alike is no table, however many commas
+    // its lines hold.
+    const QByteArray utf8 = text.toUtf8();
+    const Spreadsheet sheet = spreadsheetOf(utf8, TableSureness::ToImport);
+    if (!sheet)
+        return QStringLiteral("%1 — не таблица: его строки не делятся на одни и те же ячейки "
+                              "знаком «;», «,» или табуляцией. Если в нём вопросы и ответы на "
+                              "отдельных строках, откройте его командой «%2». %3")
+            .arg(fileOf(fileName), QString::fromUtf8(commandRow(Command::Open).name), kSaveAsCsv);
+    // "sep=;" is ASCII: as many characters as bytes.
+    const qsizetype named = namedSeparatorSize(utf8);
     std::vector<Cells> table;
-    for (const csv::Record& record : csv::recordsOf(text, separator))
+    for (const csv::Record& record :
+         csv::recordsOf(QStringView(text).sliced(named), QChar(sheet.separator)))
         if (Cells cells = cleaned(record); !isEmpty(cells))
             table.push_back(std::move(cells));
-    if (!table.empty() && isHeadings(table.front()))
+    if (!table.empty() && sheet.headings)
         table.erase(table.begin());
-    const qsizetype from = numbersFirst(table) ? 1 : 0;
+    const qsizetype from = sheet.numbers ? 1 : 0;
 
     ImportedRows imported;
     int rows = 0;

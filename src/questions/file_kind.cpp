@@ -2,6 +2,9 @@
 
 #include "questions/text_decoding.h"
 
+#include <QByteArray>
+
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -30,6 +33,21 @@ Document zipDocument(QByteArrayView head)
     return Document::Zip;
 }
 
+// A web page opens with its markup, "<!DOCTYPE html>" or "<html>", perhaps after an XML
+// declaration; a question that merely begins with a tag has no closing "</html>" or "<body".
+bool isWebPage(QByteArrayView head)
+{
+    constexpr qsizetype kLooked = 1024;
+    const QByteArray start = head.first(std::min(head.size(), kLooked)).toByteArray().toLower();
+    const QByteArray opening = start.trimmed();
+    if (!opening.startsWith('<'))
+        return false;
+    const bool declared = opening.startsWith("<!doctype html") || opening.startsWith("<html") ||
+                          (opening.startsWith("<?xml") && start.contains("<html"));
+    return declared && (start.contains("<head") || start.contains("<body") ||
+                        start.contains("<meta") || head.contains("</html>"));
+}
+
 Document documentOf(QByteArrayView head)
 {
     if (head.startsWith("PK\x03\x04"))
@@ -56,7 +74,7 @@ Document documentOf(QByteArrayView head)
             return document;
     if (head.startsWith("Rar!\x1A\x07"))
         return Document::Compressed;
-    return Document::None;
+    return isWebPage(head) ? Document::WebPage : Document::None;
 }
 
 bool isLetter(char16_t c)

@@ -27,6 +27,7 @@ struct FileKind {
         Picture,    // PNG, JPEG, GIF, BMP
         Program,    // an executable
         Compressed, // gzip, bzip2, xz, 7z, RAR
+        WebPage,    // HTML, as Writer, Word and Excel save a web page
     };
 
     Form form = Form::Bytes;

@@ -4,7 +4,7 @@ namespace Модуль1 {
 
 std::optional<LoadFailure> LoadQuestions()
 {
-    LoadOutcome outcome = readQuestionFile(kQuestionFileName);
+    LoadOutcome outcome = readQuestionFile(questionFile);
     if (auto* failure = std::get_if<LoadFailure>(&outcome))
         return *failure;
     QuestionBank& bank = std::get<QuestionBank>(outcome);

@@ -17,9 +17,12 @@ inline TextTable Otvet;       // the answer to question n in slot n
 inline PictureNames pictures; // the pictures lines name, by slot
 
 inline const QString kQuestionFileName = QStringLiteral("tur");
+// The file start-up reads: "tur" in the working directory unless the command line names
+// another. Pictures are looked for in its folder.
+inline QString questionFile = kQuestionFileName;
 
-// Fills the bank from "tur" in the working directory; on failure the bank is left empty and
-// the reason is returned.
+// Fills the bank from `questionFile`; on failure the bank is left empty and the reason is
+// returned.
 std::optional<LoadFailure> LoadQuestions();
 
 // A slot of Vopros or Otvet. Round 15 of a 99- or 100-question game offers numbers that

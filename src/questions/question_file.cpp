@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
@@ -76,16 +77,23 @@ LoadFailure failureOfRefusal(const FileRefusal& refusal)
     return failed(LoadError::ReadFailed);
 }
 
+bool isFaultOfLines(LoadError error)
+{
+    return error == LoadError::OddLineCount || error == LoadError::LastLineEmpty ||
+           error == LoadError::Spreadsheet || error == LoadError::TooManyLines;
+}
+
 std::optional<LoadFailure> questionFileFault(const FileText& file)
 {
+    // A spreadsheet first: whatever its lines, the advice for it is the import.
+    if (const Spreadsheet spreadsheet = spreadsheetOf(file)) {
+        LoadFailure failure = failed(LoadError::Spreadsheet, 1);
+        failure.spreadsheet = spreadsheet;
+        return failure;
+    }
     // The file may end after any whole pair; once line 201 has begun it is refused.
     if (file.cutShort)
         return failed(LoadError::TooManyLines, kMaxLines + 1);
-    if (const char separator = spreadsheetSeparator(file)) {
-        LoadFailure failure = failed(LoadError::Spreadsheet, 1);
-        failure.separator = separator;
-        return failure;
-    }
     const int count = int(file.lines.size());
     if (count % 2 == 0)
         return std::nullopt;
@@ -154,7 +162,7 @@ const QString kSaveAsText = QStringLiteral(
     "Сохраните вопросы как обычный текст: в Блокноте — «Файл → Сохранить как», кодировка "
     "«UTF-8»; в Word — «Сохранить как», тип «Обычный текст (*.txt)», кодировка «Юникод "
     "(UTF-8)»; в LibreOffice — «Сохранить как», тип «Текст (*.txt)». Назовите файл «tur», без "
-    "расширения, и положите его на место этого.");
+    "расширения, и положите его на место этого, или откройте табло с ним: triviada ФАЙЛ.");
 const QString kOneLineEach = QStringLiteral(
     "Табло читает вопрос и ответ на отдельных строках: строка 1 — вопрос 1, строка 2 — ответ на "
     "него, строка 3 — вопрос 2, и так далее.");
@@ -177,6 +185,7 @@ QString documentNameOf(FileKind::Document document)
     case Document::Picture: return QStringLiteral("картинка");
     case Document::Program: return QStringLiteral("программа");
     case Document::Compressed: return QStringLiteral("сжатый архив");
+    case Document::WebPage: return QStringLiteral("веб-страница (HTML)");
     case Document::None: break;
     }
     return QStringLiteral("не текст");
@@ -193,6 +202,80 @@ QString encodingNameOf(text::Encoding encoding)
     return {};
 }
 
+namespace {
+
+QString cellsSplitBy(char separator)
+{
+    switch (separator) {
+    case '\t': return QStringLiteral("табуляцией");
+    case ';': return QStringLiteral("знаком «;»");
+    default: return QStringLiteral("знаком «,»");
+    }
+}
+
+// What told a spreadsheet from question lines, beyond cells split alike in every row.
+QString spreadsheetSigns(const Spreadsheet& sheet)
+{
+    QStringList signs;
+    if (sheet.named)
+        signs << QStringLiteral("первая строка «sep=» называет разделитель");
+    if (sheet.headings)
+        signs << QStringLiteral("первая строка — заголовки «Вопрос», «Ответ»");
+    if (sheet.numbers)
+        signs << QStringLiteral("в первом столбце номера вопросов");
+    if (sheet.quotedBreaks)
+        signs << QStringLiteral("в ячейках в кавычках есть переносы строк");
+    return signs.isEmpty() ? QString()
+                           : QStringLiteral(" (%1)").arg(signs.join(QStringLiteral("; ")));
+}
+
+// What to do about a fault of the lines. A spreadsheet gets no advice about its lines: any
+// line added or deleted in it would shift its questions into answers.
+QString linesAdvice(LoadError error)
+{
+    switch (error) {
+    case LoadError::TooManyLines:
+        return QStringLiteral("Удалите лишние строки или разделите вопросы на два файла.");
+    case LoadError::OddLineCount:
+        return QStringLiteral("Допишите ответ следующей строкой или удалите лишнюю строку.");
+    case LoadError::LastLineEmpty: return QStringLiteral("Удалите пустую строку в конце файла.");
+    case LoadError::Spreadsheet:
+        return kOneLineEach +
+               QStringLiteral(" Откройте таблицу в редакторе вопросов (triviada --edit) командой "
+                              "«%1»: он разнесёт вопросы и ответы по строкам и сохранит файл "
+                              "для табло.")
+                   .arg(QString::fromUtf8(kImportCommandName));
+    default: return {};
+    }
+}
+
+} // namespace
+
+QString linesFault(const LoadFailure& failure)
+{
+    const QString line = QString::number(failure.line);
+    switch (failure.error) {
+    case LoadError::TooManyLines:
+        return QStringLiteral("в файле больше 200 строк: строка %1 лишняя, а вопросов с ответами "
+                              "может быть не больше 100 (200 строк)")
+            .arg(line);
+    case LoadError::OddLineCount:
+        return QStringLiteral("в файле нечётное число строк: %1, у вопроса в строке %1 нет "
+                              "строки с ответом")
+            .arg(line);
+    case LoadError::LastLineEmpty:
+        return QStringLiteral("последняя строка файла (%1) пустая, и из-за неё строк нечётное "
+                              "число")
+            .arg(line);
+    case LoadError::Spreadsheet:
+        return QStringLiteral("это строки таблицы: ячейки в них разделены %1, как таблицу "
+                              "сохраняют Excel, LibreOffice Calc и Google Таблицы%2")
+            .arg(cellsSplitBy(failure.spreadsheet.separator),
+                 spreadsheetSigns(failure.spreadsheet));
+    default: return {};
+    }
+}
+
 QString describeFailure(const LoadFailure& failure, const QString& absolutePath)
 {
     const QString reason =
@@ -201,7 +284,8 @@ QString describeFailure(const LoadFailure& failure, const QString& absolutePath)
     switch (failure.error) {
     case LoadError::NotFound:
         return QStringLiteral("Не найден файл вопросов «%1». Положите файл «tur» с вопросами и "
-                              "ответами в папку, из которой запускается программа.")
+                              "ответами в папку, из которой запускается программа, или назовите "
+                              "табло свой файл: triviada ФАЙЛ.")
             .arg(absolutePath);
     case LoadError::NotRegularFile:
         return QStringLiteral("«%1» — не обычный файл (папка, канал или устройство). Файл "
@@ -216,19 +300,11 @@ QString describeFailure(const LoadFailure& failure, const QString& absolutePath)
                               "файл заново или положите его на другой диск.")
             .arg(absolutePath, line, reason);
     case LoadError::TooManyLines:
-        return QStringLiteral("В файле вопросов «%1» больше 200 строк: строка %2 лишняя. В файле "
-                              "может быть не больше 100 вопросов с ответами (200 строк). Удалите "
-                              "лишние строки или разделите вопросы на два файла.")
-            .arg(absolutePath, line);
     case LoadError::OddLineCount:
-        return QStringLiteral("В файле вопросов «%1» нечётное число строк: %2. У вопроса в "
-                              "строке %2 нет строки с ответом. Допишите ответ следующей строкой "
-                              "или удалите лишнюю строку.")
-            .arg(absolutePath, line);
     case LoadError::LastLineEmpty:
-        return QStringLiteral("В файле вопросов «%1» последняя строка (%2) пустая, и из-за неё "
-                              "строк нечётное число. Удалите пустую строку в конце файла.")
-            .arg(absolutePath, line);
+    case LoadError::Spreadsheet:
+        return QStringLiteral("Файл вопросов «%1»: %2. %3")
+            .arg(absolutePath, linesFault(failure), linesAdvice(failure.error));
     case LoadError::NotText:
         return QStringLiteral("Файл вопросов «%1» — не текстовый файл, а %2. %3 %4")
             .arg(absolutePath, documentNameOf(failure.document), kOneLineEach, kSaveAsText);
@@ -249,14 +325,6 @@ QString describeFailure(const LoadFailure& failure, const QString& absolutePath)
                               "(вставлены из файла в другой кодировке). Наберите эту строку "
                               "заново и сохраните файл в кодировке UTF-8.")
             .arg(absolutePath, line, QString::number(failure.column));
-    case LoadError::Spreadsheet:
-        return QStringLiteral("Файл вопросов «%1» — строки таблицы: в каждой строке, начиная со "
-                              "строки %2, ячейки разделены знаком %3, как сохраняют Excel и "
-                              "Calc. %4 Перенесите каждый ответ на отдельную строку под его "
-                              "вопросом и сохраните файл как обычный текст.")
-            .arg(absolutePath, line,
-                 failure.separator == '\t' ? QStringLiteral("табуляции") : QStringLiteral("«;»"),
-                 kOneLineEach);
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "questions/file_kind.h"
 #include "questions/picture_names.h"
+#include "questions/spreadsheet_rows.h"
 #include "questions/text_table.h"
 
 #include <QString>
@@ -39,8 +40,12 @@ enum class LoadError {
     Utf16Unsure,    // zeros in every other byte as in UTF-16, but not surely text
     UnsureEncoding, // not UTF-8, and no single-byte encoding surely fits
     MixedLine,      // a line part in UTF-8 and part not
-    Spreadsheet,    // every line a row of cells, question and answer side by side
+    Spreadsheet,    // a spreadsheet's rows, question and answer side by side
 };
+
+// Whether the file was read as text and what is wrong lies in its lines: the editor still
+// takes such a file, and the check still reports on its lines.
+bool isFaultOfLines(LoadError error);
 
 struct LoadFailure {
     LoadError error;
@@ -54,7 +59,7 @@ struct LoadFailure {
     int column = 0;
     FileKind::Document document = FileKind::Document::None; // NotText
     text::Encoding likely = text::Encoding::Windows1251;    // UnsureEncoding
-    char separator = 0;                                     // Spreadsheet: ';' or a tab
+    Spreadsheet spreadsheet{};                              // Spreadsheet
 };
 
 // Either a whole bank or the reason there is none; never both.
@@ -64,8 +69,9 @@ using LoadOutcome = std::variant<QuestionBank, LoadFailure>;
 // line 201), into memory of the bank's own, each line in the encoding it is in (file_text.h).
 LoadOutcome readQuestionBank(QIODevice& in);
 struct FileText;
-// What makes a file read as text no question file: more than 200 lines, a spreadsheet's rows,
-// an odd number of lines.
+// What makes a file read as text no question file: a spreadsheet's rows, more than 200 lines,
+// an odd number of lines. This is the one place these rules are decided; the board, the check
+// and the editor all take their verdict from here.
 std::optional<LoadFailure> questionFileFault(const FileText& file);
 struct FileRefusal;
 // The failure a file that is no text, or no text surely read, is refused with.
@@ -79,6 +85,10 @@ LoadOutcome readQuestionFile(const QString& path);
 // The message the host sees, in Russian, naming the full path of the file, what is wrong,
 // where, and what to do about it.
 QString describeFailure(const LoadFailure& failure, const QString& absolutePath);
+// What is wrong with the lines of a file (isFaultOfLines()), in Russian, without the file's
+// name or advice: "в файле нечётное число строк: 7, у вопроса в строке 7 нет строки с
+// ответом". describeFailure() says it, and so do the check's findings and the editor's notes.
+QString linesFault(const LoadFailure& failure);
 // What a file that is no text is, as the host would name it: "документ Word (.docx)".
 QString documentNameOf(FileKind::Document document);
 // The name of an encoding as the host knows it.

@@ -1,47 +1,146 @@
 #include "questions/spreadsheet_rows.h"
 
+#include "questions/csv_records.h"
+#include "questions/file_text.h"
 #include "questions/owned_bytes.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
-// The cells the line splits into at `separator`, outside quotes; 0 when the first or the last
-// is empty. The separator and the quote are ASCII, the same in every encoding kept.
-int cellsOf(QByteArrayView line, char separator)
+// Rows a comma table must have to be refused without other signs: a question file of two or
+// three lines with one comma in each is more likely than a table of two questions.
+constexpr qsizetype kPlainCommaRows = 3;
+
+using Cells = QList<QByteArray>;
+
+bool allEmpty(const Cells& cells)
 {
-    int cells = 1;
-    bool quoted = false;
-    qsizetype cellStart = 0;
-    for (qsizetype k = 0; k < line.size(); ++k) {
-        if (line[k] == '"')
-            quoted = !quoted;
-        if (line[k] != separator || quoted)
+    return std::all_of(cells.begin(), cells.end(),
+                       [](const QByteArray& c) { return c.trimmed().isEmpty(); });
+}
+
+bool isNumber(const QByteArray& cell)
+{
+    static const QRegularExpression number(QStringLiteral("^\\d{1,4}[.)]?$"));
+    return number.match(QString::fromLatin1(cell.trimmed())).hasMatch();
+}
+
+// The words a heading row names its columns with, in Russian and in English.
+bool names(const QByteArray& cell, const char* russian, const char* english)
+{
+    const QString text = QString::fromUtf8(cell).trimmed();
+    return text.size() <= 40 && (text.contains(QString::fromUtf8(russian), Qt::CaseInsensitive) ||
+                                 text.contains(QLatin1String(english), Qt::CaseInsensitive));
+}
+
+bool isHeadings(const Cells& cells)
+{
+    for (qsizetype k = 0; k + 1 < cells.size(); ++k)
+        if (names(cells[k], "вопрос", "question"))
+            return names(cells[k + 1], "ответ", "answer");
+    return false;
+}
+
+// How the text splits at one separator: every row (the headings apart) into the same cells.
+struct Split {
+    qsizetype cells = 0; // 0: the rows disagree
+    qsizetype rows = 0;
+    bool headings = false;
+    bool numbers = true;
+    bool quotedBreaks = false;
+    bool edgesFilled = true; // text in the first cell of every row, and in another
+    // Every other row ends in "?", from the first: read as lines, questions and their answers.
+    bool alternates = true;
+};
+
+Split splitAt(QByteArrayView text, char separator)
+{
+    Split split;
+    csv::ByteRecords reader(text, separator);
+    bool first = true;
+    while (!reader.atEnd()) {
+        csv::ByteRecords::Next record = reader.next();
+        const Cells& cells = record.cells;
+        if (allEmpty(cells))
+            continue; // a blank line, or a row of empty cells Excel pads a table with
+        if (first && isHeadings(cells)) {
+            split.headings = true;
+            first = false;
             continue;
-        if (cells == 1 && k == 0)
-            return 0;
-        ++cells;
-        cellStart = k + 1;
+        }
+        first = false;
+        if (cells.size() < 2 || (split.cells != 0 && cells.size() != split.cells))
+            return {};
+        split.cells = cells.size();
+        ++split.rows;
+        split.quotedBreaks = split.quotedBreaks || record.quotedBreak;
+        split.numbers = split.numbers && isNumber(cells.front());
+        split.edgesFilled =
+            split.edgesFilled && !cells.front().trimmed().isEmpty() && !allEmpty(cells.mid(1));
+        const bool asked = cells.back().trimmed().endsWith('?');
+        split.alternates = split.alternates && asked == (split.rows % 2 == 1);
     }
-    return cellStart == line.size() ? 0 : cells;
+    split.numbers = split.numbers && split.cells >= 3;
+    return split;
+}
+
+bool sureToRefuse(const Split& split, char separator)
+{
+    if (split.headings || split.numbers || split.quotedBreaks)
+        return true;
+    // Without such a sign, lines whose questions all end in "?" and answers never do are
+    // questions and answers, whatever separators their texts hold.
+    return split.edgesFilled && !split.alternates &&
+           (separator != ',' || split.rows >= kPlainCommaRows);
 }
 
 } // namespace
 
-char spreadsheetSeparator(const FileText& file)
+qsizetype namedSeparatorSize(QByteArrayView text)
 {
-    if (file.lines.size() < 2)
+    if (text.size() < 5 || !text.startsWith("sep=") || text[4] == '\n' || text[4] == '\r')
         return 0;
-    for (const char separator : {';', '\t'}) {
-        const auto lineAt = [&](std::size_t n) {
-            return file.bytes->view(file.lines[n].begin, file.lines[n].size);
-        };
-        const int cells = cellsOf(lineAt(0), separator);
-        if (cells < 2)
-            continue;
-        bool all = true;
-        for (std::size_t n = 1; n < file.lines.size() && all; ++n)
-            all = cellsOf(lineAt(n), separator) == cells;
-        if (all)
-            return separator;
+    qsizetype end = 5;
+    if (end < text.size() && text[end] == '\r')
+        ++end;
+    if (end < text.size() && text[end] == '\n')
+        ++end;
+    return end == 5 && end < text.size() ? 0 : end;
+}
+
+Spreadsheet spreadsheetOf(QByteArrayView text, TableSureness sureness)
+{
+    Spreadsheet found;
+    if (const qsizetype named = namedSeparatorSize(text)) {
+        found.separator = text[4];
+        found.named = true;
+        return found;
     }
-    return 0;
+    for (const char separator : {'\t', ';', ','}) {
+        const Split split = splitAt(text, separator);
+        const bool rows = split.cells >= 2 && split.rows + (split.headings ? 1 : 0) >= 2;
+        if (!rows || (sureness == TableSureness::ToRefuse && !sureToRefuse(split, separator)))
+            continue;
+        found.separator = separator;
+        found.headings = split.headings;
+        found.numbers = split.numbers;
+        found.quotedBreaks = split.quotedBreaks;
+        return found;
+    }
+    return found;
+}
+
+Spreadsheet spreadsheetOf(const FileText& file)
+{
+    // One line is no table, and a very long line is looked at no more.
+    if (file.lines.size() < 2)
+        return {};
+    const qsizetype begin = file.lines.front().begin;
+    // A file cut short may end inside a quoted cell: its last line is left out.
+    const LineIndex::Line& last = file.lines[file.lines.size() - (file.cutShort ? 2 : 1)];
+    return spreadsheetOf(file.bytes->view(begin, last.begin + last.size - begin),
+                         TableSureness::ToRefuse);
 }

@@ -44,7 +44,7 @@ grep -qF "Итог: табло откроет этот файл." <<<"$out" || f
 grep -qF "Кодировка: UTF-8: весь текст — правильный UTF-8." <<<"$out" || fail "--check does not name the encoding: $out"
 echo "ok: --check checks tur without a display"
 
-for bad in --frobnicate -x "--help=all" "stray"; do
+for bad in --frobnicate -x "--help=all" "-"; do
     run "$bad"
     [ "$status" -eq 2 ] || fail "$bad: status $status, not 2: $out $err"
     [ -z "$out" ] || fail "$bad: printed on standard output: $out"
@@ -52,6 +52,25 @@ for bad in --frobnicate -x "--help=all" "stray"; do
     [[ "$err" == "triviada: "* ]] || fail "$bad: the fault reads '$err'"
     echo "ok: $bad -> status 2, '$err'"
 done
+
+# A question file of any name, in another folder: --check and the board read that one.
+mkdir "$e2e_tmp/other"
+named="$e2e_tmp/other/вопросы ПДД.txt"
+printf 'Что за знак?\nСтоп\nА этот?\nУступи дорогу\n' >"$named"
+for order in "--check FILE" "FILE --check"; do
+    if [ "$order" = "--check FILE" ]; then run --check "$named"; else run "$named" --check; fi
+    [ "$status" -eq 0 ] || fail "$order: status $status: $out $err"
+    grep -qF "Файл вопросов: $named" <<<"$out" || fail "$order does not check $named: $out"
+    grep -qF "Строк: 4, вопросов: 2" <<<"$out" || fail "$order read another file: $out"
+done
+echo "ok: --check and a file named on its own check that file"
+rm "$named"
+QT_QPA_PLATFORM=offscreen timeout 20 "$program" "$named" >/dev/null 2>"$e2e_tmp/err"
+status=$?
+err="$(cat "$e2e_tmp/err")"
+[ "$status" -eq 1 ] || fail "a missing named file: status $status, not 1: $err"
+grep -qF "«$named»" <<<"$err" || fail "a missing named file is not named: $err"
+echo "ok: a missing question file named on the command line is named in the refusal"
 
 # With no argument the board opens: in an X server of the test's own, its window is mapped
 # and viewable, keeps running, and has drawn its board: a picture of the window has at least

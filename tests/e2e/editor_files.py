@@ -109,12 +109,12 @@ def cases():
         "libreoffice-odt": refused(odt(), "документ LibreOffice Writer (.odt)"),
         "wordpad-rtf": refused(rtf(), "документ RTF"),
         "excel-csv": refused("".join("%s;%s\r\n" % p for p in GAME).encode("cp1251"),
-                             "ячейки разделены знаком «;»"),
+                             "ячейки в них разделены знаком «;»"),
         "excel-unicode-text": refused(
             b"\xff\xfe" + "".join("%s\t%s\r\n" % p for p in GAME).encode("utf-16-le"),
-            "ячейки разделены знаком табуляции"),
+            "ячейки в них разделены табуляцией"),
         "an-empty-line-at-the-end": refused((game + "\r\n").encode("cp1251"),
-                                            "последняя строка (9) пустая"),
+                                            "последняя строка файла (9) пустая"),
         "utf8-with-one-windows1251-letter": refused(
             one_1251_letter, "строка 3 записана в двух кодировках"),
         "koi8r-too-short-to-be-sure": refused("Кто?\r\nЯ\r\n".encode("koi8_r"),

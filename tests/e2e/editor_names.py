@@ -6,8 +6,10 @@ by the choice's. A key is spelled as xdotool takes it."""
 import os
 import re
 
-NAMES_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src",
-                            "editor", "editor_names.cpp")
+SOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src")
+NAMES_SOURCE = os.path.join(SOURCES, "editor", "editor_names.cpp")
+# A name the table takes from a lower layer, which gives its advice in the same words.
+NAMED_ELSEWHERE = os.path.join(SOURCES, "questions", "spreadsheet_rows.h")
 
 
 # The keys of the table as xdotool spells them: the desktop's standard ones (as Qt has them
@@ -33,12 +35,18 @@ def _key(standard, own):
     return "+".join(_qt_key(part) for part in own.split("|"))
 
 
+def _constants():
+    text = open(NAMED_ELSEWHERE, encoding="utf-8").read()
+    return dict(re.findall(r'constexpr const char\* (\w+) = "([^"]*)";', text))
+
+
 def _names():
     text = open(NAMES_SOURCE, encoding="utf-8").read()
-    rows = re.findall(r'\{Command::(\w+), "([^"]*)",\s*"[^"]*"(?:\s*"[^"]*")*,\s*'
+    constants = _constants()
+    rows = re.findall(r'\{Command::(\w+), (?:"([^"]*)"|(\w+)),\s*"[^"]*"(?:\s*"[^"]*")*,\s*'
                       r'QKeySequence::(\w+),\s*([^}]*)\}', text)
-    commands = {command: name for command, name, _, _ in rows}
-    keys = {command: _key(standard, own.strip()) for command, _, standard, own in rows}
+    commands = {command: name or constants[constant] for command, name, constant, _, _ in rows}
+    keys = {command: _key(standard, own.strip()) for command, _, _, standard, own in rows}
     fields = dict(re.findall(r'case Field::(\w+): return "([^"]*)"', text))
     choices = {choice: name.replace("&", "")
                for choice, name in re.findall(r'case Choice::(\w+): return "([^"]*)"', text)}

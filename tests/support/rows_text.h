@@ -14,3 +14,13 @@ inline QString rowsText(const editor::Rows& rows)
                    .arg(row.question, row.answer, row.questionPicture, row.answerPicture);
     return out.join(QLatin1Char('\n'));
 }
+
+// The rows the board's bank holds, as the editor holds them.
+inline editor::Rows bankRows(const QuestionBank& bank)
+{
+    editor::Rows rows;
+    for (int n = 1; n <= bank.kol; ++n)
+        rows.push_back({bank.Vopros[n], bank.Otvet[n], bank.pictures.name(PictureSide::Question, n),
+                        bank.pictures.name(PictureSide::Answer, n)});
+    return rows;
+}
