@@ -359,7 +359,7 @@ void EditorSaveTest::aWriteProtectedFileIsRefusedUnlessAllowed()
 void EditorSaveTest::oneEditorHoldsAFile()
 {
     QTemporaryDir dir;
-    const QString folder = dir.filePath("drafts");
+    const QString folder = dir.filePath("locks");
     const QString gameFile = dir.filePath("tur");
     {
         const editor::EditorLock first = editor::EditorLock::take(gameFile, folder);
@@ -371,17 +371,18 @@ void EditorSaveTest::oneEditorHoldsAFile()
         QVERIFY(editor::EditorLock::take(dir.filePath("tur2"), folder).held());
     }
     QVERIFY(editor::EditorLock::take(gameFile, folder).held());
-    // The lock lies beside the draft, and is the user's alone.
-    const editor::DraftStore draft(gameFile, folder);
-    QCOMPARE(QFileInfo(draft.lockPath()).path(), QFileInfo(draft.path()).path());
-    QCOMPARE(modeOf(draft.lockPath()), 0600);
+    // The lock is named as the draft is, in the user's state folder, for the user alone.
+    const QString lock = folder + '/' + editor::DraftStore(gameFile).key() + ".lock";
+    QCOMPARE(modeOf(lock), 0600);
+    QCOMPARE(modeOf(folder), 0700);
+    QCOMPARE(editor::EditorLock::standardFolder(), state_.path() + "/triviada/locks");
 }
 
 // An editor that crashed leaves its lock's file behind, never its lock: the next one takes it.
 void EditorSaveTest::theLockOfAnEditorThatDiedIsTakenOver()
 {
     QTemporaryDir dir;
-    const QString folder = dir.filePath("drafts");
+    const QString folder = dir.filePath("locks");
     const QString gameFile = dir.filePath("tur");
     const pid_t child = ::fork();
     if (child == 0) {
@@ -391,7 +392,7 @@ void EditorSaveTest::theLockOfAnEditorThatDiedIsTakenOver()
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    QVERIFY(QFile::exists(editor::DraftStore(gameFile, folder).lockPath()));
+    QVERIFY(QFile::exists(folder + '/' + editor::DraftStore(gameFile).key() + ".lock"));
     QVERIFY(editor::EditorLock::take(gameFile, folder).held());
 }
 

@@ -1,6 +1,7 @@
 #include "editor/editor_lock.h"
 
 #include "editor/draft_store.h"
+#include "journal/journal_folder.h"
 
 #include <QFile>
 
@@ -10,13 +11,18 @@
 
 namespace editor {
 
+QString EditorLock::standardFolder()
+{
+    return JournalFolder::standard().path() + QStringLiteral("/locks");
+}
+
 EditorLock EditorLock::take(const QString& gameFile, const QString& folder)
 {
-    const DraftStore draft(gameFile, folder.isEmpty() ? DraftStore::standardFolder() : folder);
     EditorLock lock;
-    const QString path = draft.lockPath();
+    const QString path =
+        QStringLiteral("%1/%2.lock").arg(folder, DraftStore(gameFile, folder).key());
     QString reason;
-    if (draft.makeFolder(&reason)) {
+    if (makePrivateFolders(folder, &reason)) {
         lock.held_ = journal::HeldJournal(
             ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
         if (!lock.held_.isOpen())

@@ -6,15 +6,17 @@
 
 namespace editor {
 
-// One editor a question file: the editor that edits a file holds a lock (flock) on a file
-// beside the file's draft for as long as it has the file open, and the kernel lets it go when
-// the process ends, however it ends; the lock of an editor that crashed is the next one's.
+// One editor a question file: the editor that edits a file holds a lock (flock) on a file of
+// the file's name in the user's state folder ($XDG_STATE_HOME/triviada/locks, named as the
+// draft is) for as long as it has the file open, and the kernel lets it go when the process
+// ends, however it ends; the lock of an editor that crashed is the next one's.
 // Another editor on the same file is told who holds it, and may open it to read only.
 class EditorLock {
   public:
-    // The lock of the question file at `gameFile`, among the drafts in `folder` (the user's
-    // by default): taken, held by another editor, or not to be had at all.
-    static EditorLock take(const QString& gameFile, const QString& folder = QString());
+    // The lock of the question file at `gameFile`, among the locks in `folder`: taken, held by
+    // another editor, or not to be had at all.
+    static EditorLock take(const QString& gameFile, const QString& folder = standardFolder());
+    static QString standardFolder();
 
     bool held() const { return held_.isOpen(); }
     // Another editor holds it.
