@@ -57,55 +57,58 @@ Rows numbered(int n, const QString& prefix = QStringLiteral("Вопрос"))
 
 QString describe(EditorWindow& window) { return rowsText(window.model().rows()); }
 
-// Presses the button of this name on the next question box the window asks.
-class BoxAnswer : public QObject {
+// Answers the next modal window of type W the window opens, once it is up: `answer` does it
+// and says whether it could.
+template <typename W>
+class ModalAnswer : public QObject {
   public:
-    explicit BoxAnswer(const QString& button) : button_(button)
+    explicit ModalAnswer(std::function<bool(W*)> answer) : answer_(std::move(answer))
     {
         connect(&poll_, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
+            auto* modal = qobject_cast<W*>(QApplication::activeModalWidget());
+            if (!modal || !answer_(modal))
                 return;
-            for (QAbstractButton* candidate : box->buttons())
-                if (candidate->accessibleName() == button_) {
-                    poll_.stop();
-                    pressed = true;
-                    candidate->click();
-                    return;
-                }
+            poll_.stop();
+            pressed = true;
         });
         poll_.start(10);
     }
     bool pressed = false;
 
   private:
-    QString button_;
+    std::function<bool(W*)> answer_;
     QTimer poll_;
 };
 
-// Chooses this file in the next file dialog the window opens.
-class FileDialogAnswer : public QObject {
+// Presses the button of this name on the next question box the window asks.
+class BoxAnswer : public ModalAnswer<QMessageBox> {
   public:
-    explicit FileDialogAnswer(const QString& path) : path_(path)
+    explicit BoxAnswer(const QString& button)
+        : ModalAnswer([button](QMessageBox* box) {
+              for (QAbstractButton* candidate : box->buttons())
+                  if (candidate->accessibleName() == button) {
+                      candidate->click();
+                      return true;
+                  }
+              return false;
+          })
     {
-        connect(&poll_, &QTimer::timeout, this, [this] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll_.stop();
-            answered = true;
-            // Typed in the dialog's field of the name, as the host types it.
-            dialog->setDirectory(QFileInfo(path_).path());
-            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QFileInfo(path_).fileName());
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        });
-        poll_.start(10);
     }
-    bool answered = false;
+};
 
-  private:
-    QString path_;
-    QTimer poll_;
+// Chooses this file in the next file dialog the window opens, its name typed in the
+// dialog's field of the name, as the host types it.
+class FileDialogAnswer : public ModalAnswer<QFileDialog> {
+  public:
+    explicit FileDialogAnswer(const QString& path)
+        : ModalAnswer([path](QFileDialog* dialog) {
+              dialog->setDirectory(QFileInfo(path).path());
+              dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QFileInfo(path).fileName());
+              QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+              return true;
+          })
+    {
+    }
 };
 
 // A box's button as the window names it: its choice without the "&".
@@ -590,7 +593,7 @@ void EditorWindowTest::saveAsEditsTheFileChosen()
     const QString chosen = dir_->filePath("вопросы ПДД.txt");
     FileDialogAnswer answer(chosen);
     action(window, Command::SaveAs)->trigger();
-    QVERIFY(answer.answered);
+    QVERIFY(answer.pressed);
     QTRY_COMPARE(window.path(), chosen);
     QTRY_VERIFY(!window.modified());
     QCOMPARE(fileLine(chosen), QString("Для ПДД"));

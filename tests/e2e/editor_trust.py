@@ -41,19 +41,7 @@ import editor_atspi as ed
 CHOICES = ed.CHOICES
 
 
-def editor_of(process):
-    """The editor's window in the program running as `process`."""
-
-    def find():
-        for app, frames in programs():
-            if app.get_process_id() != process:
-                continue
-            for frame in frames:
-                if ed._table_of(frame) is not None:
-                    return frame
-        raise Mismatch("no editor's window in process %d" % process)
-
-    return retry("the editor of process %d" % process, find, 30)
+editor_of = ed.editor_frame
 
 
 def box(process, wanted, seconds=20):
@@ -220,17 +208,7 @@ def save(process):
 
 
 def play(process):
-    frame = editor_of(process)
-    ed.give(frame, "Play")
-    print("ok: «%s» pressed" % ed.COMMANDS["Play"])
-
-    def started():
-        found = ed.boards_besides(process)
-        if len(found) != 1:
-            raise Mismatch("%d boards besides the editor's own" % len(found))
-        return found[0]
-
-    print(retry("the board «Играть» started", started))
+    print(ed.play(process))
 
 
 def saved_as(process, name):
