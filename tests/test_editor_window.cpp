@@ -27,12 +27,14 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 
+#include <cstdio>
 #include <memory>
 #include <sys/stat.h>
 
@@ -173,6 +175,7 @@ class EditorWindowTest : public QObject {
     void aWriteProtectedFileIsReplacedOnlyWhenAsked_data();
     void aWriteProtectedFileIsReplacedOnlyWhenAsked();
     void saveAsEditsTheFileChosen();
+    void aLongQuestionShowsWholeInItsField();
     void rowsAreMarkedAsTheCheckSays();
     void aPictureIsNamedBelowTheFolderOnly();
     void aDraftStaysUntilTheHostChooses();
@@ -518,6 +521,15 @@ void EditorWindowTest::aFileChangedOnDiskWhileOpenIsSeen()
     action(window, Command::Save)->trigger();
     QTRY_COMPARE(fileLine(path), QString("Новый с диска"));
     QCOMPARE(fileLine(path + ".bak"), QString("Ещё новее"));
+    QTRY_VERIFY(!window.modified());
+
+    // The file the save put in place is watched in its turn, and so is the next one.
+    for (const QString& next : {QStringLiteral("После сохранения"), QStringLiteral("И ещё")}) {
+        QVERIFY(writeFile(path + ".new", (next + "\nОтвет\n").toUtf8()));
+        QVERIFY(::rename(QFile::encodeName(path + ".new").constData(),
+                         QFile::encodeName(path).constData()) == 0);
+        QTRY_COMPARE_WITH_TIMEOUT(window.model().rows()[0].question, next, 10000);
+    }
 }
 
 // A second window on the same file is told, opens it to read only, and never writes the
@@ -811,6 +823,30 @@ void EditorWindowTest::aRowSelectedByAScreenReaderIsTheOneEdited()
     type(window.panel()->field(RowsModel::Answer), "!");
     QCOMPARE(model.rows()[3].answer, numbered(5)[3].answer + "!");
     QCOMPARE(model.rows()[0], numbered(5)[0]);
+}
+
+// A 265-letter question wraps in its field, which grows to show it all: nothing to scroll.
+void EditorWindowTest::aLongQuestionShowsWholeInItsField()
+{
+    const QString question =
+        QStringLiteral("Водитель подъезжает к нерегулируемому пешеходному переходу, на котором "
+                       "стоит человек с белой тростью, а сзади сигналят; что он должен сделать "
+                       "по правилам и по совести, и почему «зебра» без светофора — не повод "
+                       "спешить, даже если машин нету, а до дома рукой подать?!");
+    QCOMPARE(question.size(), 265);
+    Rows rows = numbered(2);
+    rows[0].question = question;
+    EditorWindow& window = open(rows);
+    window.resize(1000, 700);
+    window.selectRow(0);
+    auto* field = static_cast<editor::WrapField*>(window.panel()->field(RowsModel::Question));
+    QTRY_VERIFY2(field->lines() >= 3, qPrintable(QString::number(field->lines())));
+    QTRY_COMPARE(field->verticalScrollBar()->maximum(), 0);
+    QVERIFY(field->height() >= field->lines() * field->fontMetrics().lineSpacing());
+    // A short one takes one line again.
+    window.selectRow(1);
+    QTRY_COMPARE(field->lines(), 1);
+    QTRY_VERIFY(field->height() < 3 * field->fontMetrics().lineSpacing());
 }
 
 QTEST_MAIN(EditorWindowTest)
