@@ -472,6 +472,19 @@ while read -r name im iw cm cw growth child; do
     row "picture $name: peak of a child; growth in process (MiB)" "$(fmt "$(awk -v a="$child" 'BEGIN { print a / 1024 }')")" \
         "$(fmt "$(awk -v a="$growth" 'BEGIN { print a / 1024 }')") in process" "-" "-" "-"
 done < <("$bench/bench_picture_child" "$pictures" 15 2>/dev/null)
+# The editor's row marks: a row's move against the first marking of the 100-question game.
+if [ -x "$bench/bench_row_move" ]; then
+    moves=()
+    firsts=()
+    for _ in $(seq "$runs"); do
+        out="$(QT_QPA_PLATFORM=offscreen "$bench/bench_row_move" 20 2>/dev/null)"
+        firsts+=("$(awk '/^first marking/ { print $3 }' <<<"$out")")
+        moves+=("$(awk '/^row move/ { print $4 }' <<<"$out")")
+    done
+    mm="$(printf '%s\n' "${moves[@]}" | median)" fm="$(printf '%s\n' "${firsts[@]}" | median)"
+    row "editor: row 1 moved to the end of 100, marks again (ms)" "$(fmt "$mm" 2)" \
+        "$(fmt "$fm" 2) first marking" "$(ratio "$mm" "$fm")x" "<= 1 ms" "$(within "$mm" 1)"
+fi
 # Qt SVG against librsvg, the board's SVG renderer, on the example game's signs.
 if [ -x "$bench/bench_svg_render" ]; then
     while read -r name qt rsvg differ; do

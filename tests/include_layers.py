@@ -4,7 +4,8 @@
 Each folder of src/ is a layer and may include headers of its own folder and of the layers it
 builds on; a header of any other folder of src/ is a fault, whether it is included as
 "folder/name.h" or as <folder/name.h> (src/ is an include folder of every layer, so both
-compile). A layer on Qt Core alone may include no header of another Qt module, and the names
+compile). No two files of one folder include each other in a circle, however long: a file
+is its header and its source together. A layer on Qt Core alone may include no header of another Qt module, and the names
 of the controls include nothing. Usage: include_layers.py SRC_DIR [QTCORE_DIR]; without
 QTCORE_DIR, Qt Core's headers are looked for where Qt installs them (qmake6, then Debian's folders).
 """
@@ -58,6 +59,71 @@ def qt_faults(path, layer, text, qt_core):
     return faults
 
 
+def circles(includes):
+    """Each circle of `includes` (a file to the files of its folder it includes), as the
+    files along it, the first again at the end; one circle per group of files caught in one."""
+    index, low, stack, on_stack, found = {}, {}, [], set(), []
+
+    def visit(start):
+        # Tarjan's strongly connected components, without recursion.
+        work = [(start, iter(sorted(includes.get(start, ()))))]
+        index[start] = low[start] = len(index)
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            unit, targets = work[-1]
+            advanced = False
+            for target in targets:
+                if target not in index:
+                    index[target] = low[target] = len(index)
+                    stack.append(target)
+                    on_stack.add(target)
+                    work.append((target, iter(sorted(includes.get(target, ())))))
+                    advanced = True
+                    break
+                if target in on_stack:
+                    low[unit] = min(low[unit], index[target])
+            if advanced:
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[unit])
+            if low[unit] == index[unit]:
+                group = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    group.append(member)
+                    if member == unit:
+                        break
+                if len(group) > 1:
+                    found.append(path_around(includes, set(group)))
+
+    for unit in sorted(includes):
+        if unit not in index:
+            visit(unit)
+    return found
+
+
+def path_around(includes, group):
+    """A circle through the first file of `group`, by the shortest way back to it."""
+    first = min(group)
+    previous = {first: None}
+    queue = [first]
+    while queue:
+        unit = queue.pop(0)
+        for target in sorted(includes.get(unit, ())):
+            if target == first:
+                way = [unit]
+                while previous[way[-1]] is not None:
+                    way.append(previous[way[-1]])
+                return list(reversed(way)) + [first]
+            if target in group and target not in previous:
+                previous[target] = unit
+                queue.append(target)
+    return [first, first]
+
+
 def installed_qt_core():
     """Qt Core's header folder as installed, or None."""
     places = []
@@ -87,6 +153,8 @@ def main() -> int:
     faults = []
     seen = 0
     folders = {path.name for path in src.iterdir() if path.is_dir()}
+    # A file of a folder, by its path without the ending, to those of its folder it includes.
+    within = {}
     for path in sorted(src.rglob("*")):
         if path.suffix not in {".h", ".cpp"}:
             continue
@@ -110,6 +178,13 @@ def main() -> int:
                 faults.append(f"{path}: include {named} does not name its folder")
             elif folder != layer and folder not in ALLOWED[layer]:
                 faults.append(f"{path}: {layer} may not include {named}")
+            unit = path.relative_to(src).with_suffix("").as_posix()
+            within.setdefault(unit, set())
+            target_unit = str(pathlib.PurePosixPath(target).with_suffix(""))
+            if folder == layer and target_unit != unit:
+                within[unit].add(target_unit)
+    for circle in circles(within):
+        faults.append(f"{src}: include circle " + " -> ".join(circle))
     for fault in faults:
         print(fault)
     print(f"{seen} includes checked, {len(faults)} faults")

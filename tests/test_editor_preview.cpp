@@ -157,8 +157,8 @@ void EditorPreviewTest::thePreviewIsTheBoard()
              qPrintable(whereTheyDiffer(previewAnswer, board.answer)));
 }
 
-// The preview's boards are never on a screen, so a screen reader does not list them; the
-// editor and a board the host plays on are there as ever.
+// The preview draws the board's strips without a window of its own, so a screen reader lists
+// the editor and a board the host plays on, and no window that is never on a screen.
 void EditorPreviewTest::screenReadersSeeTheEditorAndTheBoardOnly()
 {
     editor::OpenedGame game;
@@ -188,7 +188,7 @@ void EditorPreviewTest::screenReadersSeeTheEditorAndTheBoardOnly()
             listed << shown->text(QAccessible::Name);
         }
     }
-    QCOMPARE(unseen, 2); // the preview's boards, at the designed size and full screen
+    QCOMPARE(unseen, 0);
     QVERIFY2(listed.contains(QStringLiteral("ТРИВИАДА")), qPrintable(listed.join(", ")));
     QVERIFY2(listed.size() == 2, qPrintable(listed.join(", ")));
 }

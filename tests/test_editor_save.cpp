@@ -10,6 +10,9 @@
 #include "editor/atomic_save.h"
 #include "editor/draft_store.h"
 #include "editor/editor_disk.h"
+#include "editor/editor_lock.h"
+#include "editor/russian_plural.h"
+#include "questions/backup_name.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +24,8 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using editor::Row;
 using editor::Rows;
@@ -71,6 +76,16 @@ class EditorSaveTest : public QObject {
     void aDiskWithoutHardLinksGetsACopy();
     void aNewFileNeedsNoBackup();
     void aLongNameIsSaved();
+    void theLongestNameHasABackup_data();
+    void theLongestNameHasABackup();
+    void theSameBytesAgainKeepTheBackup();
+    void aFileChangedSinceItWasReadIsRefused_data();
+    void aFileChangedSinceItWasReadIsRefused();
+    void aWriteProtectedFileIsRefusedUnlessAllowed();
+    void oneEditorHoldsAFile();
+    void theLockOfAnEditorThatDiedIsTakenOver();
+    void countsTakeTheirRussianForm_data();
+    void countsTakeTheirRussianForm();
     void thePermissionBitsAreKept();
     void aLinkIsWrittenThrough();
     void aFolderThatIsNoneIsTold();
@@ -119,7 +134,7 @@ void EditorSaveTest::aFailingDiskLeavesTheOldFileWhole()
     QTemporaryDir dir;
     const QString path = dir.filePath("tur");
     QVERIFY(writeFile(path, kOld));
-    QVERIFY(writeFile(editor::backupPathOf(path), kOlder));
+    QVERIFY(writeFile(question_files::backupPathFor(path), kOlder));
 
     editor::SaveOutcome outcome;
     {
@@ -128,7 +143,7 @@ void EditorSaveTest::aFailingDiskLeavesTheOldFileWhole()
     }
     QVERIFY(!outcome.saved);
     QCOMPARE(fileBytes(path), kOld);
-    QCOMPARE(fileBytes(editor::backupPathOf(path)), kOlder);
+    QCOMPARE(fileBytes(question_files::backupPathFor(path)), kOlder);
     QCOMPARE(filesIn(dir.path()), (QStringList{"tur", "tur.bak"}));
     QVERIFY2(outcome.error.contains(path), qPrintable(outcome.error));
     QVERIFY2(outcome.error.contains(QString::fromLocal8Bit(std::strerror(errorNumber))),
@@ -160,7 +175,7 @@ void EditorSaveTest::aSaveKeepsTheOldFileAsTheBackup()
     QTemporaryDir dir;
     const QString path = dir.filePath("tur");
     QVERIFY(writeFile(path, kOld));
-    QVERIFY(writeFile(editor::backupPathOf(path), kOlder));
+    QVERIFY(writeFile(question_files::backupPathFor(path), kOlder));
     const editor::SaveOutcome first = editor::saveAtomically(path, kNew);
     QVERIFY2(first.saved, qPrintable(first.error));
     QCOMPARE(first.error, QString());
@@ -182,7 +197,7 @@ void EditorSaveTest::aDiskWithoutHardLinksGetsACopy()
     const QString path = dir.filePath("tur");
     QVERIFY(writeFile(path, kOld));
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
-    QVERIFY(writeFile(editor::backupPathOf(path), kOlder));
+    QVERIFY(writeFile(question_files::backupPathFor(path), kOlder));
     editor::SaveOutcome outcome;
     {
         const DiskFault fault(dir.path(), "link", 0, 0, "EPERM");
@@ -201,7 +216,7 @@ void EditorSaveTest::aDiskWithoutHardLinksGetsACopy()
     }
     QVERIFY(!outcome.saved);
     QCOMPARE(fileBytes(path), kNew);
-    QCOMPARE(fileBytes(editor::backupPathOf(path)), kOld);
+    QCOMPARE(fileBytes(question_files::backupPathFor(path)), kOld);
     QCOMPARE(filesIn(dir.path()), (QStringList{"tur", "tur.bak"}));
 }
 
@@ -232,6 +247,187 @@ void EditorSaveTest::aLongNameIsSaved()
     QCOMPARE(fileBytes(outcome.backup), kOld);
 }
 
+void EditorSaveTest::theLongestNameHasABackup_data()
+{
+    QTest::addColumn<QString>("name");
+    // 127 two-byte letters: 254 bytes, and 255 with one more byte.
+    QTest::newRow("254 bytes of Cyrillic") << QString(127, u'я');
+    QTest::newRow("255 bytes, ASCII at the end") << QString(127, u'я') + "x";
+    QTest::newRow("250 bytes and a name's dot") << QString(123, u'ж') + ".txt";
+    QTest::newRow("a letter beyond the BMP at the cut")
+        << QString(125, u'я') + QString::fromUtf8("\xF0\x9F\x98\x80");
+}
+
+// The save of a file of a name near the longest keeps its backup, under a name the folder
+// takes.
+void EditorSaveTest::theLongestNameHasABackup()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QVERIFY2(writeFile(path, kOld), "the file's own name must be one the folder takes");
+    const editor::SaveOutcome outcome = editor::saveAtomically(path, kNew);
+    QVERIFY2(outcome.saved, qPrintable(outcome.error));
+    QCOMPARE(fileBytes(outcome.backup), kOld);
+    const QString backup = QFileInfo(outcome.backup).fileName();
+    QVERIFY(backup.endsWith(".bak"));
+    QVERIFY(QFile::encodeName(backup).size() <= 255);
+    QCOMPARE(QString::fromUtf8(QFile::encodeName(backup)), backup);
+    QCOMPARE(filesIn(dir.path()).size(), 2);
+    // Saved again: the one backup replaced, none added.
+    QVERIFY(editor::saveAtomically(path, "Третий\n\n").saved);
+    QCOMPARE(fileBytes(outcome.backup), kNew);
+    QCOMPARE(filesIn(dir.path()).size(), 2);
+}
+
+// Ctrl+S and then «Играть» save twice: the second, with the same bytes, writes nothing, and
+// the backup stays the file as it was before the first.
+void EditorSaveTest::theSameBytesAgainKeepTheBackup()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tur");
+    QVERIFY(writeFile(path, kOld));
+    const editor::SaveOutcome first = editor::saveAtomically(path, kNew);
+    QVERIFY(first.saved);
+    QVERIFY(!first.unchanged);
+    const editor::SaveOutcome second = editor::saveAtomically(path, kNew);
+    QVERIFY2(second.saved, qPrintable(second.error));
+    QVERIFY(second.unchanged);
+    QCOMPARE(second.backup, QString());
+    QCOMPARE(fileBytes(path), kNew);
+    QCOMPARE(fileBytes(question_files::backupPathFor(path)), kOld);
+    QCOMPARE(second.version, editor::versionOfBytes(kNew));
+}
+
+void EditorSaveTest::aFileChangedSinceItWasReadIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("onDisk"); // the file when the save comes; "-" for none
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("as it was read") << kOld << false;
+    QTest::newRow("changed by someone else") << QByteArray("Их вопрос\nИх ответ\n") << true;
+    QTest::newRow("removed") << QByteArray("-") << true;
+    QTest::newRow("touched, the same bytes") << kOld << false;
+}
+
+void EditorSaveTest::aFileChangedSinceItWasReadIsRefused()
+{
+    QFETCH(QByteArray, onDisk);
+    QFETCH(bool, refused);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tur");
+    QVERIFY(writeFile(path, kOld));
+    editor::SaveOptions options;
+    options.expected = editor::versionOf(path);
+    QCOMPARE(*options.expected, editor::versionOfBytes(kOld));
+    if (onDisk == "-")
+        QVERIFY(QFile::remove(path));
+    else
+        QVERIFY(writeFile(path, onDisk));
+    const editor::SaveOutcome outcome = editor::saveAtomically(path, kNew, options);
+    QCOMPARE(outcome.saved, !refused);
+    QCOMPARE(outcome.refused, refused ? editor::SaveOutcome::Refusal::ChangedOnDisk
+                                      : editor::SaveOutcome::Refusal::None);
+    QCOMPARE(fileBytes(path), refused ? (onDisk == "-" ? QByteArray("(none)") : onDisk) : kNew);
+    QCOMPARE(outcome.version, editor::versionOf(path));
+    if (refused)
+        QVERIFY2(outcome.error.contains(path), qPrintable(outcome.error));
+}
+
+// Renaming over a file needs the folder's right only: a file without write bits is refused
+// all the same, root's saves included, until the caller allows it.
+void EditorSaveTest::aWriteProtectedFileIsRefusedUnlessAllowed()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tur");
+    QVERIFY(writeFile(path, kOld));
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    editor::SaveOutcome outcome = editor::saveAtomically(path, kNew);
+    QCOMPARE(outcome.refused, editor::SaveOutcome::Refusal::WriteProtected);
+    QVERIFY(!outcome.saved);
+    QCOMPARE(fileBytes(path), kOld);
+    QCOMPARE(filesIn(dir.path()), QStringList{"tur"});
+    editor::SaveOptions options;
+    options.replaceProtected = true;
+    outcome = editor::saveAtomically(path, kNew, options);
+    QVERIFY2(outcome.saved, qPrintable(outcome.error));
+    QCOMPARE(fileBytes(path), kNew);
+    QCOMPARE(modeOf(path), 0444);
+}
+
+// The lock is per file, and held by one open file of it only: a second editor, in this
+// process or another, finds it busy and is told the holder's process.
+void EditorSaveTest::oneEditorHoldsAFile()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("locks");
+    const QString gameFile = dir.filePath("tur");
+    {
+        const editor::EditorLock first = editor::EditorLock::take(gameFile, folder);
+        QVERIFY(first.held());
+        const editor::EditorLock second = editor::EditorLock::take(gameFile, folder);
+        QVERIFY(!second.held());
+        QVERIFY(second.busy());
+        QCOMPARE(second.holder(), qint64(::getpid()));
+        QVERIFY(editor::EditorLock::take(dir.filePath("tur2"), folder).held());
+    }
+    QVERIFY(editor::EditorLock::take(gameFile, folder).held());
+    // The lock is named as the draft is, in the user's state folder, for the user alone.
+    const QString lock = folder + '/' + editor::DraftStore(gameFile).key() + ".lock";
+    QCOMPARE(modeOf(lock), 0600);
+    QCOMPARE(modeOf(folder), 0700);
+    QCOMPARE(editor::EditorLock::standardFolder(), state_.path() + "/triviada/locks");
+}
+
+// An editor that crashed leaves its lock's file behind, never its lock: the next one takes it.
+void EditorSaveTest::theLockOfAnEditorThatDiedIsTakenOver()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("locks");
+    const QString gameFile = dir.filePath("tur");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const editor::EditorLock lock = editor::EditorLock::take(gameFile, folder);
+        ::_exit(lock.held() ? 0 : 1); // gone without a word, as in a crash
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QVERIFY(QFile::exists(folder + '/' + editor::DraftStore(gameFile).key() + ".lock"));
+    QVERIFY(editor::EditorLock::take(gameFile, folder).held());
+}
+
+void EditorSaveTest::countsTakeTheirRussianForm_data()
+{
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<QString>("told");
+    for (const auto& [count, told] :
+         std::initializer_list<std::pair<qint64, const char*>>{{0, "0 вопросов"},
+                                                               {1, "1 вопрос"},
+                                                               {2, "2 вопроса"},
+                                                               {3, "3 вопроса"},
+                                                               {4, "4 вопроса"},
+                                                               {5, "5 вопросов"},
+                                                               {11, "11 вопросов"},
+                                                               {12, "12 вопросов"},
+                                                               {14, "14 вопросов"},
+                                                               {21, "21 вопрос"},
+                                                               {22, "22 вопроса"},
+                                                               {25, "25 вопросов"},
+                                                               {100, "100 вопросов"},
+                                                               {101, "101 вопрос"},
+                                                               {111, "111 вопросов"},
+                                                               {112, "112 вопросов"},
+                                                               {122, "122 вопроса"}})
+        QTest::addRow("%lld", static_cast<long long>(count)) << count << QString::fromUtf8(told);
+}
+
+void EditorSaveTest::countsTakeTheirRussianForm()
+{
+    QFETCH(qint64, count);
+    QFETCH(QString, told);
+    QCOMPARE(editor::countOf(count, "вопрос", "вопроса", "вопросов"), told);
+}
+
 void EditorSaveTest::thePermissionBitsAreKept()
 {
     QTemporaryDir dir;
@@ -239,9 +435,9 @@ void EditorSaveTest::thePermissionBitsAreKept()
     QVERIFY(writeFile(path, kOld));
     for (const int mode : {0640, 0604, 0600}) {
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
-        QVERIFY(editor::saveAtomically(path, kNew).saved);
+        QVERIFY(editor::saveAtomically(path, kNew + QByteArray::number(mode)).saved);
         QCOMPARE(modeOf(path), mode);
-        QCOMPARE(modeOf(editor::backupPathOf(path)), mode);
+        QCOMPARE(modeOf(question_files::backupPathFor(path)), mode);
     }
 }
 
@@ -378,7 +574,7 @@ void EditorSaveTest::theCallersLoopRunsWhileTheDiskStalls()
     timer.start(50);
     {
         const DiskFault fault(dir.path(), "fsync", 1500);
-        disk.save(path, game("новый"), 7);
+        disk.save(path, game("новый"), 7, editor::SaveOptions());
         QVERIFY(saved.wait(20000));
     }
     QCOMPARE(saved.count(), 1);

@@ -9,29 +9,36 @@
 #include "check/strip_fit.h"
 #include "editor/draft_store.h"
 #include "editor/edit_panel.h"
+#include "editor/editor_lock.h"
 #include "editor/editor_names.h"
 #include "editor/editor_window.h"
 #include "editor/row_marks.h"
 #include "editor/rows_model.h"
 #include "editor/strip_preview.h"
+#include "editor/wrap_field.h"
 
 #include <QAction>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 
+#include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 
+using editor::Choice;
 using editor::Command;
 using editor::EditorWindow;
 using editor::Field;
@@ -52,31 +59,74 @@ Rows numbered(int n, const QString& prefix = QStringLiteral("Вопрос"))
 
 QString describe(EditorWindow& window) { return rowsText(window.model().rows()); }
 
-// Presses the button of this name on the next question box the window asks.
-class BoxAnswer : public QObject {
+// Answers the next modal window of type W the window opens, once it is up: `answer` does it
+// and says whether it could.
+template <typename W>
+class ModalAnswer : public QObject {
   public:
-    explicit BoxAnswer(const QString& button) : button_(button)
+    explicit ModalAnswer(std::function<bool(W*)> answer) : answer_(std::move(answer))
     {
         connect(&poll_, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
+            auto* modal = qobject_cast<W*>(QApplication::activeModalWidget());
+            if (!modal || !answer_(modal))
                 return;
-            for (QAbstractButton* candidate : box->buttons())
-                if (candidate->accessibleName() == button_) {
-                    poll_.stop();
-                    pressed = true;
-                    candidate->click();
-                    return;
-                }
+            poll_.stop();
+            pressed = true;
         });
         poll_.start(10);
     }
     bool pressed = false;
 
   private:
-    QString button_;
+    std::function<bool(W*)> answer_;
     QTimer poll_;
 };
+
+// Presses the button of this name on the next question box the window asks.
+class BoxAnswer : public ModalAnswer<QMessageBox> {
+  public:
+    explicit BoxAnswer(const QString& button)
+        : ModalAnswer([button](QMessageBox* box) {
+              for (QAbstractButton* candidate : box->buttons())
+                  if (candidate->accessibleName() == button) {
+                      candidate->click();
+                      return true;
+                  }
+              return false;
+          })
+    {
+    }
+};
+
+// Chooses this file in the next file dialog the window opens, its name typed in the
+// dialog's field of the name, as the host types it.
+class FileDialogAnswer : public ModalAnswer<QFileDialog> {
+  public:
+    explicit FileDialogAnswer(const QString& path)
+        : ModalAnswer([path](QFileDialog* dialog) {
+              dialog->setDirectory(QFileInfo(path).path());
+              dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QFileInfo(path).fileName());
+              QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+              return true;
+          })
+    {
+    }
+};
+
+// A box's button as the window names it: its choice without the "&".
+QString choiceText(Choice choice)
+{
+    return QString::fromUtf8(editor::choiceName(choice)).remove('&');
+}
+
+// The first line of a file, or "(none)".
+QString fileLine(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("(none)");
+    return QString::fromUtf8(file.readLine()).trimmed();
+}
 
 // Types a text as the keyboard would, a key event a letter, Cyrillic too.
 void type(QWidget* widget, const QString& text)
@@ -90,6 +140,15 @@ void type(QWidget* widget, const QString& text)
 }
 
 QAction* action(EditorWindow& window, Command command) { return window.action(command); }
+
+// The cursor at a field's end, where the host's End puts it.
+void toEnd(QWidget* field)
+{
+    if (auto* wrap = qobject_cast<editor::WrapField*>(field))
+        wrap->moveToEnd();
+    else
+        static_cast<QLineEdit*>(field)->end(false);
+}
 
 } // namespace
 
@@ -107,8 +166,16 @@ class EditorWindowTest : public QObject {
     void aTypedLineBreakBecomesASpace();
     void theTitleMarksUnsavedEdits();
     void aFailedSaveKeepsTheEditsAndTheMark();
-    void playStartsTheBoardOnlyOnTur_data();
-    void playStartsTheBoardOnlyOnTur();
+    void playStartsTheBoardOnItsOwnFile_data();
+    void playStartsTheBoardOnItsOwnFile();
+    void aFileChangedOnDiskUnderEditsAsks_data();
+    void aFileChangedOnDiskUnderEditsAsks();
+    void aFileChangedOnDiskWhileOpenIsSeen();
+    void aSecondWindowOnAFileReadsOnly();
+    void aWriteProtectedFileIsReplacedOnlyWhenAsked_data();
+    void aWriteProtectedFileIsReplacedOnlyWhenAsked();
+    void saveAsEditsTheFileChosen();
+    void aLongQuestionShowsWholeInItsField();
     void rowsAreMarkedAsTheCheckSays();
     void aPictureIsNamedBelowTheFolderOnly();
     void aDraftStaysUntilTheHostChooses();
@@ -158,7 +225,7 @@ void EditorWindowTest::perform(const QString& edit)
     if (edit == "question typed in the table") {
         model.setData(model.index(2, RowsModel::Question), "Новый вопрос", Qt::EditRole);
     } else if (edit == "answer typed in the panel") {
-        panel.field(RowsModel::Answer)->end(false);
+        toEnd(panel.field(RowsModel::Answer));
         type(panel.field(RowsModel::Answer), " и ещё");
     } else if (edit == "question's picture named in the table") {
         model.setData(model.index(2, RowsModel::QuestionPicture), "znaki/1.png", Qt::EditRole);
@@ -237,11 +304,11 @@ void EditorWindowTest::typingInAFieldIsOneEdit()
 {
     EditorWindow& window = open(numbered(3));
     window.selectRow(0);
-    QLineEdit* question = window.panel()->field(RowsModel::Question);
-    question->end(false);
+    auto* question = static_cast<editor::WrapField*>(window.panel()->field(RowsModel::Question));
+    toEnd(question);
     type(question, "абв");
     window.selectRow(1);
-    question->end(false);
+    toEnd(question);
     type(question, "где");
     QCOMPARE(window.model().rows()[0].question, QString("Вопрос 1абв"));
     QCOMPARE(window.model().rows()[1].question, QString("Вопрос 2где"));
@@ -355,42 +422,197 @@ void EditorWindowTest::aFailedSaveKeepsTheEditsAndTheMark()
     QCOMPARE(window.windowTitle(), QString("Подготовка вопросов — tur*"));
 }
 
-void EditorWindowTest::playStartsTheBoardOnlyOnTur_data()
+void EditorWindowTest::playStartsTheBoardOnItsOwnFile_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("starts");
-    QTest::newRow("tur") << "tur" << true;
-    QTest::newRow("another name") << "вопросы.txt" << false;
+    QTest::newRow("tur") << "tur";
+    QTest::newRow("a name of its own, with a space") << "вопросы ПДД.txt";
+    QTest::newRow("a name that looks like an option") << "--check";
 }
 
-void EditorWindowTest::playStartsTheBoardOnlyOnTur()
+// The board is started on the saved file by its full path, in the file's folder: a name
+// with a space or one that begins with "-" is the file, never an option.
+void EditorWindowTest::playStartsTheBoardOnItsOwnFile()
 {
     QFETCH(QString, name);
-    QFETCH(bool, starts);
     EditorWindow& window = open(numbered(7), name);
     window.model().edit(0, RowsModel::Question, "Сыграть");
     QStringList started;
-    window.setBoardStarter([&](const QString& program, const QString& folder) {
-        started << program << folder;
-        return true;
-    });
+    window.setBoardStarter(
+        [&](const QString& program, const QStringList& arguments, const QString& folder) {
+            started << program << arguments << folder;
+            return true;
+        });
     action(window, Command::Play)->trigger();
-    if (!starts) {
-        QVERIFY2(window.notice().contains("«tur»"), qPrintable(window.notice()));
-        QVERIFY(window.modified());
-        QTest::qWait(50);
-        QVERIFY(started.isEmpty());
-        QVERIFY(!QFile::exists(window.path()));
-        return;
-    }
-    QTRY_COMPARE(started.size(), 2);
+    QTRY_COMPARE(started.size(), 3);
     QCOMPARE(started[0], QCoreApplication::applicationFilePath());
-    QCOMPARE(started[1], dir_->path());
+    QCOMPARE(started[1], dir_->filePath(name));
+    QCOMPARE(started[2], dir_->path());
     // The board starts on the saved file.
     QVERIFY(!window.modified());
     QFile saved(window.path());
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll().startsWith("Сыграть\n"));
+}
+
+void EditorWindowTest::aFileChangedOnDiskUnderEditsAsks_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("file"); // the file once it is answered
+    QTest::addColumn<QString>("rows"); // the window's first question then
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<QString>("backup"); // tur.bak's first line, or none
+    QTest::newRow("theirs") << int(Choice::TakeTheirs) << "Их вопрос"
+                            << "Их вопрос" << false << "(none)";
+    QTest::newRow("mine") << int(Choice::KeepMine) << "Мой вопрос"
+                          << "Мой вопрос" << false << "Их вопрос";
+    QTest::newRow("cancel") << int(Choice::Cancel) << "Их вопрос"
+                            << "Мой вопрос" << true << "(none)";
+}
+
+// A colleague saves the file while the window has edits: the save does not write over it,
+// and the host chooses. Theirs: the window shows the file, and Ctrl+Z brings the edits back.
+// Mine: the file is replaced, theirs kept as the backup.
+void EditorWindowTest::aFileChangedOnDiskUnderEditsAsks()
+{
+    QFETCH(int, choice);
+    QFETCH(QString, file);
+    QFETCH(QString, rows);
+    QFETCH(bool, modified);
+    QFETCH(QString, backup);
+    const QString path = dir_->filePath("tur");
+    QVERIFY(writeFile(path, "Вопрос 1\nОтвет 1\n"));
+    EditorWindow& window = open(numbered(1));
+    window.model().edit(0, RowsModel::Question, "Мой вопрос");
+    QVERIFY(writeFile(path, "Их вопрос\nИх ответ\n"));
+    BoxAnswer answer(choiceText(Choice(choice)));
+    action(window, Command::Save)->trigger();
+    QTRY_VERIFY(answer.pressed);
+    QTRY_COMPARE(window.model().rows()[0].question, rows);
+    QTRY_COMPARE(window.modified(), modified);
+    QTRY_COMPARE(fileLine(path), file);
+    QCOMPARE(fileLine(path + ".bak"), backup);
+    if (Choice(choice) == Choice::TakeTheirs) {
+        window.undoStack().undo();
+        QCOMPARE(window.model().rows()[0].question, QString("Мой вопрос"));
+    }
+}
+
+// Without edits, a file changed on the disk is shown as it is now; with edits, the host is
+// asked as soon as it is seen, not only at the save.
+void EditorWindowTest::aFileChangedOnDiskWhileOpenIsSeen()
+{
+    const QString path = dir_->filePath("tur");
+    QVERIFY(writeFile(path, "Вопрос 1\nОтвет 1\n"));
+    EditorWindow& window = open(numbered(1));
+    QVERIFY(writeFile(path, "Новый с диска\nОтвет\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(window.model().rows()[0].question, QString("Новый с диска"), 10000);
+    QVERIFY(!window.modified());
+
+    window.model().edit(0, RowsModel::Answer, "Мой ответ");
+    BoxAnswer answer(choiceText(Choice::KeepMine));
+    // Replaced by a rename, as editors save: the watch goes on with the new file.
+    QVERIFY(writeFile(path + ".new", "Ещё новее\nОтвет\n"));
+    QVERIFY(QFile::rename(path + ".new", path) ||
+            (QFile::remove(path) && QFile::rename(path + ".new", path)));
+    QTRY_VERIFY_WITH_TIMEOUT(answer.pressed, 10000);
+    QCOMPARE(window.model().rows()[0].answer, QString("Мой ответ"));
+    // Kept: the next save replaces the file without asking again.
+    action(window, Command::Save)->trigger();
+    QTRY_COMPARE(fileLine(path), QString("Новый с диска"));
+    QCOMPARE(fileLine(path + ".bak"), QString("Ещё новее"));
+    QTRY_VERIFY(!window.modified());
+
+    // The file the save put in place is watched in its turn, and so is the next one.
+    for (const QString& next : {QStringLiteral("После сохранения"), QStringLiteral("И ещё")}) {
+        QVERIFY(writeFile(path + ".new", (next + "\nОтвет\n").toUtf8()));
+        QVERIFY(::rename(QFile::encodeName(path + ".new").constData(),
+                         QFile::encodeName(path).constData()) == 0);
+        QTRY_COMPARE_WITH_TIMEOUT(window.model().rows()[0].question, next, 10000);
+    }
+}
+
+// A second window on the same file is told, opens it to read only, and never writes the
+// file or the first window's draft.
+void EditorWindowTest::aSecondWindowOnAFileReadsOnly()
+{
+    const QString path = dir_->filePath("tur");
+    QVERIFY(writeFile(path, "Вопрос 1\nОтвет 1\n"));
+    EditorWindow& first = open(numbered(1));
+    QVERIFY(!first.readOnly());
+    first.model().edit(0, RowsModel::Question, "Правка первого");
+    const editor::DraftStore draft(path);
+    QTRY_VERIFY(draft.read().has_value());
+
+    editor::OpenedGame game;
+    game.rows = numbered(1);
+    auto second = std::make_unique<EditorWindow>(path, game);
+    second->show();
+    BoxAnswer answer(choiceText(Choice::ReadOnly));
+    second->begin(std::nullopt);
+    QVERIFY(answer.pressed);
+    QVERIFY(second->readOnly());
+    QVERIFY2(second->windowTitle().contains("только чтение"), qPrintable(second->windowTitle()));
+    QVERIFY(!second->action(Command::Save)->isEnabled());
+    QVERIFY(!second->action(Command::AddRow)->isEnabled());
+    QVERIFY(second->action(Command::SaveAs)->isEnabled());
+    QVERIFY(
+        static_cast<editor::WrapField*>(second->panel()->field(RowsModel::Question))->isReadOnly());
+    QCOMPARE(second->table()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    second.reset();
+    QCOMPARE(fileLine(path), QString("Вопрос 1"));
+    QCOMPARE(draft.read()->front().question, QString("Правка первого"));
+
+    // Once the first is closed, the file is free for the next.
+    window_.reset();
+    EditorWindow third(path, game);
+    QVERIFY(!third.readOnly());
+}
+
+void EditorWindowTest::aWriteProtectedFileIsReplacedOnlyWhenAsked_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("cancel") << int(Choice::Cancel) << "Вопрос 1";
+    QTest::newRow("replace all the same") << int(Choice::ReplaceAll) << "Правка";
+}
+
+void EditorWindowTest::aWriteProtectedFileIsReplacedOnlyWhenAsked()
+{
+    QFETCH(int, choice);
+    QFETCH(QString, file);
+    const QString path = dir_->filePath("tur");
+    QVERIFY(writeFile(path, "Вопрос 1\nОтвет 1\n"));
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    EditorWindow& window = open(numbered(1));
+    window.model().edit(0, RowsModel::Question, "Правка");
+    BoxAnswer answer(choiceText(Choice(choice)));
+    action(window, Command::Save)->trigger();
+    QTRY_VERIFY(answer.pressed);
+    QTRY_VERIFY(!window.notice().startsWith("Сохраняю"));
+    QCOMPARE(fileLine(path), file);
+    QCOMPARE(window.modified(), Choice(choice) == Choice::Cancel);
+}
+
+// Save as writes the file under the name chosen, which the window edits from then on, its
+// lock held; the file it came from is left as it was.
+void EditorWindowTest::saveAsEditsTheFileChosen()
+{
+    const QString path = dir_->filePath("tur");
+    QVERIFY(writeFile(path, "Вопрос 1\nОтвет 1\n"));
+    EditorWindow& window = open(numbered(1));
+    window.model().edit(0, RowsModel::Question, "Для ПДД");
+    const QString chosen = dir_->filePath("вопросы ПДД.txt");
+    FileDialogAnswer answer(chosen);
+    action(window, Command::SaveAs)->trigger();
+    QVERIFY(answer.pressed);
+    QTRY_COMPARE(window.path(), chosen);
+    QTRY_VERIFY(!window.modified());
+    QCOMPARE(fileLine(chosen), QString("Для ПДД"));
+    QCOMPARE(fileLine(path), QString("Вопрос 1"));
+    QVERIFY2(window.windowTitle().contains("вопросы ПДД.txt"), qPrintable(window.windowTitle()));
+    QVERIFY(editor::EditorLock::take(chosen).busy());
+    QVERIFY(!editor::EditorLock::take(path).busy());
 }
 
 // Each row's mark is what the check says of its lines; a picture is read off the window's
@@ -525,16 +747,13 @@ void EditorWindowTest::closingWithUnsavedEditsAsks()
     QFETCH(bool, saves);
     EditorWindow& window = open(numbered(3));
     window.model().edit(2, RowsModel::Answer, "Изменён");
-    QSignalSpy closed(&window, &EditorWindow::closed);
     BoxAnswer answer(button);
     window.close();
     QVERIFY(answer.pressed);
     if (closes) {
-        QTRY_COMPARE(closed.count(), 1);
-        QVERIFY(!window.isVisible());
+        QTRY_VERIFY(!window.isVisible());
     } else {
         QTest::qWait(100);
-        QCOMPARE(closed.count(), 0);
         QVERIFY(window.isVisible());
         QVERIFY(window.modified());
     }
@@ -599,11 +818,35 @@ void EditorWindowTest::aRowSelectedByAScreenReaderIsTheOneEdited()
                                              QItemSelectionModel::ClearAndSelect |
                                                  QItemSelectionModel::Rows);
     QCOMPARE(window.currentRow(), 3);
-    QCOMPARE(window.panel()->field(RowsModel::Question)->text(), model.rows()[3].question);
-    window.panel()->field(RowsModel::Answer)->end(false);
+    QCOMPARE(window.panel()->textIn(RowsModel::Question), model.rows()[3].question);
+    toEnd(window.panel()->field(RowsModel::Answer));
     type(window.panel()->field(RowsModel::Answer), "!");
     QCOMPARE(model.rows()[3].answer, numbered(5)[3].answer + "!");
     QCOMPARE(model.rows()[0], numbered(5)[0]);
+}
+
+// A 265-letter question wraps in its field, which grows to show it all: nothing to scroll.
+void EditorWindowTest::aLongQuestionShowsWholeInItsField()
+{
+    const QString question =
+        QStringLiteral("Водитель подъезжает к нерегулируемому пешеходному переходу, на котором "
+                       "стоит человек с белой тростью, а сзади сигналят; что он должен сделать "
+                       "по правилам и по совести, и почему «зебра» без светофора — не повод "
+                       "спешить, даже если машин нету, а до дома рукой подать?!");
+    QCOMPARE(question.size(), 265);
+    Rows rows = numbered(2);
+    rows[0].question = question;
+    EditorWindow& window = open(rows);
+    window.resize(1000, 700);
+    window.selectRow(0);
+    auto* field = static_cast<editor::WrapField*>(window.panel()->field(RowsModel::Question));
+    QTRY_VERIFY2(field->lines() >= 3, qPrintable(QString::number(field->lines())));
+    QTRY_COMPARE(field->verticalScrollBar()->maximum(), 0);
+    QVERIFY(field->height() >= field->lines() * field->fontMetrics().lineSpacing());
+    // A short one takes one line again.
+    window.selectRow(1);
+    QTRY_COMPARE(field->lines(), 1);
+    QTRY_VERIFY(field->height() < 3 * field->fontMetrics().lineSpacing());
 }
 
 QTEST_MAIN(EditorWindowTest)

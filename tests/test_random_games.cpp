@@ -14,7 +14,6 @@
 
 #include "board/board_canvas.h"
 #include "board/help_card.h"
-#include "board/open_question.h"
 #include "keys/key_router.h"
 
 #include <QRandomGenerator>
@@ -582,7 +581,7 @@ void RandomGamesTest::boardFollowsTheRulesWhateverTheHostDoes()
             QCoreApplication::processEvents();
             const bool picture = table.boardWindow()->canvas()->showsQuestionPicture();
             QVERIFY2(
-                !picture || open_question::isOpen(table.form()),
+                !picture || table.form().questionOpen(),
                 qPrintable(QStringLiteral("a picture after event %1 (%2)").arg(event).arg(what)));
             picturesShown += picture;
         }

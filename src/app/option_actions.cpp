@@ -6,6 +6,7 @@
 #include "check/question_check.h"
 #include "editor/draft_store.h"
 #include "editor/editor_window.h"
+#include "editor/qt_translations.h"
 #include "journal/history.h"
 #include "questions/module1.h"
 
@@ -52,6 +53,8 @@ int runEdit(const QString& file, char* program)
         QDir::current().absoluteFilePath(file.isEmpty() ? Модуль1::kQuestionFileName : file);
     int argc = 1;
     char* argv[] = {program, nullptr};
+    // The version before the rows: a file changed in between is told as changed.
+    const editor::DiskVersion version = editor::versionOf(path);
     const auto read = editor::openGameFile(path);
     if (const auto* failure = std::get_if<editor::OpenFailure>(&read))
         return reportFatalStartupError(
@@ -64,12 +67,10 @@ int runEdit(const QString& file, char* program)
     const std::optional<editor::Rows> draft = editor::DraftStore(path).read();
     QApplication app(argc, argv);
     setUpApplication(app);
-    editor::EditorWindow window(path, std::get<editor::OpenedGame>(read));
-    QObject::connect(&window, &editor::EditorWindow::closed, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    editor::translateQt(app);
+    editor::EditorWindow window(path, std::get<editor::OpenedGame>(read), version);
     window.show();
-    if (draft)
-        QTimer::singleShot(0, &window, [&window, &draft] { window.offerDraft(*draft); });
+    QTimer::singleShot(0, &window, [&window, &draft] { window.begin(draft); });
     return app.exec();
 }
 

@@ -19,19 +19,7 @@ BoardCanvas::BoardCanvas(QWidget* parent)
 
 QSize BoardCanvas::sizeHint() const { return layout::kClientSize; }
 
-QRect BoardCanvas::mapRect(QRect designed) const
-{
-    // Each edge is rounded once, margin included, so that no edge lies more than half a
-    // pixel from where the exact scale puts it.
-    const auto edge = [this](int designedEdge, double margin) {
-        return int(std::lround(margin + designedEdge * scale_));
-    };
-    const int left = edge(designed.x(), origin_.x());
-    const int top = edge(designed.y(), origin_.y());
-    const int right = edge(designed.x() + designed.width(), origin_.x());
-    const int bottom = edge(designed.y() + designed.height(), origin_.y());
-    return QRect(left, top, right - left, bottom - top);
-}
+QRect BoardCanvas::mapRect(QRect designed) const { return scale_.map(designed); }
 
 void BoardCanvas::place(QWidget* control, QRect rect, int fontPixels, bool autoSize)
 {
@@ -61,17 +49,14 @@ QRect BoardCanvas::fittedRect(const Placed& placed) const
 void BoardCanvas::applyPlace(Placed& placed)
 {
     QFont font = placed.control->font();
-    font.setPixelSize(std::max(1, int(std::lround(placed.fontPixels * scale_))));
+    font.setPixelSize(scale_.fontPixels(placed.fontPixels));
     placed.control->setFont(font);
     placed.control->setGeometry(fittedRect(placed));
 }
 
 void BoardCanvas::relayout()
 {
-    const QSize designed = layout::kClientSize;
-    scale_ = std::min(double(width()) / designed.width(), double(height()) / designed.height());
-    origin_ = QPointF((width() - designed.width() * scale_) / 2,
-                      (height() - designed.height() * scale_) / 2);
+    scale_ = boardScale(size());
     scaledPicture_ = QPixmap();
     scaledQuestionPicture_ = QImage();
     for (Placed& placed : placed_)

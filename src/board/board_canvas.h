@@ -1,5 +1,7 @@
 #pragma once
 
+#include "board/board_scale.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -26,7 +28,7 @@ class BoardCanvas : public QWidget {
     // A label that sizes itself to its text has a new caption.
     void captionChanged(QLabel* label);
 
-    double scale() const { return scale_; }
+    double scale() const { return scale_.scale; }
     // A rectangle of the fixed layout as drawn now.
     QRect mapRect(QRect designed) const;
 
@@ -69,6 +71,5 @@ class BoardCanvas : public QWidget {
     QPixmap scaledPicture_;
     QImage questionPicture_;
     QImage scaledQuestionPicture_;
-    double scale_ = 1.0;
-    QPointF origin_;
+    BoardScale scale_;
 };

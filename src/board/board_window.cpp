@@ -20,29 +20,22 @@ namespace {
 void applyLook(QWidget* control, const layout::Look& look)
 {
     control->setFont(layout::fontOf(look));
-    QPalette palette = control->palette();
-    // Only the enabled look gets the colour: a disabled button keeps its greyed text.
-    if (!look.text.system) {
-        const QColor text(look.text.red, look.text.green, look.text.blue);
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-            palette.setColor(group, QPalette::WindowText, text);
-            palette.setColor(group, QPalette::ButtonText, text);
-        }
-    }
-    switch (look.background) {
-    case layout::Background::Pink:
-        palette.setColor(QPalette::Button,
-                         QColor(layout::kPink.red, layout::kPink.green, layout::kPink.blue));
-        break;
-    case layout::Background::ButtonFace:
-        palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    control->setPalette(layout::paletteOf(look, control->palette()));
+    if (look.background == layout::Background::ButtonFace)
         control->setAutoFillBackground(true);
-        break;
-    case layout::Background::Transparent: control->setAutoFillBackground(false); break;
-    }
-    control->setPalette(palette);
+    else if (look.background == layout::Background::Transparent)
+        control->setAutoFillBackground(false);
     if (auto* label = qobject_cast<QLabel*>(control))
         label->setAlignment(look.alignment);
+}
+
+// The exit command stands alone on the menu bar, with no menu under it.
+QAction* addExitCommand(QMenuBar* bar)
+{
+    bar->setNativeMenuBar(false);
+    QAction* exit = bar->addAction(QString::fromUtf8(layout::kExitCaption));
+    exit->setObjectName(QString::fromUtf8(control::exitCommand.spelling()));
+    return exit;
 }
 
 QLabel* makeLabel(const layout::Place& place, QWidget* parent)
@@ -89,11 +82,9 @@ BoardWindow::BoardWindow(QWidget* parent) : QMainWindow(parent), canvas_(new Boa
     setWindowTitle(QString::fromUtf8(layout::kCaption));
     setCentralWidget(canvas_);
 
-    // The exit command stands alone on the menu bar, with no menu under it. The menu bar is
-    // kept inside the window so that the board's client area is where the layout puts it.
-    menuBar()->setNativeMenuBar(false);
-    exit_ = menuBar()->addAction(QString::fromUtf8(layout::kExitCaption));
-    exit_->setObjectName(QString::fromUtf8(control::exitCommand.spelling()));
+    // The menu bar is kept inside the window so that the board's client area is where the
+    // layout puts it.
+    exit_ = addExitCommand(menuBar());
 
     buildControls();
     stackAndOrder();
@@ -169,6 +160,15 @@ void BoardWindow::placeAsDesigned(QPoint screenOrigin)
     const QSize client = layout::kClientSize;
     const QPoint origin = screenOrigin + layout::kClientOrigin;
     setGeometry(origin.x(), origin.y() - menuHeight, client.width(), client.height() + menuHeight);
+}
+
+QSize BoardWindow::clientSizeIn(QSize window)
+{
+    // The board's own menu bar, measured and let go: it is never shown.
+    QMenuBar bar;
+    addExitCommand(&bar);
+    bar.ensurePolished();
+    return QSize(window.width(), window.height() - bar.heightForWidth(window.width()));
 }
 
 void BoardWindow::finishTexts()

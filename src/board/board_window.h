@@ -33,6 +33,8 @@ class BoardWindow : public QMainWindow {
     // screen it opens on, where there are several.
     void placeAsDesigned(QPoint screenOrigin = QPoint());
     void toggleFullScreen();
+    // The board's client area in a window of `window` pixels, its menu bar included.
+    static QSize clientSizeIn(QSize window);
     // Puts in place every text still to come on the strips, each after the frame that shows
     // its head.
     void finishTexts();

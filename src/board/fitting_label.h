@@ -1,15 +1,14 @@
 #pragma once
 
+#include "board/text_fit.h"
+
 #include <QLabel>
 
 #include <functional>
-#include <vector>
 
-// A label for the question and answer strips. Its text wraps at word boundaries; a text
-// that does not fit the strip is drawn in a smaller font, step by step down to a readable
-// minimum, and what still does not fit is cut with an ellipsis. The label keeps its whole
-// text (the game reads it back, a screen reader reads it aloud); only the drawing shrinks.
-// However long the text, only as much of it is laid out as could ever fit the strip.
+// A label for the question and answer strips, its text fitted as text_fit.h says. The label
+// keeps its whole text (the game reads it back, a screen reader reads it aloud); only the
+// drawing shrinks.
 //
 // A text that takes long to make (a line of many megabytes to decode) comes in two steps:
 // its head, all that the drawing ever uses, is drawn first, and the whole text becomes the
@@ -37,38 +36,26 @@ class FittingLabel : public QLabel {
     int fittedPixelSize() const;
     bool fittedElided() const;
 
-    // The smallest font, as a share of the label's own font size.
-    static constexpr double kMinimumScale = 0.6;
-    // No strip can show more characters than this at its smallest font.
-    static constexpr qsizetype kMostCharacters = 4096;
     // Enough of a text to draw it as the whole would be drawn: one more character than is
     // laid out tells that the text is cut.
-    static constexpr qsizetype kHeadCharacters = kMostCharacters + 1;
+    static constexpr qsizetype kHeadCharacters = text_fit::kMostCharacters + 1;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    struct Line {
-        QString text;
-        int top;
-        int height;
-    };
+    // The last fit, and what it was made for.
     struct Fit {
         QString sample;         // the text's first kMostCharacters characters
         bool truncated = false; // the text goes on past the sample
         QSize size;
-        QFont labelFont; // the label's own font, which the fit was made for
-        QFont font;      // the font the text is drawn in, perhaps smaller
-        int pixels = 0;
-        bool elided = false;
-        std::vector<Line> lines;
+        QFont labelFont; // the label's own font
+        text_fit::Fit fit;
     };
 
     // The text that is drawn: the head while the whole is to come.
     QString drawnText() const { return whole_ ? head_ : text(); }
-    const Fit& fit() const;
-    Fit computeFit() const;
+    const text_fit::Fit& fit() const;
 
     mutable Fit fit_;
     QString head_;

@@ -1,5 +1,7 @@
 #include "board/form1.h"
 
+#include "board/board_canvas.h"
+#include "board/board_window.h"
 #include "board/number_text.h"
 #include "questions/module1.h"
 #include "sound/sound.h"
@@ -14,10 +16,13 @@ const QString kGong = QStringLiteral("gong");
 
 // The countdown's two sounds are made ready before the first click, so that each starts with
 // its figure.
-Form1::Form1(SoundService& sound) : sound_(sound)
+Form1::Form1(SoundService& sound) : sound_(sound), pictures_(*controls_.window(), Модуль1::pictures)
 {
     sound_.prepare(kTick);
     sound_.prepare(kGong);
+    controls_.onHandled([this](control::Name) { tellPictures(); });
+    QObject::connect(controls_.window()->canvas(), &BoardCanvas::pictureAreaChanged, &pictures_,
+                     [this] { tellPictures(); });
 }
 
 void Form1::Show()
@@ -42,7 +47,10 @@ void Form1::restart()
     for (std::int16_t* counter : {&Tur, &i, &seven, &k1, &k2, &no, &j, &sek})
         *counter = 0;
     Form_Load();
-    pictures_.refreshAfterThisEvent();
+    // Told once the event now handled is over: a board restarted to be rebuilt from its
+    // journal goes through its handlers unheard, and is told of when it is whole.
+    QMetaObject::invokeMethod(
+        &pictures_, [this] { tellPictures(); }, Qt::QueuedConnection);
 }
 
 // The seven numbers, in the order in which they are switched on and off together.
@@ -141,6 +149,39 @@ Score Form1::shownScore() const
     using number_text::leadingValue;
     return {leadingValue(Label3.caption()), leadingValue(Label4.caption()),
             leadingValue(Label8.caption())};
+}
+
+bool Form1::questionOpen() const
+{
+    return number_text::leadingValue(Label10.caption()) > shownScore().judged();
+}
+
+bool Form1::answerShown() const
+{
+    return questionOpen() && !controls_.timerRunning() && !controls_.isShown(control::showAnswer);
+}
+
+int Form1::roundStart() const
+{
+    return kRoundSize * (number_text::leadingValue(Label2.caption()) - 1);
+}
+
+void Form1::tellPictures()
+{
+    PicturesMoment moment;
+    const bool open = questionOpen();
+    moment.open = open ? i : 0;
+    moment.answerShown = open && answerShown();
+    if (moment.open)
+        moment.wanted.push_back(moment.open);
+    const int start = roundStart();
+    for (control::Name number : control::kNumbers)
+        if (controls_.isShown(number))
+            moment.wanted.push_back(start + number_text::leadingValue(controls_.caption(number)));
+    if (controls_.isEnabled(control::nextRound))
+        for (int n = 1; n <= kRoundSize; ++n)
+            moment.wanted.push_back(start + kRoundSize + n);
+    pictures_.follow(moment);
 }
 
 // Rounds are counted by judged questions, read back from the counter labels; the end of

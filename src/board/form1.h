@@ -69,6 +69,13 @@ class Form1 {
     // The score as the score labels show it. The board reads it back from them, never from
     // its counters: a score label is written only by its judge button and by СЛЕДУЮЩИЙ ТУР.
     Score shownScore() const;
+    // A number has been pressed and its question not judged yet: every opened question is
+    // judged once, so one is open while more have been opened (Label10) than judged.
+    bool questionOpen() const;
+    // The open question's answer is on the board: its countdown is over and ОТВЕТ is pressed.
+    bool answerShown() const;
+    // The slots before the round now played, 7 × (round − 1), by the round Label2 shows.
+    int roundStart() const;
     // The pictures the questions name, shown beside the game: the game never looks at them.
     QuestionPictures& pictures() { return pictures_; }
 
@@ -80,6 +87,8 @@ class Form1 {
     void CheckRoundEnd();
     void openNumber(CommandButton& button);
     void judge(std::int16_t& counter, Label& counterLabel);
+    // Tells the pictures where play stands.
+    void tellPictures();
 
     BoardControls controls_;
     SoundService& sound_;
@@ -144,5 +153,5 @@ class Form1 {
     std::int16_t j = 0;     // questions opened so far in the game
     std::int16_t sek = 0;   // the countdown: 5 at the click, down to -1
 
-    QuestionPictures pictures_{*this};
+    QuestionPictures pictures_;
 };

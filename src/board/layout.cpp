@@ -88,12 +88,36 @@ QFont fontOf(const Look& look)
     return font;
 }
 
-const Look& lookOf(control::Name name)
+const Place& placeOf(control::Name name)
 {
     for (const Place& place : kPlaces)
         if (place.name == name)
-            return *place.look;
-    qFatal("the layout gives no look for the control %s", name.spelling());
+            return place;
+    qFatal("the layout has no control %s", name.spelling());
+}
+
+const Look& lookOf(control::Name name) { return *placeOf(name).look; }
+
+QPalette paletteOf(const Look& look, QPalette palette)
+{
+    // Only the enabled look gets the colour: a disabled button keeps its greyed text.
+    if (!look.text.system) {
+        const QColor text(look.text.red, look.text.green, look.text.blue);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::WindowText, text);
+            palette.setColor(group, QPalette::ButtonText, text);
+        }
+    }
+    switch (look.background) {
+    case Background::Pink:
+        palette.setColor(QPalette::Button, QColor(kPink.red, kPink.green, kPink.blue));
+        break;
+    case Background::ButtonFace:
+        palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+        break;
+    case Background::Transparent: break;
+    }
+    return palette;
 }
 
 } // namespace layout

@@ -3,6 +3,7 @@
 #include "names/control_names.h"
 
 #include <QFont>
+#include <QPalette>
 #include <QRect>
 #include <QSize>
 #include <Qt>
@@ -79,9 +80,12 @@ Rows<Place> places();
 // Labels from the bottom of the stack to the top; every button lies above every label.
 Rows<control::Name> labelStacking();
 
-// The look of a control of the table; a name the table lacks ends the program.
+// The place and the look of a control of the table; a name the table lacks ends the program.
+const Place& placeOf(control::Name name);
 const Look& lookOf(control::Name name);
 // The font of a look, at its size at 96 dpi.
 QFont fontOf(const Look& look);
+// The colours of a look, over the desktop's `palette`.
+QPalette paletteOf(const Look& look, QPalette palette);
 
 } // namespace layout

@@ -6,33 +6,41 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
-class Form1;
+class BoardWindow;
+class PictureNames;
+
+// What the pictures follow, as the board tells it after every event it handles.
+struct PicturesMoment {
+    int open = 0;             // the open question's slot, 0 while none is open
+    bool answerShown = false; // the open question's answer is on the board
+    // The slots whose pictures are held: the open question's, those of the numbers still
+    // shown, and the next round's once it can be opened.
+    std::vector<int> wanted;
+};
 
 // The pictures of the questions on the board. The game never looks at them: after every
-// event the board handles, this view reads the board as it stands and shows what belongs
-// there. From the click on a number, the question's picture fills the picture area above the
-// numbers; once the answer is on the board, the answer's picture takes its place where there
-// is one; with the judgment the street is back. The pictures of the round's questions still
-// to come (and of the next round's, once it can be opened) are prepared ahead at the size the
-// board is drawn at.
+// event the board tells this view where play stands, and it shows what belongs there. From
+// the click on a number, the question's picture fills the picture area above the numbers;
+// once the answer is on the board, the answer's picture takes its place where there is one;
+// with the judgment the street is back. The pictures of the round's questions still to come
+// (and of the next round's, once it can be opened) are prepared ahead at the size the board
+// is drawn at.
 //
 // A picture that cannot be shown leaves the question as it would be without it; why it
 // cannot is there for the host console (failure()) and on the standard error.
 class QuestionPictures : public QObject {
     Q_OBJECT
   public:
-    // Made with the board, which it reads; the board's controls are made first.
-    explicit QuestionPictures(Form1& board);
+    // Draws on `window`, its controls made first; `names` are the pictures the lines name.
+    QuestionPictures(BoardWindow& window, const PictureNames& names);
 
-    // Reads the board again.
-    void refresh();
-    // Reads the board again once the event now handled is over: a board restarted to be
-    // rebuilt from its journal goes through its handlers unheard, and is read when it is whole.
-    void refreshAfterThisEvent();
+    // Where play stands now.
+    void follow(const PicturesMoment& moment);
 
     // The open question's slot, or 0 while none is open.
-    int openQuestion() const { return open_; }
+    int openQuestion() const { return moment_.open; }
     // The picture of the open question's side, ready or not; null when none is ready.
     const QImage* image(PictureSide side) const;
     // The open question's side names a picture.
@@ -48,13 +56,12 @@ class QuestionPictures : public QObject {
     void changed();
 
   private:
-    void prepareAhead(int roundStart);
     void show();
     void arrived(PictureKey key);
 
-    Form1& board_;
+    BoardWindow& window_;
+    const PictureNames& names_;
     PictureShelf shelf_;
-    int open_ = 0;
-    bool answerShown_ = false;
+    PicturesMoment moment_;
     std::optional<PictureKey> shown_;
 };

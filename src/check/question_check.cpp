@@ -4,7 +4,6 @@
 #include "board/form1.h"
 #include "board/layout.h"
 #include "board/picture_decoder.h"
-#include "check/strip_fit.h"
 #include "questions/picture_naming.h"
 
 #include <QFile>
@@ -153,12 +152,12 @@ std::optional<Finding> controlFinding(qint64 line, const QString& text)
                        .arg(found)};
 }
 
-std::optional<Finding> fitFinding(qint64 line, const QString& text, StripFitter& fitter)
+std::optional<Finding> fitFinding(qint64 line, const QString& text, const StripFitter& fitter,
+                                  const StripFitter::Fit& fit)
 {
     if (text.isEmpty())
         return std::nullopt;
     const QString size = fitter.sizeName();
-    const StripFitter::Fit fit = isQuestionLine(line) ? fitter.question(text) : fitter.answer(text);
     if (fit.cut)
         return Finding{line, Problem::Cut,
                        QStringLiteral("%1 при %2 не помещается в полосу даже мелким "
@@ -344,16 +343,31 @@ QString countsLine(const Result& result)
 
 } // namespace
 
-std::vector<Finding> lineFindings(qint64 line, const QString& text, StripFitter& designed,
-                                  StripFitter& fullScreen)
+LineFits lineFits(bool question, const QString& text, const StripFitter& designed,
+                  const StripFitter& fullScreen)
+{
+    if (question)
+        return {designed.question(text), fullScreen.question(text)};
+    return {designed.answer(text), fullScreen.answer(text)};
+}
+
+std::vector<Finding> lineFindings(qint64 line, const QString& text, const StripFitter& designed,
+                                  const StripFitter& fullScreen, const LineFits& fits)
 {
     std::vector<Finding> out;
     for (std::optional<Finding> finding :
-         {controlFinding(line, text), fitFinding(line, text, designed),
-          fitFinding(line, text, fullScreen)})
+         {controlFinding(line, text), fitFinding(line, text, designed, fits.designed),
+          fitFinding(line, text, fullScreen, fits.fullScreen)})
         if (finding)
             out.push_back(std::move(*finding));
     return out;
+}
+
+std::vector<Finding> lineFindings(qint64 line, const QString& text, const StripFitter& designed,
+                                  const StripFitter& fullScreen)
+{
+    return lineFindings(line, text, designed, fullScreen,
+                        lineFits(isQuestionLine(line), text, designed, fullScreen));
 }
 
 std::optional<Finding> pictureFinding(qint64 line, const QString& folder, const QString& name)
@@ -388,8 +402,8 @@ Result check(const QString& path)
     blankLineFindings(*result.survey, out);
     lineEndFindings(*result.survey, out);
     singleByteFindings(*result.survey, out);
-    StripFitter designed;
-    StripFitter fullScreen(kFullScreen);
+    const StripFitter designed;
+    const StripFitter fullScreen(kFullScreen);
     const std::size_t shown = std::min<std::size_t>(result.survey->texts.size(), kMaxLines);
     for (std::size_t n = 0; n < shown; ++n)
         for (Finding& finding :

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/strip_fit.h"
 #include "questions/file_survey.h"
 #include "questions/picture_file.h"
 #include "questions/question_file.h"
@@ -13,7 +14,6 @@
 // Checking a question file without opening the board (triviada --check): the board's own
 // verdict, reached by the same loader, and what the host should know about the file, each
 // finding with its line number.
-class StripFitter;
 
 namespace question_check {
 
@@ -56,13 +56,30 @@ struct Result {
 // line 2n - 1, its answer line 2n), `text` without the picture it names: control characters,
 // and a text shrunk or cut on its strip at the designed size (`designed`) and at 1920x1080
 // (`fullScreen`). The editor marks its rows with the same findings the file's check gives.
-std::vector<Finding> lineFindings(qint64 line, const QString& text, StripFitter& designed,
-                                  StripFitter& fullScreen);
+std::vector<Finding> lineFindings(qint64 line, const QString& text, const StripFitter& designed,
+                                  const StripFitter& fullScreen);
+// How a text fits its strip at both sizes: what the findings above are made of. It depends on
+// the text and its side alone, not on its line, and can be kept for the text.
+struct LineFits {
+    StripFitter::Fit designed;
+    StripFitter::Fit fullScreen;
+};
+LineFits lineFits(bool question, const QString& text, const StripFitter& designed,
+                  const StripFitter& fullScreen);
+// The findings above from fits already made for the text.
+std::vector<Finding> lineFindings(qint64 line, const QString& text, const StripFitter& designed,
+                                  const StripFitter& fullScreen, const LineFits& fits);
 // The finding for a picture a line names that cannot be shown, decoded as the board would at
 // full screen; none when it can. Reads and decodes: for a worker thread.
 std::optional<Finding> pictureFinding(qint64 line, const QString& folder, const QString& name);
 // The size the board is drawn at full screen on the usual projector.
 QSize fullScreenSize();
+
+// The two boards a text is checked on: as the board opens, and full screen.
+struct Boards {
+    StripFitter designed;
+    StripFitter fullScreen{fullScreenSize()};
+};
 
 // Checks the file at `path`. Needs a QApplication: texts are fitted on the board's own strips.
 Result check(const QString& path);

@@ -1,53 +1,48 @@
 #include "check/strip_fit.h"
 
-#include "board/board_canvas.h"
 #include "board/board_window.h"
-#include "board/fitting_label.h"
-#include "check/unseen_window.h"
+#include "board/layout.h"
 
-StripFitter::StripFitter(QSize window) : window_(window)
+namespace {
+
+QSize clientOf(QSize window)
 {
-    BoardWindow* board = controls_.window();
-    if (window.isValid())
-        board->setGeometry(QRect(QPoint(0, 0), window));
-    else
-        board->placeAsDesigned();
-    // Laid out and sized for real, but never put on a screen.
-    board->setAttribute(Qt::WA_DontShowOnScreen);
-    hideFromScreenReaders(board);
-    board->show();
+    return window.isValid() ? BoardWindow::clientSizeIn(window) : layout::kClientSize;
 }
 
-QSize StripFitter::clientSize() const { return controls_.window()->canvas()->size(); }
+} // namespace
+
+StripFitter::StripFitter(QSize window)
+    : window_(window), client_(clientOf(window)), question_(control::questionStrip, client_),
+      answer_(control::answerStrip, client_)
+{
+}
 
 QString StripFitter::sizeName() const
 {
-    const QSize size = window_.isValid() ? window_ : clientSize();
+    const QSize size = window_.isValid() ? window_ : client_;
     return QStringLiteral("%1×%2").arg(size.width()).arg(size.height());
 }
 
-StripFitter::Fit StripFitter::question(const QString& text)
+StripFitter::Fit StripFitter::question(const QString& text) const { return fit(question_, text); }
+StripFitter::Fit StripFitter::answer(const QString& text) const { return fit(answer_, text); }
+
+QImage StripFitter::questionImage(const QString& text, qreal devicePixelRatio) const
 {
-    return fit(control::questionStrip, text);
+    return question_.draw(text, devicePixelRatio);
 }
-StripFitter::Fit StripFitter::answer(const QString& text)
+QImage StripFitter::answerImage(const QString& text, qreal devicePixelRatio) const
 {
-    return fit(control::answerStrip, text);
+    return answer_.draw(text, devicePixelRatio);
 }
 
-QImage StripFitter::stripImage(control::Name strip) const
+StripFitter::Fit StripFitter::fit(const StripDrawing& strip, const QString& text)
 {
-    return controls_.window()->label(strip)->grab().toImage();
-}
-
-StripFitter::Fit StripFitter::fit(control::Name strip, const QString& text)
-{
-    controls_.label(strip).setCaption(text);
-    const auto* label = qobject_cast<const FittingLabel*>(controls_.window()->label(strip));
+    const text_fit::Fit fitted = strip.fit(text);
     Fit result;
-    result.fullPixels = label->font().pixelSize();
-    result.pixels = label->fittedPixelSize();
-    result.cut = label->fittedElided();
+    result.fullPixels = strip.font.pixelSize();
+    result.pixels = fitted.pixels;
+    result.cut = fitted.elided;
     result.shrunk = result.pixels < result.fullPixels;
     return result;
 }

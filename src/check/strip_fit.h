@@ -1,23 +1,21 @@
 #pragma once
 
-#include "board/controls.h"
+#include "board/strip_drawing.h"
 
 #include <QImage>
 #include <QSize>
 #include <QString>
 
-class QLabel;
-
-// How the board fits a text into its question strip or answer strip in a
-// window of a given size: the board's own window, canvas and labels, so the verdict is the
-// one the host will see. Needs a QApplication; on the offscreen platform nothing is shown.
+// How the board fits a text into its question strip or answer strip in a window of a given
+// size: the board's own fitting and layout, with no window, so the verdict is the one the
+// host will see.
 class StripFitter {
   public:
     // A window of `window` pixels, its menu bar included; with no size, the board's window
     // as it opens, its client area at the designed 934x616.
     explicit StripFitter(QSize window = QSize());
     // The board's client area in that window.
-    QSize clientSize() const;
+    QSize clientSize() const { return client_; }
     // The size the host knows this board by, "1920×1080" for a window of that size, the
     // client area's "934×616" for the board as it opens.
     QString sizeName() const;
@@ -28,14 +26,17 @@ class StripFitter {
         int pixels = 0;      // the font size it is drawn in
         int fullPixels = 0;  // the strip's own font size at this window size
     };
-    Fit question(const QString& text);
-    Fit answer(const QString& text);
-    // The strip as the board draws it, with the text the last question() or answer() gave it.
-    QImage stripImage(control::Name strip) const;
+    Fit question(const QString& text) const;
+    Fit answer(const QString& text) const;
+    // The strip as the board draws it with that text.
+    QImage questionImage(const QString& text, qreal devicePixelRatio = 1.0) const;
+    QImage answerImage(const QString& text, qreal devicePixelRatio = 1.0) const;
 
   private:
-    Fit fit(control::Name strip, const QString& text);
+    static Fit fit(const StripDrawing& strip, const QString& text);
 
-    BoardControls controls_;
     QSize window_;
+    QSize client_;
+    StripDrawing question_;
+    StripDrawing answer_;
 };

@@ -2,7 +2,6 @@
 
 #include "board/control_pictures.h"
 #include "board/form1.h"
-#include "board/open_question.h"
 #include "console/next_step.h"
 
 ConsoleState readConsoleState(Form1& board)
@@ -17,14 +16,14 @@ ConsoleState readConsoleState(Form1& board)
     state.wrong = controls.caption(control::wrongCount);
     state.countdown = controls.caption(control::countdownFigure);
 
-    state.questionOpen = open_question::isOpen(board);
+    state.questionOpen = board.questionOpen();
     if (state.questionOpen) {
         state.slot = board.openSlot();
-        state.number = state.slot - open_question::roundStart(board);
+        state.number = state.slot - board.roundStart();
         // As the board shows texts: control characters as visible symbols.
         state.question = control_pictures::shown(board.openQuestion());
         state.answer = control_pictures::shown(board.openAnswer());
-        state.answerOnBoard = open_question::answerShown(board);
+        state.answerOnBoard = board.answerShown();
     }
     for (control::Name number : control::kNumbers)
         if (controls.isShown(number))

@@ -1,5 +1,7 @@
 #include "editor/atomic_save.h"
 
+#include "questions/backup_name.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -211,8 +213,6 @@ QString targetOf(const QString& path)
 
 } // namespace
 
-QString backupPathOf(const QString& path) { return path + QStringLiteral(".bak"); }
-
 SaveOutcome saveAtomically(const QString& path, const QByteArray& bytes, const SaveOptions& options)
 {
     const QString target = targetOf(path);
@@ -233,14 +233,46 @@ SaveOutcome saveAtomically(const QString& path, const QByteArray& bytes, const S
         return failedWith(Failure{QStringLiteral("прочесть сведения о старом файле"), errno});
     if (exists && !S_ISREG(old.st_mode))
         return failedWith(Failure{QStringLiteral("заменить его: это не обычный файл"), EISDIR});
-    Step backup;
-    if (exists && options.keepBackup) {
-        outcome.backup = backupPathOf(target);
-        backup = [&] { return keepBackup(target, outcome.backup, old); };
+    QByteArray current;
+    if (exists) {
+        QFile file(target);
+        if (!file.open(QIODevice::ReadOnly))
+            return failedWith(Failure{QStringLiteral("прочесть старый файл"), EACCES});
+        current = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return failedWith(Failure{QStringLiteral("прочесть старый файл"), EIO});
     }
-    if (auto failure =
-            writeReplacing(target, bytes, options.newFileMode, exists ? &old : nullptr, backup))
-        return failedWith(*failure);
+    outcome.version = exists ? versionOfBytes(current) : DiskVersion();
+    const auto refused = [&](SaveOutcome::Refusal why, const QString& text) {
+        outcome.refused = why;
+        outcome.reason = text;
+        outcome.error = QStringLiteral("Файл «%1» %2. Файл не изменён.").arg(shown, text);
+        return outcome;
+    };
+    if (options.expected && *options.expected != outcome.version)
+        return refused(SaveOutcome::Refusal::ChangedOnDisk,
+                       outcome.version.exists ? QStringLiteral("изменён на диске с тех пор, как "
+                                                               "редактор его прочёл")
+                                              : QStringLiteral("удалён с диска с тех пор, как "
+                                                               "редактор его прочёл"));
+    // root may write anything: a file without a single write bit is protected all the same.
+    if (exists && !options.replaceProtected &&
+        (::access(native(target).constData(), W_OK) != 0 || (old.st_mode & 0222) == 0))
+        return refused(SaveOutcome::Refusal::WriteProtected, QStringLiteral("защищён от записи"));
+    // The same bytes again: the file stays, and so does the backup of the version before it.
+    // The folder is flushed all the same, for a save asked again after its flush failed.
+    outcome.unchanged = exists && current == bytes;
+    if (!outcome.unchanged) {
+        Step backup;
+        if (exists && options.keepBackup) {
+            outcome.backup = question_files::backupPathFor(target);
+            backup = [&] { return keepBackup(target, outcome.backup, old); };
+        }
+        if (auto failure =
+                writeReplacing(target, bytes, options.newFileMode, exists ? &old : nullptr, backup))
+            return failedWith(*failure);
+        outcome.version = versionOfBytes(bytes);
+    }
     if (auto failure = syncFolder(QFileInfo(target).path())) {
         // The new file is in place, but the folder's record of it may not yet be on the disk.
         outcome.reason =

@@ -30,20 +30,6 @@ const QString kAnswerPicture = QStringLiteral("answerPicture");
 // A draft is a few kilobytes; one far larger is no draft of ours.
 constexpr qint64 kMostBytes = 16 << 20;
 
-// Makes the folder and those above it that are missing, each for the user alone.
-bool makeFolder(const QString& path, QString* reason)
-{
-    if (QFileInfo(path).isDir())
-        return true;
-    const QString above = QFileInfo(path).path();
-    if (above != path && !makeFolder(above, reason))
-        return false;
-    if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || errno == EEXIST)
-        return true;
-    *reason = QString::fromLocal8Bit(std::strerror(errno));
-    return false;
-}
-
 QJsonObject jsonOf(const Row& row)
 {
     return QJsonObject{{kQuestion, row.question},
@@ -69,7 +55,21 @@ DraftStore::DraftStore(const QString& gameFile, QString folder)
 {
     const QByteArray hash =
         QCryptographicHash::hash(gameFile_.toUtf8(), QCryptographicHash::Sha256).toHex();
-    path_ = QStringLiteral("%1/%2.json").arg(folder, QString::fromLatin1(hash.left(32)));
+    key_ = QString::fromLatin1(hash.left(32));
+    path_ = QStringLiteral("%1/%2.json").arg(folder, key_);
+}
+
+bool makePrivateFolders(const QString& path, QString* reason)
+{
+    if (QFileInfo(path).isDir())
+        return true;
+    const QString above = QFileInfo(path).path();
+    if (above != path && !makePrivateFolders(above, reason))
+        return false;
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || errno == EEXIST)
+        return true;
+    *reason = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
 }
 
 QString DraftStore::standardFolder()
@@ -81,7 +81,7 @@ bool DraftStore::write(const Rows& rows, QString* error) const
 {
     QString reason;
     const QString folder = QFileInfo(path_).path();
-    if (!makeFolder(folder, &reason)) {
+    if (!makePrivateFolders(folder, &reason)) {
         if (error)
             *error = QStringLiteral("Не удалось создать папку черновиков «%1» (%2). Пока файл "
                                     "вопросов не сохранён, после сбоя правки могут пропасть.")

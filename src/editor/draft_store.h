@@ -20,6 +20,9 @@ class DraftStore {
     static QString standardFolder();
 
     const QString& path() const { return path_; }
+    // The name the question file's files in the state folder go by (its draft, its lock):
+    // made from the file's full path.
+    const QString& key() const { return key_; }
     // False, with the reason in Russian, when it could not be written.
     bool write(const Rows& rows, QString* error = nullptr) const;
     // The rows of a draft for this file, if one is there and whole.
@@ -28,7 +31,12 @@ class DraftStore {
 
   private:
     QString gameFile_;
+    QString key_;
     QString path_;
 };
+
+// Makes the folder, and those above it that are missing, each for the user alone; false, with
+// the system's reason, when it could not.
+bool makePrivateFolders(const QString& path, QString* reason);
 
 } // namespace editor

@@ -1,6 +1,7 @@
 #include "editor/edit_panel.h"
 
 #include "editor/editor_names.h"
+#include "editor/wrap_field.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -28,10 +29,10 @@ QPushButton* commandButton(Command command)
 
 EditPanel::EditPanel(QWidget* parent) : QWidget(parent)
 {
-    question_ = lineFor(RowsModel::Question, fieldName(Field::Question));
-    answer_ = lineFor(RowsModel::Answer, fieldName(Field::Answer));
-    questionPicture_ = lineFor(RowsModel::QuestionPicture, fieldName(Field::QuestionPictureName));
-    answerPicture_ = lineFor(RowsModel::AnswerPicture, fieldName(Field::AnswerPictureName));
+    question_ = wrapFor(RowsModel::Question, Field::Question);
+    answer_ = wrapFor(RowsModel::Answer, Field::Answer);
+    questionPicture_ = lineFor(RowsModel::QuestionPicture, Field::QuestionPictureName);
+    answerPicture_ = lineFor(RowsModel::AnswerPicture, Field::AnswerPictureName);
     questionPictureButton_ = commandButton(Command::QuestionPicture);
     answerPictureButton_ = commandButton(Command::AnswerPicture);
     connect(questionPictureButton_, &QPushButton::clicked, this,
@@ -82,19 +83,45 @@ EditPanel::EditPanel(QWidget* parent) : QWidget(parent)
     showRow(nullptr, nullptr);
 }
 
-QLineEdit* EditPanel::lineFor(int column, const char* name)
+// Every change of a field's text, typed or set by a screen reader's user through the field's
+// accessible text: a text that shows in the field is in the game. The text showRow() sets is
+// the row's own, and is no edit.
+WrapField* EditPanel::wrapFor(int column, Field field)
+{
+    auto* wrap = new WrapField;
+    wrap->setAccessibleName(nameOf(field));
+    connect(wrap, &WrapField::textEdited, this,
+            [this, column](const QString& text) { emit edited(column, text); });
+    return wrap;
+}
+
+QLineEdit* EditPanel::lineFor(int column, Field field)
 {
     auto* line = new QLineEdit;
-    line->setAccessibleName(QString::fromUtf8(name));
-    // Every change of the text, typed or set by a screen reader's user through the field's
-    // accessible text: a text that shows in the field is in the game. The text showRow()
-    // sets is the row's own, and is no edit.
+    line->setAccessibleName(nameOf(field));
     connect(line, &QLineEdit::textChanged, this,
             [this, column](const QString& text) { emit edited(column, text); });
     return line;
 }
 
-QLineEdit* EditPanel::field(int column) const
+QString EditPanel::textIn(int column) const
+{
+    if (column == RowsModel::Question || column == RowsModel::Answer)
+        return (column == RowsModel::Question ? question_ : answer_)->text();
+    return static_cast<QLineEdit*>(field(column))->text();
+}
+
+void EditPanel::setReadOnly(bool readOnly)
+{
+    question_->setReadOnly(readOnly);
+    answer_->setReadOnly(readOnly);
+    questionPicture_->setReadOnly(readOnly);
+    answerPicture_->setReadOnly(readOnly);
+    questionPictureButton_->setVisible(!readOnly);
+    answerPictureButton_->setVisible(!readOnly);
+}
+
+QWidget* EditPanel::field(int column) const
 {
     switch (column) {
     case RowsModel::Question: return question_;
@@ -116,17 +143,21 @@ void EditPanel::showRow(const Row* row, const RowMarks* marks)
 {
     for (int column : {RowsModel::Question, RowsModel::Answer, RowsModel::QuestionPicture,
                        RowsModel::AnswerPicture}) {
-        QLineEdit* line = field(column);
         const QString text = row ? RowsModel::cell(*row, column) : QString();
-        // The text being typed keeps its cursor: only a text that differs is set.
-        if (line->text() != text) {
-            const QSignalBlocker shown(line);
-            line->setText(text);
-            // A row newly shown is read from its start.
-            if (!line->hasFocus())
-                line->setCursorPosition(0);
+        // The text being typed keeps its cursor: only a text that differs is set. A row newly
+        // shown is read from its start.
+        if (textIn(column) != text) {
+            if (column == RowsModel::Question || column == RowsModel::Answer) {
+                static_cast<WrapField*>(field(column))->setText(text);
+            } else {
+                auto* line = static_cast<QLineEdit*>(field(column));
+                const QSignalBlocker shown(line);
+                line->setText(text);
+                if (!line->hasFocus())
+                    line->setCursorPosition(0);
+            }
         }
-        line->setEnabled(row);
+        field(column)->setEnabled(row);
     }
     questionPictureButton_->setEnabled(row);
     answerPictureButton_->setEnabled(row);

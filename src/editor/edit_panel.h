@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_names.h"
 #include "editor/rows_model.h"
 
 #include <QWidget>
@@ -10,6 +11,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace editor {
+
+class WrapField;
 
 // The selected row's texts and pictures to edit, what the check says of it, and the notice
 // where the window tells of saves, imports and failures.
@@ -22,7 +25,12 @@ class EditPanel : public QWidget {
     void showRow(const Row* row, const RowMarks* marks);
     void setNotice(const QString& text);
 
-    QLineEdit* field(int column) const;
+    // The field of a column: the question's and the answer's wrap (WrapField), the pictures'
+    // names are lines (QLineEdit).
+    QWidget* field(int column) const;
+    QString textIn(int column) const;
+    // A file open to read only: its texts are shown, never edited.
+    void setReadOnly(bool readOnly);
     QPushButton* pictureButton(int column) const;
     QWidget* lastInTabOrder() const;
 
@@ -31,10 +39,11 @@ class EditPanel : public QWidget {
     void pictureAsked(int column);
 
   private:
-    QLineEdit* lineFor(int column, const char* name);
+    WrapField* wrapFor(int column, Field field);
+    QLineEdit* lineFor(int column, Field field);
 
-    QLineEdit* question_;
-    QLineEdit* answer_;
+    WrapField* question_;
+    WrapField* answer_;
     QLineEdit* questionPicture_;
     QLineEdit* answerPicture_;
     QPushButton* questionPictureButton_;

@@ -17,11 +17,12 @@ namespace {
 constexpr qint64 kMostImportBytes = 64 << 20;
 
 struct Job {
-    enum class Kind { Save, Draft, DropDraft, Open, Import };
+    enum class Kind { Save, Draft, DropDraft, Open, Import, Look };
     Kind kind = Kind::Save;
     QString path;
     Rows rows;
     int ticket = 0;
+    SaveOptions options = {};
 };
 
 } // namespace
@@ -77,21 +78,29 @@ class EditorDisk::Worker : public QObject {
         EditorDisk* disk = disk_;
         switch (job.kind) {
         case Job::Kind::Save: {
-            const SaveOutcome outcome = saveAtomically(job.path, turBytes(job.rows));
+            const SaveOutcome outcome = saveAtomically(job.path, turBytes(job.rows), job.options);
             report([disk, ticket = job.ticket, outcome] { emit disk->saved(ticket, outcome); });
             break;
         }
         case Job::Kind::Draft: {
             QString error;
-            if (!DraftStore(job.path).write(job.rows, &error))
+            const DraftStore draft(job.path);
+            if (draft.write(job.rows, &error))
+                report([disk, path = draft.path()] { emit disk->draftKept(path); });
+            else
                 report([disk, error] { emit disk->draftFailed(error); });
             break;
         }
         case Job::Kind::DropDraft: DraftStore(job.path).remove(); break;
         case Job::Kind::Open: {
+            // The version before the rows: a file changed in between is told as changed at
+            // the next look or save, never taken for the one read.
+            const DiskVersion version = versionOf(job.path);
             std::variant<OpenedGame, OpenFailure> opened = openGameFile(job.path);
             if (auto* game = std::get_if<OpenedGame>(&opened))
-                report([disk, path = job.path, game = *game] { emit disk->opened(path, game); });
+                report([disk, path = job.path, game = *game, version] {
+                    emit disk->opened(path, game, version);
+                });
             else
                 report([disk, path = job.path, failure = std::get<OpenFailure>(opened)] {
                     emit disk->openFailed(path, failure);
@@ -99,6 +108,11 @@ class EditorDisk::Worker : public QObject {
             break;
         }
         case Job::Kind::Import: import(job.path); break;
+        case Job::Kind::Look:
+            report([disk, path = job.path, version = versionOf(job.path)] {
+                emit disk->looked(path, version);
+            });
+            break;
         }
     }
 
@@ -140,6 +154,7 @@ EditorDisk::EditorDisk(QObject* parent) : QObject(parent), worker_(new Worker(th
     qRegisterMetaType<editor::SaveOutcome>();
     qRegisterMetaType<editor::OpenedGame>();
     qRegisterMetaType<editor::OpenFailure>();
+    qRegisterMetaType<editor::DiskVersion>();
     thread_.setObjectName(QStringLiteral("editor disk"));
     worker_->moveToThread(&thread_);
     thread_.start();
@@ -159,9 +174,9 @@ EditorDisk::~EditorDisk()
     delete worker_;
 }
 
-void EditorDisk::save(const QString& path, const Rows& rows, int ticket)
+void EditorDisk::save(const QString& path, const Rows& rows, int ticket, const SaveOptions& options)
 {
-    worker_->add({Job::Kind::Save, path, rows, ticket});
+    worker_->add({Job::Kind::Save, path, rows, ticket, options});
 }
 
 void EditorDisk::keepDraft(const QString& gameFile, const Rows& rows)
@@ -177,5 +192,7 @@ void EditorDisk::dropDraft(const QString& gameFile)
 void EditorDisk::open(const QString& path) { worker_->add({Job::Kind::Open, path, {}}); }
 
 void EditorDisk::import(const QString& path) { worker_->add({Job::Kind::Import, path, {}}); }
+
+void EditorDisk::look(const QString& path) { worker_->add({Job::Kind::Look, path, {}}); }
 
 } // namespace editor

@@ -23,17 +23,24 @@ class EditorDisk : public QObject {
     explicit EditorDisk(QObject* parent = nullptr);
     ~EditorDisk() override;
 
-    // `ticket` comes back with the outcome, to tell which save it was.
-    void save(const QString& path, const Rows& rows, int ticket);
+    // `ticket` comes back with the outcome, to tell which save it was; `options` say what
+    // on the disk may be replaced (atomic_save.h).
+    void save(const QString& path, const Rows& rows, int ticket, const SaveOptions& options);
     void keepDraft(const QString& gameFile, const Rows& rows);
     void dropDraft(const QString& gameFile);
     void open(const QString& path);
     void import(const QString& path);
+    // The version of the file at `path` as it is now, for a look after the disk told of a
+    // change.
+    void look(const QString& path);
 
   signals:
     void saved(int ticket, editor::SaveOutcome outcome);
     void draftFailed(QString error); // in Russian
-    void opened(QString path, editor::OpenedGame game);
+    void draftKept(QString draft);   // the draft's own path
+    // `version` is the file's as it was read, or before.
+    void opened(QString path, editor::OpenedGame game, editor::DiskVersion version);
+    void looked(QString path, editor::DiskVersion version);
     void openFailed(QString path, editor::OpenFailure failure);
     void imported(QString path, editor::Rows rows, QStringList notes);
     void importFailed(QString path, QString message);

@@ -12,7 +12,7 @@ namespace {
 
 // Alt with the arrows moves a question, as in most list editors; Insert and Ctrl+Delete add
 // and delete one without leaving the text being typed; Ctrl+P (Shift for the answer) picks a
-// picture.
+// picture. Ctrl+Shift+S saves as where the desktop has no key for it.
 const CommandRow kCommands[] = {
     {Command::Open, "Открыть…", "Открыть файл вопросов", QKeySequence::Open, Qt::Key_unknown},
     {Command::Import, kImportCommandName,
@@ -20,7 +20,11 @@ const CommandRow kCommands[] = {
      QKeySequence::UnknownKey, Qt::CTRL | Qt::Key_I},
     {Command::Save, "Сохранить", "Сохранить вопросы для табло (UTF-8), старый файл — в копию",
      QKeySequence::Save, Qt::Key_unknown},
-    {Command::Play, "Играть", "Сохранить и открыть табло с этими вопросами",
+    {Command::SaveAs, "Сохранить как…",
+     "Сохранить вопросы в файл с другим именем и дальше "
+     "править его",
+     QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S},
+    {Command::Play, "Играть", "Сохранить и открыть табло с вопросами этого файла",
      QKeySequence::UnknownKey, Qt::Key_F5},
     {Command::Undo, "Отменить", "Отменить последнюю правку", QKeySequence::Undo, Qt::Key_unknown},
     {Command::Redo, "Повторить", "Вернуть отменённую правку", QKeySequence::Redo, Qt::Key_unknown},
@@ -64,6 +68,28 @@ const char* fieldName(Field field)
     case Field::Notice: return "Сообщение";
     case Field::PreviewDesigned: return "Табло 934×616";
     case Field::PreviewFullScreen: return "Табло 1920×1080";
+    case Field::PreviewCut: return "Что не помещается на табло";
+    }
+    return "";
+}
+
+const char* choiceName(Choice choice)
+{
+    switch (choice) {
+    case Choice::Save: return "&Сохранить";
+    case Choice::DontSave: return "&Не сохранять";
+    case Choice::Cancel: return "&Отмена";
+    case Choice::Import: return "&Импорт";
+    case Choice::Replace: return "&Заменить";
+    case Choice::Append: return "&Добавить в конец";
+    case Choice::Restore: return "&Восстановить";
+    case Choice::Discard: return "&Отбросить";
+    case Choice::TakeTheirs: return "&Взять файл с диска";
+    case Choice::KeepMine: return "&Оставить мои правки";
+    case Choice::SaveMineAs: return "Сохранить мои &как…";
+    case Choice::ReplaceAll: return "&Заменить всё равно";
+    case Choice::ReadOnly: return "&Только чтение";
+    case Choice::Quit: return "&Выйти";
     }
     return "";
 }

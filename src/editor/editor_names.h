@@ -11,6 +11,7 @@ enum class Command {
     Open,   // another question file, in any encoding the board reads
     Import, // a spreadsheet's rows, CSV or tab-separated
     Save,   // UTF-8 with LF, atomically, the old file kept as a backup
+    SaveAs, // the same under another name, which the editor then edits
     Play,   // the board on the saved file
     Undo,
     Redo,
@@ -46,8 +47,30 @@ enum class Field {
     Notice,            // the last save, import or failure, for the host to read
     PreviewDesigned,   // the board's strips at the designed size
     PreviewFullScreen, // the same at 1920x1080
+    PreviewCut,        // what of the texts the board cuts off, and why; empty when nothing
 };
 
 const char* fieldName(Field field);
+
+// The answers the editor's boxes offer, each a button: its name with "&" before the letter
+// pressed with Alt; the accessible name is the same without the "&".
+enum class Choice {
+    Save,       // the edits, before going on
+    DontSave,   // the edits dropped, with their draft
+    Cancel,     // nothing done
+    Import,     // a spreadsheet's rows taken
+    Replace,    // the editor's rows replaced by the spreadsheet's
+    Append,     // the spreadsheet's rows added at the end
+    Restore,    // a draft's edits brought back
+    Discard,    // a draft dropped
+    TakeTheirs, // the file as it is on the disk now, the editor's edits left to undo
+    KeepMine,   // the editor's edits kept, to replace the file at the next save
+    SaveMineAs, // the editor's edits saved under another name
+    ReplaceAll, // a file without the right to write replaced all the same
+    ReadOnly,   // a file another editor edits opened to read only
+    Quit,       // the editor closed
+};
+
+const char* choiceName(Choice choice);
 
 } // namespace editor

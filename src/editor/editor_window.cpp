@@ -1,13 +1,14 @@
 #include "editor/editor_window.h"
 
-#include "editor/board_strips.h"
 #include "editor/edit_panel.h"
 #include "editor/field_keys.h"
 #include "editor/host_dialogs.h"
 #include "editor/round_delegate.h"
 #include "editor/row_marks.h"
 #include "editor/rows_model.h"
+#include "editor/russian_plural.h"
 #include "editor/strip_preview.h"
+#include "questions/backup_name.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScreen>
 #include <QSplitter>
 #include <QTableView>
 #include <QToolBar>
@@ -31,7 +33,17 @@ namespace editor {
 namespace {
 
 constexpr int kDraftDelayMs = 300;
-const QString kBoardFileName = QStringLiteral("tur");
+// The window as it opens where the screen has room for it; a smaller screen's available area
+// (1024x768 and up) less the window's frame, as most desktops draw it.
+constexpr QSize kOpeningSize(1280, 800);
+constexpr QSize kFrame(16, 48);
+constexpr int kPanelWidth = 420;
+const QString kQuestionFiles = QStringLiteral("Файл вопросов (tur tur.* *.txt);;Все файлы (*)");
+
+// The commands that change the rows or the file: none in a file open to read only.
+const Command kEditing[] = {Command::Import,          Command::Save,         Command::AddRow,
+                            Command::DeleteRow,       Command::MoveUp,       Command::MoveDown,
+                            Command::QuestionPicture, Command::AnswerPicture};
 
 // The menus, each with its commands in order, and the commands of the tool bar.
 struct Menu {
@@ -39,7 +51,9 @@ struct Menu {
     std::initializer_list<Command> commands;
 };
 const Menu kMenus[] = {
-    {"&Файл", {Command::Open, Command::Import, Command::Save, Command::Play, Command::Quit}},
+    {"&Файл",
+     {Command::Open, Command::Import, Command::Save, Command::SaveAs, Command::Play,
+      Command::Quit}},
     {"&Правка",
      {Command::Undo, Command::Redo, Command::AddRow, Command::DeleteRow, Command::MoveUp,
       Command::MoveDown, Command::QuestionPicture, Command::AnswerPicture}},
@@ -61,18 +75,18 @@ QList<QKeySequence> keysOf(const CommandRow& row)
 
 } // namespace
 
-EditorWindow::EditorWindow(const QString& path, const OpenedGame& game, QWidget* parent)
+EditorWindow::EditorWindow(const QString& path, const OpenedGame& game,
+                           std::optional<DiskVersion> version, QWidget* parent)
     : QMainWindow(parent), path_(QFileInfo(path).absoluteFilePath()),
-      model_(new RowsModel(undo_, this)), strips_(std::make_unique<BoardStrips>()),
-      marker_(new RowMarker(*model_, *strips_, this)),
-      startBoard_([](const QString& program, const QString& folder) {
-          return QProcess::startDetached(program, {}, folder);
+      model_(new RowsModel(undo_, this)), marker_(new RowMarker(*model_, boards_, this)),
+      startBoard_([](const QString& program, const QStringList& arguments, const QString& folder) {
+          return QProcess::startDetached(program, arguments, folder);
       })
 {
     buildActions();
     buildMenus();
     setCentralWidget(buildCentre());
-    resize(1280, 800);
+    resize(kOpeningSize.boundedTo(screen()->availableGeometry().size() - kFrame));
 
     draftTimer_.setSingleShot(true);
     draftTimer_.setInterval(kDraftDelayMs);
@@ -88,9 +102,25 @@ EditorWindow::EditorWindow(const QString& path, const OpenedGame& game, QWidget*
     connect(&disk_, &EditorDisk::imported, this, &EditorWindow::imported);
     connect(&disk_, &EditorDisk::importFailed, this,
             [this](const QString&, const QString& message) { tell(message); });
-    connect(&disk_, &EditorDisk::draftFailed, this, [this](const QString& error) { tell(error); });
+    connect(&disk_, &EditorDisk::draftFailed, this, [this](const QString& error) {
+        tell(failedSave_.isEmpty()
+                 ? error
+                 : failedSave_ + QStringLiteral(" Правки остались только в редакторе: ") + error);
+        failedSave_.clear();
+    });
+    connect(&disk_, &EditorDisk::draftKept, this, [this](const QString& draft) {
+        if (!failedSave_.isEmpty())
+            tell(failedSave_ + QStringLiteral(" Правки не потеряны: они в редакторе и в "
+                                              "черновике %1.")
+                                   .arg(QDir::toNativeSeparators(draft)));
+        failedSave_.clear();
+    });
+    connect(&disk_, &EditorDisk::looked, this, &EditorWindow::looked);
+    connect(&watch_, &DiskWatch::touched, this, [this] { disk_.look(path_); });
 
-    opened(path_, game);
+    openingLock_ = std::make_shared<EditorLock>(EditorLock::take(path_));
+    openingReadOnly_ = openingLock_->busy();
+    opened(path_, game, version ? *version : versionOf(path_));
     table_->setFocus();
 }
 
@@ -174,13 +204,15 @@ QWidget* EditorWindow::buildCentre()
                        RowsModel::AnswerPicture})
         panel_->field(column)->installEventFilter(keys);
 
-    preview_ = new StripPreview(*strips_);
+    preview_ = new StripPreview(boards_);
 
     auto* below = new QWidget;
     auto* layout = new QHBoxLayout(below);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel_, 1);
     layout->addWidget(preview_, 0);
+    // Room for the fields on a 1024-pixel screen: the preview scales down for it.
+    panel_->setMinimumWidth(kPanelWidth);
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(table_);
     split->addWidget(below);
@@ -200,6 +232,7 @@ void EditorWindow::run(Command command)
     case Command::Open: chooseFileToOpen(); break;
     case Command::Import: chooseFileToImport(); break;
     case Command::Save: save(); break;
+    case Command::SaveAs: saveAs(); break;
     case Command::Play: play(); break;
     case Command::Undo: undo_.undo(); break;
     case Command::Redo: undo_.redo(); break;
@@ -245,8 +278,9 @@ void EditorWindow::tell(const QString& text)
 
 void EditorWindow::updateTitle()
 {
-    setWindowTitle(QStringLiteral("%1 — %2%3")
+    setWindowTitle(QStringLiteral("%1 — %2%3%4")
                        .arg(editorTitle(), QFileInfo(path_).fileName(),
+                            readOnly_ ? QStringLiteral(" (только чтение)") : QString(),
                             modified() ? QStringLiteral("*") : QString()));
 }
 
@@ -263,70 +297,206 @@ void EditorWindow::showSelected()
     const Row* texts = shown ? &model_->rows()[std::size_t(row)] : nullptr;
     panel_->showRow(texts, shown ? &model_->marks(row) : nullptr);
     preview_->showRow(texts ? *texts : Row());
-    actions_[Command::DeleteRow]->setEnabled(shown);
-    actions_[Command::MoveUp]->setEnabled(shown && row > 0);
-    actions_[Command::MoveDown]->setEnabled(shown && row + 1 < model_->rowCount());
-    actions_[Command::QuestionPicture]->setEnabled(shown);
-    actions_[Command::AnswerPicture]->setEnabled(shown);
+    const bool editable = shown && !readOnly_;
+    actions_[Command::DeleteRow]->setEnabled(editable);
+    actions_[Command::MoveUp]->setEnabled(editable && row > 0);
+    actions_[Command::MoveDown]->setEnabled(editable && row + 1 < model_->rowCount());
+    actions_[Command::QuestionPicture]->setEnabled(editable);
+    actions_[Command::AnswerPicture]->setEnabled(editable);
+}
+
+void EditorWindow::setReadOnly(bool readOnly)
+{
+    readOnly_ = readOnly;
+    for (Command command : kEditing)
+        actions_[command]->setEnabled(!readOnly);
+    actions_[Command::AddRow]->setEnabled(!readOnly);
+    table_->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                                     : QAbstractItemView::DoubleClicked |
+                                           QAbstractItemView::EditKeyPressed |
+                                           QAbstractItemView::AnyKeyPressed);
+    table_->setDragDropMode(readOnly ? QAbstractItemView::NoDragDrop
+                                     : QAbstractItemView::InternalMove);
+    panel_->setReadOnly(readOnly);
+    updateTitle();
+    showSelected();
+}
+
+// A window open to read only never writes or removes a draft: the file's draft is its
+// editor's.
+void EditorWindow::dropOwnDraft()
+{
+    draftTimer_.stop();
+    if (!readOnly_)
+        disk_.dropDraft(path_);
 }
 
 QString EditorWindow::folder() const { return QFileInfo(path_).absolutePath(); }
 
 void EditorWindow::save(std::function<void()> then)
 {
-    const int ticket = ++saveTicket_;
-    savedIndex_[ticket] = undo_.index();
-    afterSave_ = std::move(then);
-    tell(QStringLiteral("Сохраняю %1…").arg(QDir::toNativeSeparators(path_)));
-    disk_.save(path_, model_->rows(), ticket);
+    if (readOnly_) {
+        tell(QStringLiteral("Файл %1 открыт только для чтения: его правит другое окно "
+                            "редактора. Сохраните вопросы под другим именем («%2»).")
+                 .arg(QDir::toNativeSeparators(path_),
+                      QString::fromUtf8(commandRow(Command::SaveAs).name)));
+        return;
+    }
+    PendingSave pending;
+    pending.path = path_;
+    pending.options.expected = known_;
+    pending.then = std::move(then);
+    saveTo(std::move(pending));
 }
 
-// Only the newest save clears the unsaved mark, and only if nothing was edited since it
-// was asked for: an older save's rows are not what the window holds.
+void EditorWindow::saveAs(std::function<void()> then)
+{
+    const QString chosen =
+        chooseFileToSave(this, QStringLiteral("Сохранить вопросы как"), path_, kQuestionFiles);
+    if (chosen.isEmpty())
+        return;
+    const QString path = QFileInfo(chosen).absoluteFilePath();
+    if (path == path_ && !readOnly_)
+        return save(std::move(then));
+    auto lock = std::make_shared<EditorLock>(EditorLock::take(path));
+    if (lock->busy()) {
+        tell(QStringLiteral("Файл %1 сейчас правит другое окно редактора (процесс %2): "
+                            "сохраните вопросы под другим именем.")
+                 .arg(QDir::toNativeSeparators(path))
+                 .arg(lock->holder()));
+        return;
+    }
+    // Qt's dialog has asked before an existing file is chosen: it is replaced as it is now.
+    PendingSave pending;
+    pending.path = path;
+    pending.then = std::move(then);
+    pending.lock = std::move(lock);
+    saveTo(std::move(pending));
+}
+
+void EditorWindow::saveTo(PendingSave pending)
+{
+    const int ticket = ++saveTicket_;
+    pending.index = undo_.index();
+    tell(QStringLiteral("Сохраняю %1…").arg(QDir::toNativeSeparators(pending.path)));
+    disk_.save(pending.path, model_->rows(), ticket, pending.options);
+    pending_.emplace(ticket, std::move(pending));
+}
+
+// Only the newest save clears the unsaved mark, goes on with what it was for, or asks about
+// a file refused; and only if nothing was edited since it was asked for: an older save's rows
+// are not what the window holds.
 void EditorWindow::saved(int ticket, const SaveOutcome& outcome)
 {
-    const int index = savedIndex_[ticket];
-    savedIndex_.erase(ticket);
+    auto found = pending_.find(ticket);
+    if (found == pending_.end())
+        return;
+    PendingSave pending = std::move(found->second);
+    pending_.erase(found);
     const bool newest = ticket == saveTicket_;
-    if (!outcome.saved) {
+    if (outcome.refused != SaveOutcome::Refusal::None) {
         if (newest)
-            afterSave_ = nullptr;
-        tell(outcome.error + QStringLiteral(" Правки не потеряны: они в редакторе и в черновике."));
+            saveRefused(std::move(pending), outcome);
         return;
     }
+    // A failed save leaves the file as the window knew it, or, the folder not flushed, as it
+    // wrote it.
+    if (pending.path == path_)
+        known_ = outcome.version;
+    if (!outcome.saved)
+        return saveFailed(outcome);
+    if (pending.path != path_)
+        editingAnother(pending.path, pending.lock);
+    known_ = outcome.version;
     if (!newest)
         return;
-    if (undo_.index() == index) {
+    if (undo_.index() == pending.index) {
         undo_.setClean();
-        draftTimer_.stop();
-        disk_.dropDraft(path_);
+        dropOwnDraft();
     }
     QString text = QStringLiteral("Сохранено: %1.").arg(QDir::toNativeSeparators(path_));
-    if (!outcome.backup.isEmpty())
+    if (outcome.unchanged)
+        text += QStringLiteral(" В файле уже были эти вопросы: он и его копия не тронуты.");
+    else if (!outcome.backup.isEmpty())
         text +=
             QStringLiteral(" Прежний файл — в %1.").arg(QDir::toNativeSeparators(outcome.backup));
     tell(text);
     updateTitle();
-    if (auto then = std::exchange(afterSave_, nullptr))
-        then();
+    if (pending.then)
+        pending.then();
+}
+
+// The notice tells of the failure now, and again once the draft is written, or not: only
+// then is it known where the edits are.
+void EditorWindow::saveFailed(const SaveOutcome& outcome)
+{
+    tell(outcome.error + QStringLiteral(" Правки остались в редакторе; записываю черновик…"));
+    failedSave_ = outcome.error;
+    draftTimer_.stop();
+    disk_.keepDraft(path_, model_->rows());
+}
+
+void EditorWindow::saveRefused(PendingSave pending, const SaveOutcome& outcome)
+{
+    if (outcome.refused == SaveOutcome::Refusal::ChangedOnDisk) {
+        auto then = pending.then;
+        askWhatToKeep(
+            outcome.version,
+            [this, pending, version = outcome.version]() mutable {
+                pending.options.expected = version;
+                saveTo(std::move(pending));
+            },
+            std::move(then));
+        return;
+    }
+    const Choice choice =
+        askHost(this, QMessageBox::Warning,
+                QStringLiteral("Файл %1 защищён от записи: права менять его нет. Заменить его "
+                               "всё равно?")
+                    .arg(QDir::toNativeSeparators(pending.path)),
+                {{Choice::ReplaceAll, QMessageBox::DestructiveRole},
+                 {Choice::SaveMineAs, QMessageBox::AcceptRole},
+                 {Choice::Cancel, QMessageBox::RejectRole}});
+    if (choice == Choice::ReplaceAll) {
+        pending.options.replaceProtected = true;
+        pending.options.expected = outcome.version;
+        saveTo(std::move(pending));
+    } else if (choice == Choice::SaveMineAs) {
+        saveAs(std::move(pending.then));
+    } else {
+        tell(outcome.error);
+    }
+}
+
+// Saved under another name: that file is the one edited from now on, under its lock, and
+// the edits not yet saved are its draft.
+void EditorWindow::editingAnother(const QString& path, std::shared_ptr<EditorLock> lock)
+{
+    dropOwnDraft();
+    path_ = path;
+    lock_ = std::move(lock);
+    setReadOnly(false);
+    marker_->setFolder(folder());
+    watch_.watch(path_);
+    if (modified())
+        draftTimer_.start();
 }
 
 void EditorWindow::play()
 {
-    if (QFileInfo(path_).fileName() != kBoardFileName) {
-        tell(QStringLiteral("Табло читает только файл «%1» в своей папке, а этот называется «%2». "
-                            "Сохраните вопросы в файл «%1», чтобы играть.")
-                 .arg(kBoardFileName, QFileInfo(path_).fileName()));
-        return;
-    }
-    save([this] {
-        if (startBoard_(QCoreApplication::applicationFilePath(), folder()))
-            tell(QStringLiteral("Сохранено, табло открывается с вопросами из %1.")
+    const auto start = [this] {
+        if (startBoard_(QCoreApplication::applicationFilePath(), {path_}, folder()))
+            tell(QStringLiteral("Табло открывается с вопросами из %1.")
                      .arg(QDir::toNativeSeparators(path_)));
         else
             tell(QStringLiteral("Не удалось открыть табло (%1).")
                      .arg(QCoreApplication::applicationFilePath()));
-    });
+    };
+    // A file open to read only has no edits: the board plays it as it is on the disk.
+    if (readOnly_)
+        start();
+    else
+        save(start);
 }
 
 bool EditorWindow::askToSave(const QString& before, std::function<void()> then)
@@ -337,13 +507,12 @@ bool EditorWindow::askToSave(const QString& before, std::function<void()> then)
     }
     switch (askHost(this, QMessageBox::Question,
                     QStringLiteral("Вопросы изменены и не сохранены. Сохранить их %1?").arg(before),
-                    {{"&Сохранить", QMessageBox::AcceptRole},
-                     {"&Не сохранять", QMessageBox::DestructiveRole},
-                     {"&Отмена", QMessageBox::RejectRole}})) {
-    case 0: save(std::move(then)); return true;
-    case 1:
-        draftTimer_.stop();
-        disk_.dropDraft(path_);
+                    {{Choice::Save, QMessageBox::AcceptRole},
+                     {Choice::DontSave, QMessageBox::DestructiveRole},
+                     {Choice::Cancel, QMessageBox::RejectRole}})) {
+    case Choice::Save: save(std::move(then)); return true;
+    case Choice::DontSave:
+        dropOwnDraft();
         then();
         return true;
     default: return false;
@@ -354,7 +523,6 @@ void EditorWindow::closeEvent(QCloseEvent* event)
 {
     if (closing_ || !modified()) {
         event->accept();
-        emit closed();
         return;
     }
     event->ignore();
@@ -370,28 +538,52 @@ void EditorWindow::chooseFileToOpen()
 {
     askToSave(QStringLiteral("перед тем, как открыть другой файл"), [this] {
         const QString chosen =
-            chooseFile(this, QStringLiteral("Открыть файл вопросов"), folder(),
-                       QStringLiteral("Файл вопросов (tur tur.* *.txt);;Все файлы (*)"));
+            chooseFile(this, QStringLiteral("Открыть файл вопросов"), folder(), kQuestionFiles);
         if (!chosen.isEmpty())
             openFile(chosen);
     });
 }
 
+// A file another editor holds is opened to read only, if the host wants it.
 void EditorWindow::openFile(const QString& path)
 {
-    tell(QStringLiteral("Открываю %1…").arg(QDir::toNativeSeparators(path)));
-    disk_.open(path);
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    auto lock =
+        absolute == path_ ? lock_ : std::make_shared<EditorLock>(EditorLock::take(absolute));
+    bool readOnly = absolute == path_ ? readOnly_ : false;
+    if (lock->busy()) {
+        if (askHost(this, QMessageBox::Question,
+                    QStringLiteral("Файл %1 сейчас правит другое окно редактора (процесс %2). "
+                                   "Открыть его только для чтения?")
+                        .arg(QDir::toNativeSeparators(absolute))
+                        .arg(lock->holder()),
+                    {{Choice::ReadOnly, QMessageBox::AcceptRole},
+                     {Choice::Cancel, QMessageBox::RejectRole}}) != Choice::ReadOnly)
+            return;
+        readOnly = true;
+    }
+    openingLock_ = std::move(lock);
+    openingReadOnly_ = readOnly;
+    tell(QStringLiteral("Открываю %1…").arg(QDir::toNativeSeparators(absolute)));
+    disk_.open(absolute);
 }
 
-void EditorWindow::opened(const QString& path, const OpenedGame& game)
+void EditorWindow::opened(const QString& path, const OpenedGame& game, const DiskVersion& version)
 {
+    known_ = version;
+    if (std::exchange(reloading_, false) && QFileInfo(path).absoluteFilePath() == path_)
+        return reloaded(game);
     path_ = QFileInfo(path).absoluteFilePath();
+    lock_ = std::move(openingLock_);
+    if (lock_ && !lock_->problem().isEmpty())
+        std::fputs(qPrintable(lock_->problem() + QLatin1Char('\n')), stderr);
     marker_->setFolder(folder());
+    watch_.watch(path_);
     model_->reset(game.rows);
     undo_.setClean();
     // The file as it is needs no draft, and a draft still to be offered stays.
     draftTimer_.stop();
-    updateTitle();
+    setReadOnly(openingReadOnly_);
     QStringList notes = game.notes;
     if (game.missing)
         notes.prepend(QStringLiteral("Файла %1 ещё нет: он появится при первом сохранении.")
@@ -400,8 +592,102 @@ void EditorWindow::opened(const QString& path, const OpenedGame& game)
         notes.prepend(QStringLiteral("Открыт %1: вопросов — %2.")
                           .arg(QDir::toNativeSeparators(path_))
                           .arg(game.rows.size()));
+    if (readOnly_)
+        notes.prepend(QStringLiteral("Только для чтения: этот файл правит другое окно "
+                                     "редактора (процесс %1).")
+                          .arg(lock_->holder()));
     tell(notes.join(QLatin1Char(' ')));
     selectRow(0);
+}
+
+// The file as it is on the disk now, as one more edit: the window's own edits stay on the
+// undo stack, a Ctrl+Z away.
+void EditorWindow::reloaded(const OpenedGame& game)
+{
+    const bool hadEdits = modified();
+    if (game.rows != model_->rows())
+        model_->replaceRows(game.rows, QStringLiteral("файл с диска"));
+    undo_.setClean();
+    dropOwnDraft();
+    updateTitle();
+    QString text = QStringLiteral("Файл %1 изменён на диске: в редакторе он такой, как сейчас "
+                                  "на диске (вопросов — %2).")
+                       .arg(QDir::toNativeSeparators(path_))
+                       .arg(game.rows.size());
+    if (hadEdits)
+        text += QStringLiteral(" Прежние правки редактора вернёт «%1».")
+                    .arg(QString::fromUtf8(commandRow(Command::Undo).name));
+    tell(text);
+}
+
+void EditorWindow::looked(const QString& path, const DiskVersion& version)
+{
+    // A save on its way compares the file itself, and asks if need be.
+    if (path != path_ || version == known_ || !pending_.empty() || asking_ || reloading_)
+        return;
+    if (!version.exists && !modified()) {
+        known_ = version;
+        tell(QStringLiteral("Файла %1 больше нет на диске: его удалили или переименовали. "
+                            "«%2» запишет его снова.")
+                 .arg(QDir::toNativeSeparators(path_),
+                      QString::fromUtf8(commandRow(Command::Save).name)));
+        return;
+    }
+    if (!modified()) {
+        reloading_ = true;
+        disk_.open(path_);
+        return;
+    }
+    askWhatToKeep(
+        version,
+        [this, version] {
+            known_ = version;
+            tell(QStringLiteral("Правки редактора оставлены: при сохранении они заменят файл "
+                                "%1, а его нынешний вид останется в копии %2.")
+                     .arg(QDir::toNativeSeparators(path_),
+                          QDir::toNativeSeparators(question_files::backupPathFor(path_))));
+        },
+        {});
+}
+
+void EditorWindow::askWhatToKeep(const DiskVersion& theirs, std::function<void()> keepMine,
+                                 std::function<void()> then)
+{
+    asking_ = true;
+    const QString file = QDir::toNativeSeparators(path_);
+    const Choice choice =
+        theirs.exists
+            ? askHost(this, QMessageBox::Warning,
+                      QStringLiteral("Файл %1 изменён на диске: его записала другая программа "
+                                     "или другой человек, а в редакторе есть несохранённые "
+                                     "правки. Что оставить?")
+                          .arg(file),
+                      {{Choice::TakeTheirs, QMessageBox::AcceptRole},
+                       {Choice::KeepMine, QMessageBox::DestructiveRole},
+                       {Choice::SaveMineAs, QMessageBox::AcceptRole},
+                       {Choice::Cancel, QMessageBox::RejectRole}})
+            : askHost(this, QMessageBox::Warning,
+                      QStringLiteral("Файла %1 больше нет на диске: его удалили или "
+                                     "переименовали, а в редакторе есть несохранённые правки. "
+                                     "Записать их снова в этот файл?")
+                          .arg(file),
+                      {{Choice::KeepMine, QMessageBox::AcceptRole},
+                       {Choice::SaveMineAs, QMessageBox::AcceptRole},
+                       {Choice::Cancel, QMessageBox::RejectRole}});
+    asking_ = false;
+    switch (choice) {
+    case Choice::TakeTheirs:
+        reloading_ = true;
+        disk_.open(path_);
+        break;
+    case Choice::KeepMine: keepMine(); break;
+    case Choice::SaveMineAs: saveAs(std::move(then)); break;
+    default:
+        tell(QStringLiteral("Файл %1 на диске не такой, как его прочёл редактор; ничего не "
+                            "сохранено.")
+                 .arg(file));
+        break;
+    }
 }
 
 void EditorWindow::openFailed(const QString& path, const OpenFailure& failure)
@@ -412,7 +698,8 @@ void EditorWindow::openFailed(const QString& path, const OpenFailure& failure)
     }
     if (askHost(this, QMessageBox::Question,
                 failure.message + QStringLiteral("\nВзять вопросы и ответы из этой таблицы?"),
-                {{"&Импорт", QMessageBox::AcceptRole}, {"&Отмена", QMessageBox::RejectRole}}) == 0)
+                {{Choice::Import, QMessageBox::AcceptRole},
+                 {Choice::Cancel, QMessageBox::RejectRole}}) == Choice::Import)
         disk_.import(path);
 }
 
@@ -435,19 +722,19 @@ void EditorWindow::imported(const QString& path, const Rows& rows, const QString
     Rows after = rows;
     QString how = QStringLiteral("импорт таблицы");
     if (model_->rowCount() > 0) {
-        const int choice =
+        const Choice choice =
             askHost(this, QMessageBox::Question,
-                    QStringLiteral("В таблице %1 вопросов. Заменить ими вопросы редактора или "
+                    QStringLiteral("В таблице %1. Заменить ими вопросы редактора или "
                                    "добавить их в конец?")
-                        .arg(rows.size()),
-                    {{"&Заменить", QMessageBox::AcceptRole},
-                     {"&Добавить в конец", QMessageBox::AcceptRole},
-                     {"&Отмена", QMessageBox::RejectRole}});
-        if (choice == 2) {
+                        .arg(countOf(qint64(rows.size()), "вопрос", "вопроса", "вопросов")),
+                    {{Choice::Replace, QMessageBox::AcceptRole},
+                     {Choice::Append, QMessageBox::AcceptRole},
+                     {Choice::Cancel, QMessageBox::RejectRole}});
+        if (choice == Choice::Cancel) {
             tell(QStringLiteral("Импорт отменён."));
             return;
         }
-        if (choice == 1) {
+        if (choice == Choice::Append) {
             after = model_->rows();
             after.insert(after.end(), rows.begin(), rows.end());
             how = QStringLiteral("добавление из таблицы");
@@ -455,8 +742,10 @@ void EditorWindow::imported(const QString& path, const Rows& rows, const QString
     }
     QStringList told = notes;
     if (after.size() > std::size_t(kMaxRows)) {
-        told << QStringLiteral("Не вошли %1 вопросов: табло читает не больше %2.")
-                    .arg(after.size() - kMaxRows)
+        const qint64 left = qint64(after.size()) - kMaxRows;
+        told << QStringLiteral("%1 %2: табло читает не больше %3.")
+                    .arg(russianPlural(left, "Не вошёл", "Не вошли", "Не вошли"),
+                         countOf(left, "вопрос", "вопроса", "вопросов"))
                     .arg(kMaxRows);
         after.resize(kMaxRows);
     }
@@ -525,25 +814,45 @@ void EditorWindow::keepDraft()
     if (modified())
         disk_.keepDraft(path_, model_->rows());
     else
-        disk_.dropDraft(path_);
+        dropOwnDraft();
+}
+
+void EditorWindow::begin(const std::optional<Rows>& draft)
+{
+    if (readOnly_) {
+        if (askHost(this, QMessageBox::Question,
+                    QStringLiteral("Файл %1 сейчас правит другое окно редактора (процесс %2): "
+                                   "два окна на одном файле стёрли бы правки друг друга. "
+                                   "Открыть его только для чтения?")
+                        .arg(QDir::toNativeSeparators(path_))
+                        .arg(lock_->holder()),
+                    {{Choice::ReadOnly, QMessageBox::AcceptRole},
+                     {Choice::Quit, QMessageBox::RejectRole}}) == Choice::Quit)
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    if (lock_ && !lock_->problem().isEmpty())
+        tell(lock_->problem());
+    if (draft)
+        offerDraft(*draft);
 }
 
 void EditorWindow::offerDraft(const Rows& draft)
 {
     if (draft == model_->rows())
         return;
-    const int choice = askHost(
+    const Choice choice = askHost(
         this, QMessageBox::Question,
         QStringLiteral("Найден черновик несохранённых правок файла %1 (вопросов — %2). "
                        "Восстановить его?")
             .arg(QDir::toNativeSeparators(path_))
             .arg(draft.size()),
-        {{"&Восстановить", QMessageBox::AcceptRole}, {"&Отбросить", QMessageBox::RejectRole}});
-    if (choice == 0) {
+        {{Choice::Restore, QMessageBox::AcceptRole}, {Choice::Discard, QMessageBox::RejectRole}});
+    if (choice == Choice::Restore) {
         model_->replaceRows(draft, QStringLiteral("восстановление черновика"));
         tell(QStringLiteral("Черновик восстановлен; сохраните, чтобы записать его в файл."));
     } else {
-        disk_.dropDraft(path_);
+        dropOwnDraft();
         tell(QStringLiteral("Черновик отброшен."));
     }
 }

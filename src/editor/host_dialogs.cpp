@@ -9,30 +9,38 @@ namespace editor {
 
 QString editorTitle() { return QStringLiteral("Подготовка вопросов"); }
 
-int askHost(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-            std::initializer_list<std::pair<const char*, QMessageBox::ButtonRole>> buttons)
+Choice askHost(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+               std::initializer_list<std::pair<Choice, QMessageBox::ButtonRole>> choices)
 {
     QMessageBox box(icon, editorTitle(), text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
-    std::vector<QAbstractButton*> made;
-    for (const auto& [name, role] : buttons) {
-        QPushButton* button = box.addButton(QString::fromUtf8(name), role);
-        button->setAccessibleName(QString::fromUtf8(name).remove(QLatin1Char('&')));
-        made.push_back(button);
+    std::vector<std::pair<QAbstractButton*, Choice>> made;
+    for (const auto& [choice, role] : choices) {
+        const QString name = QString::fromUtf8(choiceName(choice));
+        QPushButton* button = box.addButton(name, role);
+        button->setAccessibleName(QString(name).remove(QLatin1Char('&')));
+        made.emplace_back(button, choice);
         if (made.size() == 1)
             box.setDefaultButton(button);
     }
     box.exec();
-    for (std::size_t n = 0; n < made.size(); ++n)
-        if (box.clickedButton() == made[n])
-            return int(n);
-    return int(made.size()) - 1;
+    for (const auto& [button, choice] : made)
+        if (box.clickedButton() == button)
+            return choice;
+    return made.back().second;
 }
 
 QString chooseFile(QWidget* parent, const QString& title, const QString& folder,
                    const QString& filter)
 {
     return QFileDialog::getOpenFileName(parent, title, folder, filter, nullptr,
+                                        QFileDialog::DontUseNativeDialog);
+}
+
+QString chooseFileToSave(QWidget* parent, const QString& title, const QString& suggested,
+                         const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, title, suggested, filter, nullptr,
                                         QFileDialog::DontUseNativeDialog);
 }
 

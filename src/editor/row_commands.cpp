@@ -1,7 +1,5 @@
 #include "editor/row_commands.h"
 
-#include "editor/rows_model.h"
-
 namespace editor {
 
 namespace {
@@ -9,17 +7,17 @@ namespace {
 QString columnWord(int column)
 {
     switch (column) {
-    case RowsModel::Question: return QStringLiteral("вопроса");
-    case RowsModel::Answer: return QStringLiteral("ответа");
-    case RowsModel::QuestionPicture: return QStringLiteral("картинки к вопросу");
-    case RowsModel::AnswerPicture: return QStringLiteral("картинки к ответу");
+    case RowEdits::Question: return QStringLiteral("вопроса");
+    case RowEdits::Answer: return QStringLiteral("ответа");
+    case RowEdits::QuestionPicture: return QStringLiteral("картинки к вопросу");
+    case RowEdits::AnswerPicture: return QStringLiteral("картинки к ответу");
     }
     return QString();
 }
 
 } // namespace
 
-CellEdit::CellEdit(RowsModel& model, int row, int column, QString before, QString after)
+CellEdit::CellEdit(RowEdits& model, int row, int column, QString before, QString after)
     : QUndoCommand(QStringLiteral("правка %1 %2").arg(columnWord(column)).arg(row + 1)),
       model_(model), row_(row), column_(column), before_(std::move(before)),
       after_(std::move(after))
@@ -39,7 +37,7 @@ bool CellEdit::mergeWith(const QUndoCommand* other)
     return true;
 }
 
-RowInsert::RowInsert(RowsModel& model, int at, Row row, Kind kind)
+RowInsert::RowInsert(RowEdits& model, int at, Row row, Kind kind)
     : QUndoCommand((kind == Insert ? QStringLiteral("новый вопрос %1")
                                    : QStringLiteral("удаление вопроса %1"))
                        .arg(at + 1)),
@@ -58,7 +56,7 @@ void RowInsert::put(bool in)
         model_.applyRemove(at_);
 }
 
-RowMove::RowMove(RowsModel& model, int from, int to)
+RowMove::RowMove(RowEdits& model, int from, int to)
     : QUndoCommand(QStringLiteral("перестановка вопроса %1 на место %2").arg(from + 1).arg(to + 1)),
       model_(model), from_(from), to_(to)
 {
@@ -67,7 +65,7 @@ RowMove::RowMove(RowsModel& model, int from, int to)
 void RowMove::redo() { model_.applyMove(from_, to_); }
 void RowMove::undo() { model_.applyMove(to_, from_); }
 
-RowsReplace::RowsReplace(RowsModel& model, Rows before, Rows after, const QString& what)
+RowsReplace::RowsReplace(RowEdits& model, Rows before, Rows after, const QString& what)
     : QUndoCommand(what), model_(model), before_(std::move(before)), after_(std::move(after))
 {
 }

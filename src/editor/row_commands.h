@@ -1,25 +1,23 @@
 #pragma once
 
-#include "editor/game_rows.h"
+#include "editor/row_edits.h"
 
 #include <QUndoCommand>
 
 // The editor's edits as undo commands, each able to undo itself exactly.
 namespace editor {
 
-class RowsModel;
-
 // One cell's text; typing on in the same cell adds to the same command.
 class CellEdit : public QUndoCommand {
   public:
-    CellEdit(RowsModel& model, int row, int column, QString before, QString after);
+    CellEdit(RowEdits& model, int row, int column, QString before, QString after);
     void redo() override;
     void undo() override;
     int id() const override { return 1; }
     bool mergeWith(const QUndoCommand* other) override;
 
   private:
-    RowsModel& model_;
+    RowEdits& model_;
     int row_;
     int column_;
     QString before_;
@@ -30,14 +28,14 @@ class CellEdit : public QUndoCommand {
 class RowInsert : public QUndoCommand {
   public:
     enum Kind { Insert, Delete };
-    RowInsert(RowsModel& model, int at, Row row, Kind kind);
+    RowInsert(RowEdits& model, int at, Row row, Kind kind);
     void redo() override;
     void undo() override;
 
   private:
     void put(bool in);
 
-    RowsModel& model_;
+    RowEdits& model_;
     int at_;
     Row row_;
     Kind kind_;
@@ -46,12 +44,12 @@ class RowInsert : public QUndoCommand {
 // A row taken from `from` to the place `to` among the rows.
 class RowMove : public QUndoCommand {
   public:
-    RowMove(RowsModel& model, int from, int to);
+    RowMove(RowEdits& model, int from, int to);
     void redo() override;
     void undo() override;
 
   private:
-    RowsModel& model_;
+    RowEdits& model_;
     int from_;
     int to_;
 };
@@ -59,12 +57,12 @@ class RowMove : public QUndoCommand {
 // Every row at once: an import, a draft restored.
 class RowsReplace : public QUndoCommand {
   public:
-    RowsReplace(RowsModel& model, Rows before, Rows after, const QString& what);
+    RowsReplace(RowEdits& model, Rows before, Rows after, const QString& what);
     void redo() override;
     void undo() override;
 
   private:
-    RowsModel& model_;
+    RowEdits& model_;
     Rows before_;
     Rows after_;
 };

@@ -1,7 +1,5 @@
 #include "editor/row_marks.h"
 
-#include "editor/board_strips.h"
-
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -14,7 +12,7 @@ namespace {
 using question_check::Finding;
 using question_check::Problem;
 
-// Texts typed and measured are kept for their line; past this many the cache starts anew.
+// Texts typed and measured are kept for their side; past this many the cache starts anew.
 constexpr int kKeptTexts = 4000;
 
 qint64 questionLine(int row) { return 2 * qint64(row) + 1; }
@@ -47,8 +45,8 @@ QString readsOtherwise(int row, const Row& texts)
 
 } // namespace
 
-RowMarker::RowMarker(RowsModel& model, BoardStrips& strips, QObject* parent)
-    : QObject(parent), model_(model), strips_(strips)
+RowMarker::RowMarker(RowsModel& model, const question_check::Boards& boards, QObject* parent)
+    : QObject(parent), model_(model), boards_(boards)
 {
     pool_.setMaxThreadCount(1);
 }
@@ -98,7 +96,7 @@ void RowMarker::markRows()
         const Row& texts = model_.rows()[std::size_t(row)];
         const qint64 line = questionLine(row);
         Findings findings = textFindings(line, texts.question);
-        const Findings& answer = textFindings(line + 1, texts.answer);
+        const Findings answer = textFindings(line + 1, texts.answer);
         findings.insert(findings.end(), answer.begin(), answer.end());
         bool pending = false;
         for (const auto& [pictureLine, name] :
@@ -137,15 +135,20 @@ void RowMarker::markRows()
     emit marked();
 }
 
-const RowMarker::Findings& RowMarker::textFindings(qint64 line, const QString& text)
+// The fits are kept for the text and its side; only their wording names the line.
+RowMarker::Findings RowMarker::textFindings(qint64 line, const QString& text)
 {
-    const LineKey key(line, text);
-    if (const auto found = texts_.constFind(key); found != texts_.constEnd())
-        return *found;
-    if (texts_.size() > kKeptTexts)
-        texts_.clear();
-    return *texts_.insert(
-        key, question_check::lineFindings(line, text, strips_.designed, strips_.fullScreen));
+    const bool question = line % 2 == 1;
+    const TextKey key(question, text);
+    auto found = fits_.constFind(key);
+    if (found == fits_.constEnd()) {
+        if (fits_.size() > kKeptTexts)
+            fits_.clear();
+        ++textsFitted_;
+        found = fits_.insert(
+            key, question_check::lineFits(question, text, boards_.designed, boards_.fullScreen));
+    }
+    return question_check::lineFindings(line, text, boards_.designed, boards_.fullScreen, *found);
 }
 
 std::optional<Finding> RowMarker::pictureFinding(qint64 line, const QString& name, bool* pending)

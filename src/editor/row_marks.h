@@ -11,17 +11,16 @@
 #include <optional>
 #include <vector>
 
-struct BoardStrips;
-
 namespace editor {
 
 // Marks each row with what the check of the file would say of it: its texts fitted on the
-// board's strips here, on the window's thread (a text is measured once for its line), and
+// board's strips here, on the window's thread (a text is measured once for its side, wherever
+// it moves), and
 // the pictures it names read and decoded on a worker, never here.
 class RowMarker : public QObject {
     Q_OBJECT
   public:
-    RowMarker(RowsModel& model, BoardStrips& strips, QObject* parent = nullptr);
+    RowMarker(RowsModel& model, const question_check::Boards& boards, QObject* parent = nullptr);
     ~RowMarker() override;
 
     // The folder the pictures' names are below; every picture is read anew.
@@ -32,6 +31,9 @@ class RowMarker : public QObject {
     void waitForPictures();
 
     static QString shortMark(const question_check::Finding& finding);
+    // How many texts have been fitted on the strips so far: a text is fitted once for its
+    // side, wherever its row goes.
+    int textsFitted() const { return textsFitted_; }
 
   signals:
     void marked();
@@ -39,20 +41,22 @@ class RowMarker : public QObject {
   private:
     using Findings = std::vector<question_check::Finding>;
     using LineKey = QPair<qint64, QString>;
-    const Findings& textFindings(qint64 line, const QString& text);
+    using TextKey = QPair<bool, QString>; // a question's text or an answer's
+    Findings textFindings(qint64 line, const QString& text);
     // Empty while the picture is being read.
     std::optional<question_check::Finding> pictureFinding(qint64 line, const QString& name,
                                                           bool* pending);
     void pictureRead(LineKey key, std::optional<question_check::Finding> finding);
 
     RowsModel& model_;
-    BoardStrips& strips_;
+    const question_check::Boards& boards_;
     QString folder_;
-    QHash<LineKey, Findings> texts_;
+    QHash<TextKey, question_check::LineFits> fits_;
     QHash<LineKey, std::optional<question_check::Finding>> pictures_;
     QSet<LineKey> reading_;
     QThreadPool pool_;
     int generation_ = 0;
+    int textsFitted_ = 0;
 };
 
 } // namespace editor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/game_rows.h"
+#include "editor/row_edits.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -21,10 +22,9 @@ struct RowMarks {
 // place), its texts and pictures, and what the check says of it. Every edit the host makes
 // goes through the undo stack as a command; the commands change the rows through the
 // apply* functions, which keep the views told.
-class RowsModel : public QAbstractTableModel {
+class RowsModel : public QAbstractTableModel, public RowEdits {
     Q_OBJECT
   public:
-    enum Column { Round, Number, Question, Answer, QuestionPicture, AnswerPicture, Marks, Columns };
     static constexpr int kRoundSize = 7;
 
     RowsModel(QUndoStack& undo, QObject* parent = nullptr);
@@ -45,11 +45,11 @@ class RowsModel : public QAbstractTableModel {
     void reset(const Rows& rows);
 
     // What the commands do and undo.
-    void applyCell(int row, int column, const QString& text);
-    void applyInsert(int at, const Row& row);
-    void applyRemove(int at);
-    void applyMove(int from, int to);
-    void applyRows(const Rows& rows);
+    void applyCell(int row, int column, const QString& text) override;
+    void applyInsert(int at, const Row& row) override;
+    void applyRemove(int at) override;
+    void applyMove(int from, int to) override;
+    void applyRows(const Rows& rows) override;
 
     const RowMarks& marks(int row) const { return marks_[std::size_t(row)]; }
     void setMarks(int row, RowMarks marks);

@@ -11,7 +11,7 @@ import pyatspi
 
 from atspi_common import Mismatch, press, programs, retry
 
-from editor_names import COMMANDS, FIELDS, KEYS
+from editor_names import CHOICES, COMMANDS, FIELDS, KEYS  # noqa: F401 (CHOICES for the tests)
 
 # The table's columns, in their order: the round and the number in it come from the place.
 ROUND, NUMBER, QUESTION, ANSWER, QUESTION_PICTURE, ANSWER_PICTURE = range(6)
@@ -267,3 +267,33 @@ def boards_besides(process, title="ТРИВИАДА"):
     """The processes of triviada, other than `process`, that have a board's frame."""
     return [app.get_process_id() for app, frames in programs()
             if app.get_process_id() != process and any(f.name == title for f in frames)]
+
+
+def play(editor):
+    """Gives «Играть» in the editor running as `editor`; the process of the one board it
+    starts, once it has a board's frame."""
+    give(editor_frame(editor), "Play")
+    print("ok: «%s» pressed" % COMMANDS["Play"])
+
+    def started():
+        found = boards_besides(editor)
+        if len(found) != 1:
+            raise Mismatch("%d boards besides the editor's own" % len(found))
+        return found[0]
+
+    return retry("the board «Играть» started", started)
+
+
+def editor_frame(process):
+    """The editor's window in the program running as `process`, waited for."""
+
+    def find():
+        for app, frames in programs():
+            if app.get_process_id() != process:
+                continue
+            for frame in frames:
+                if _table_of(frame) is not None:
+                    return frame
+        raise Mismatch("no editor's window in process %d" % process)
+
+    return retry("the editor of process %d" % process, find, 30)

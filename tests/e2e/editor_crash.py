@@ -27,7 +27,7 @@ CHANGED = ("Вопрос 2, исправленный: «какой знак?»",
 ADDED = ("Новый вопрос, добавленный после второго", "Новый ответ", "", "")
 # After every edit: 2 changed, 1, the new one, 3.
 EDITED = [CHANGED, OPENED[0], ADDED, OPENED[2]]
-RESTORE, DISCARD = "Восстановить", "Отбросить"
+RESTORE, DISCARD = ed.CHOICES["Restore"], ed.CHOICES["Discard"]
 
 
 def edit(drafts):

@@ -142,17 +142,7 @@ def read_board(process, whole):
 
 
 def play(editor):
-    _, frame = ed.wait_for_editor()
-    ed.give(frame, "Play")
-    print("ok: «%s» pressed" % ed.COMMANDS["Play"])
-
-    def started():
-        found = ed.boards_besides(editor)
-        if len(found) != 1:
-            raise Mismatch("%d boards besides the editor's own" % len(found))
-        return found[0]
-
-    process = retry("the board «Играть» started", started)
+    process = ed.play(editor)
     print("ok: «Играть» started the board, process")
     print(process)
 

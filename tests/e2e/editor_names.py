@@ -1,7 +1,7 @@
-"""The question editor's commands, their keys and its fields, as the editor's own table has
-them (src/editor/editor_names.cpp), read from that table so that no name or key is spelled
-twice: COMMANDS and KEYS by the command's role, FIELDS by the field's. A key is spelled as
-xdotool takes it."""
+"""The question editor's commands, their keys, its fields and its boxes' buttons, as the
+editor's own table has them (src/editor/editor_names.cpp), read from that table so that no name
+or key is spelled twice: COMMANDS and KEYS by the command's role, FIELDS by the field's, CHOICES
+by the choice's. A key is spelled as xdotool takes it."""
 
 import os
 import re
@@ -14,8 +14,8 @@ NAMED_ELSEWHERE = os.path.join(SOURCES, "questions", "spreadsheet_rows.h")
 
 # The keys of the table as xdotool spells them: the desktop's standard ones (as Qt has them
 # on X11) and Qt's own names of keys and modifiers.
-STANDARD_KEYS = {"Open": "ctrl+o", "Save": "ctrl+s", "Undo": "ctrl+z", "Redo": "ctrl+shift+z",
-                 "Quit": "ctrl+q"}
+STANDARD_KEYS = {"Open": "ctrl+o", "Save": "ctrl+s", "SaveAs": "ctrl+shift+s", "Undo": "ctrl+z",
+                 "Redo": "ctrl+shift+z", "Quit": "ctrl+q"}
 MODIFIERS = {"CTRL": "ctrl", "ALT": "alt", "SHIFT": "shift"}
 
 
@@ -48,9 +48,12 @@ def _names():
     commands = {command: name or constants[constant] for command, name, constant, _, _ in rows}
     keys = {command: _key(standard, own.strip()) for command, _, _, standard, own in rows}
     fields = dict(re.findall(r'case Field::(\w+): return "([^"]*)"', text))
-    if "Save" not in commands or "Table" not in fields:
-        raise SystemExit("FAIL: no commands or fields read from %s" % NAMES_SOURCE)
-    return commands, keys, fields
+    choices = {choice: name.replace("&", "")
+               for choice, name in re.findall(r'case Choice::(\w+): return "([^"]*)"', text)}
+    if "Save" not in commands or "Table" not in fields or "Cancel" not in choices:
+        raise SystemExit("FAIL: no commands, fields or choices read from %s" % NAMES_SOURCE)
+    return commands, keys, fields, choices
 
 
-COMMANDS, KEYS, FIELDS = _names()
+# CHOICES: the buttons of the editor's boxes, by their choice, as a screen reader names them.
+COMMANDS, KEYS, FIELDS, CHOICES = _names()
