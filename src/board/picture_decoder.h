@@ -1,6 +1,6 @@
 #pragma once
 
-#include "questions/picture_file.h"
+#include "board/decoded_picture.h"
 
 #include <QImage>
 #include <QSize>
@@ -13,7 +13,6 @@
 // editor alike: the file is opened here (picture_file.h) and decoded by a picture child
 // (picture_job.h), which gives it back as large as fits `box` (device pixels), its proportions
 // kept. Nothing of the picture's decoding runs in this process.
-using DecodedPicture = std::variant<QImage, PictureFailure>;
 
 // Waits for the picture; for callers off the board's window (--check, the editor's workers).
 DecodedPicture loadPicture(const QString& folder, const QString& name, QSize box);

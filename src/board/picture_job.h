@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/picture_decoder.h"
+#include "board/decoded_picture.h"
 #include "questions/picture_file.h"
 
 #include <QByteArray>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pictures/picture_limits.h"
 #include "questions/picture_file.h"
 
 #include <QByteArray>
@@ -15,13 +16,6 @@
 // is screened and then drawn at that size with librsvg. The result is premultiplied ARGB32
 // where the picture has an alpha channel, RGB32 where it has none.
 namespace pictures {
-
-// What one picture may cost: bytes in, pixels decoded (an SVG's embedded pictures counted
-// together with their bytes).
-struct Limits {
-    qint64 bytes = kMaxPictureBytes;
-    qint64 pixels = kMaxPixels;
-};
 
 using Decoded = std::variant<QImage, PictureFailure>;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pictures/picture_decode.h"
+#include "pictures/picture_limits.h"
 
 #include <QByteArray>
 
