@@ -35,7 +35,7 @@ QuestionPictures::QuestionPictures(Form1& board) : board_(board)
 
 void QuestionPictures::refresh()
 {
-    if (!Модуль1::pictures.any())
+    if (held_ || !Модуль1::pictures.any())
         return;
     const bool open = open_question::isOpen(board_);
     open_ = open ? board_.openSlot() : 0;
@@ -43,6 +43,12 @@ void QuestionPictures::refresh()
     prepareAhead(open_question::roundStart(board_));
     show();
     emit changed();
+}
+
+void QuestionPictures::release()
+{
+    held_ = false;
+    refresh();
 }
 
 void QuestionPictures::refreshAfterThisEvent()

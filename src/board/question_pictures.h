@@ -30,6 +30,10 @@ class QuestionPictures : public QObject {
     // Reads the board again once the event now handled is over: a board restarted to be
     // rebuilt from its journal goes through its handlers unheard, and is read when it is whole.
     void refreshAfterThisEvent();
+    // No picture is made ready until release(): the board's first frame needs none, so their
+    // decoding waits for it. The board reads itself again on release.
+    void hold() { held_ = true; }
+    void release();
 
     // The open question's slot, or 0 while none is open.
     int openQuestion() const { return open_; }
@@ -57,4 +61,5 @@ class QuestionPictures : public QObject {
     int open_ = 0;
     bool answerShown_ = false;
     std::optional<PictureKey> shown_;
+    bool held_ = false;
 };

@@ -28,7 +28,11 @@ void turn(pa_mainloop* loop, std::optional<Clock::duration> limit)
 
 } // namespace
 
-PulseSound::PulseSound() : loop_(pa_mainloop_new()), thread_([this] { run(); }) {}
+PulseSound::PulseSound(Start when) : loop_(pa_mainloop_new())
+{
+    if (when == Start::Now)
+        start();
+}
 
 PulseSound::~PulseSound()
 {
@@ -37,8 +41,15 @@ PulseSound::~PulseSound()
         ending_ = true;
     }
     pa_mainloop_wakeup(loop_);
-    thread_.join();
+    if (thread_.joinable())
+        thread_.join();
     pa_mainloop_free(loop_);
+}
+
+void PulseSound::start()
+{
+    if (!thread_.joinable())
+        thread_ = std::thread([this] { run(); });
 }
 
 void PulseSound::prepare(const QString& name) { leave(Note{false, name, Clock::now()}); }

@@ -24,8 +24,12 @@ struct pa_mainloop;
 // connection without waiting for any answer, and the server stops the sound that played.
 class PulseSound : public SoundService {
   public:
-    PulseSound();
+    enum class Start { Now, Later };
+    // Later: the notes left are kept until start(), and nothing touches the sound server or
+    // a file before it, so that a program can put its window up first.
+    explicit PulseSound(Start when = Start::Now);
     ~PulseSound() override;
+    void start();
     PulseSound(const PulseSound&) = delete;
     PulseSound& operator=(const PulseSound&) = delete;
 
