@@ -1,0 +1,168 @@
+// What the board does before its first frame: no image plugin loaded but the one its
+// background needs, the style's icons the same when read late, and the work that waits for
+// the first frame run once, after it.
+#include "app/unread_icons_style.h"
+#include "board/built_in_image.h"
+#include "board/first_frame.h"
+#include "journal/digest_to_come.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The image plugins this process has loaded, by file name.
+QStringList loadedImagePlugins()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("(no maps)")};
+    QStringList plugins;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype at = line.indexOf("/imageformats/");
+        if (at < 0)
+            continue;
+        const QString name = QString::fromUtf8(line.mid(at + 14));
+        if (!plugins.contains(name))
+            plugins.append(name);
+    }
+    return plugins;
+}
+
+std::unique_ptr<QStyle> windowsStyle()
+{
+    return std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Windows")));
+}
+
+// A widget that counts its paints.
+class Counted : public QWidget {
+  public:
+    int paints = 0;
+
+  protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+} // namespace
+
+class StartPathTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void theBoardsStartLoadsOnlyTheJpegPlugin();
+    void anIconReadLateIsTheBaseStylesIcon_data();
+    void anIconReadLateIsTheBaseStylesIcon();
+    void theWorkAfterTheFirstFrameRunsOnceAfterItsPaint();
+    void aWindowNeverShownNeverRunsIt();
+    void theDigestIsTheSameBegunOrNot();
+};
+
+// Runs first, in a process that has loaded no image plugin yet. The window's menu bar asks
+// its style for an icon as it is made; read at once, that icon would load every plugin.
+void StartPathTest::theBoardsStartLoadsOnlyTheJpegPlugin()
+{
+    QCOMPARE(loadedImagePlugins(), QStringList());
+    // A style set on a window is not its children's: the menu bar takes the application's.
+    QApplication::setStyle(new UnreadIconsStyle(windowsStyle().release()));
+    {
+        QMainWindow window;
+        window.menuBar()->addAction(QStringLiteral("ВЫХОД"));
+        QCOMPARE(builtInImage(":/background.jpg", "jpeg").size(), QSize(800, 600));
+        QCOMPARE(builtInImage(":/icon.png", "png").size(), QSize(32, 32));
+        QCOMPARE(loadedImagePlugins(), QStringList{QStringLiteral("libqjpeg.so")});
+    }
+    // The check sees what it looks for: the style's own menu bar loads the others.
+    QApplication::setStyle(windowsStyle().release());
+    QMainWindow window;
+    window.menuBar()->addAction(QStringLiteral("ВЫХОД"));
+    QVERIFY2(loadedImagePlugins().size() > 1, qPrintable(loadedImagePlugins().join(' ')));
+}
+
+void StartPathTest::anIconReadLateIsTheBaseStylesIcon_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::newRow("the menu bar's overflow") << int(QStyle::SP_ToolBarHorizontalExtensionButton);
+    QTest::newRow("a warning") << int(QStyle::SP_MessageBoxWarning);
+    QTest::newRow("a question") << int(QStyle::SP_MessageBoxQuestion);
+    QTest::newRow("a title bar's close") << int(QStyle::SP_TitleBarCloseButton);
+}
+
+void StartPathTest::anIconReadLateIsTheBaseStylesIcon()
+{
+    QFETCH(int, which);
+    const auto pixmap = QStyle::StandardPixmap(which);
+    const std::unique_ptr<QStyle> base = windowsStyle();
+    UnreadIconsStyle late(windowsStyle().release());
+    const QIcon expected = base->standardIcon(pixmap);
+    const QIcon icon = late.standardIcon(pixmap, nullptr, nullptr);
+    QVERIFY(!expected.isNull());
+    QVERIFY(!icon.isNull());
+    for (const int side : {16, 32, 48}) {
+        QCOMPARE(icon.actualSize(QSize(side, side)), expected.actualSize(QSize(side, side)));
+        QCOMPARE(icon.pixmap(side).toImage(), expected.pixmap(side).toImage());
+    }
+    QCOMPARE(icon.pixmap(16, QIcon::Disabled).toImage(),
+             expected.pixmap(16, QIcon::Disabled).toImage());
+}
+
+void StartPathTest::theWorkAfterTheFirstFrameRunsOnceAfterItsPaint()
+{
+    Counted window;
+    window.resize(200, 100);
+    int runs = 0;
+    int paintsBefore = -1;
+    afterFirstFrame(&window, [&] {
+        ++runs;
+        paintsBefore = window.paints;
+    });
+    QCoreApplication::processEvents();
+    QCOMPARE(runs, 0);
+    window.show();
+    QTRY_COMPARE(runs, 1);
+    QCOMPARE(paintsBefore, 1);
+    window.repaint();
+    window.hide();
+    window.show();
+    QTRY_VERIFY(window.paints >= 3);
+    QCoreApplication::processEvents();
+    QCOMPARE(runs, 1);
+}
+
+void StartPathTest::aWindowNeverShownNeverRunsIt()
+{
+    int runs = 0;
+    {
+        Counted window;
+        afterFirstFrame(&window, [&runs] { ++runs; });
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(runs, 0);
+}
+
+// The SHA-256 of "abc", as its standard gives it.
+void StartPathTest::theDigestIsTheSameBegunOrNot()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("tur"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("abc");
+    file.close();
+    const QByteArray abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+    journal::DigestToCome begun(path);
+    begun.begin();
+    QCOMPARE(begun.take(), abc);
+    journal::DigestToCome asked(path);
+    QCOMPARE(asked.take(), abc);
+    QCOMPARE(asked.take(), abc);
+}
+
+QTEST_MAIN(StartPathTest)
+#include "test_start_path.moc"
