@@ -5,6 +5,7 @@
 #include "board/built_in_image.h"
 #include "board/first_frame.h"
 #include "journal/digest_to_come.h"
+#include "sound/pulse_sound.h"
 
 #include <QApplication>
 #include <QFile>
@@ -18,23 +19,25 @@
 
 namespace {
 
-// The image plugins this process has loaded, by file name.
-QStringList loadedImagePlugins()
+// The files this process has mapped whose path holds `part`, by the path's rest from there.
+QStringList mapped(const QByteArray& part)
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly))
         return {QStringLiteral("(no maps)")};
-    QStringList plugins;
+    QStringList files;
     for (const QByteArray& line : maps.readAll().split('\n')) {
-        const qsizetype at = line.indexOf("/imageformats/");
+        const qsizetype at = line.indexOf(part);
         if (at < 0)
             continue;
-        const QString name = QString::fromUtf8(line.mid(at + 14));
-        if (!plugins.contains(name))
-            plugins.append(name);
+        const QString name = QString::fromUtf8(line.mid(at + part.size()));
+        if (!files.contains(name))
+            files.append(name);
     }
-    return plugins;
+    return files;
 }
+
+QStringList loadedImagePlugins() { return mapped("/imageformats/"); }
 
 std::unique_ptr<QStyle> windowsStyle()
 {
@@ -61,6 +64,7 @@ class StartPathTest : public QObject {
     void theWorkAfterTheFirstFrameRunsOnceAfterItsPaint();
     void aWindowNeverShownNeverRunsIt();
     void theDigestIsTheSameBegunOrNot();
+    void theSoundLibraryIsOpenedWhenTheSoundStarts();
 };
 
 // Runs first, in a process that has loaded no image plugin yet. The window's menu bar asks
@@ -162,6 +166,18 @@ void StartPathTest::theDigestIsTheSameBegunOrNot()
     journal::DigestToCome asked(path);
     QCOMPARE(asked.take(), abc);
     QCOMPARE(asked.take(), abc);
+}
+
+// Sounds asked for before the start wait for it; nothing of libpulse is mapped until then.
+void StartPathTest::theSoundLibraryIsOpenedWhenTheSoundStarts()
+{
+    QCOMPARE(mapped("/libpulse"), QStringList());
+    PulseSound sound(PulseSound::Start::Later);
+    sound.prepare(QStringLiteral("tik"));
+    sound.play(QStringLiteral("tik"));
+    QCOMPARE(mapped("/libpulse"), QStringList());
+    sound.start();
+    QVERIFY(!mapped("/libpulse.so").isEmpty());
 }
 
 QTEST_MAIN(StartPathTest)

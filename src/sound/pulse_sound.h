@@ -49,8 +49,8 @@ class PulseSound : public SoundService {
     // The notes left since the last call; false once the service is ending.
     bool take(std::vector<Note>& notes);
 
-    pa_mainloop* loop_;
-    std::mutex mutex_; // guards the two below, held for a swap or a push only
+    pa_mainloop* loop_ = nullptr; // from start() on
+    std::mutex mutex_;            // guards the two below, held for a swap or a push only
     std::vector<Note> notes_;
     bool ending_ = false;
     std::thread thread_;
