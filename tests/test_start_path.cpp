@@ -1,13 +1,19 @@
 // What the board does before its first frame: no image plugin loaded but the one its
 // background needs, the style's icons the same when read late, and the work that waits for
 // the first frame run once, after it.
+#include "test_support.h"
+
 #include "app/unread_icons_style.h"
 #include "board/built_in_image.h"
 #include "board/first_frame.h"
+#include "board/form1.h"
+#include "board/question_pictures.h"
 #include "journal/digest_to_come.h"
+#include "questions/module1.h"
 #include "sound/pulse_sound.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -65,6 +71,7 @@ class StartPathTest : public QObject {
     void aWindowNeverShownNeverRunsIt();
     void theDigestIsTheSameBegunOrNot();
     void theSoundLibraryIsOpenedWhenTheSoundStarts();
+    void noPictureIsAskedForUntilReleased();
 };
 
 // Runs first, in a process that has loaded no image plugin yet. The window's menu bar asks
@@ -178,6 +185,29 @@ void StartPathTest::theSoundLibraryIsOpenedWhenTheSoundStarts()
     QCOMPARE(mapped("/libpulse"), QStringList());
     sound.start();
     QVERIFY(!mapped("/libpulse.so").isEmpty());
+}
+
+// Held, the board reads neither the open question nor its picture; released, it reads both,
+// and the picture that is not there is a finding.
+void StartPathTest::noPictureIsAskedForUntilReleased()
+{
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    QVERIFY(writeFile(folder.filePath(QStringLiteral("tur")), "Q1 [nowhere.png]\nA1\n"));
+    QVERIFY(!Модуль1::LoadQuestions());
+    RecordingSound sound;
+    Form1 board(sound);
+    board.pictures().hold();
+    board.Show();
+    QVERIFY(board.controls().click(control::number1));
+    board.pictures().shelf().waitUntilSettled();
+    QCoreApplication::processEvents();
+    QCOMPARE(board.pictures().openQuestion(), 0);
+    QCOMPARE(board.pictures().failure(PictureSide::Question), QString());
+    board.pictures().release();
+    QCOMPARE(board.pictures().openQuestion(), 1);
+    board.pictures().shelf().waitUntilSettled();
+    QTRY_VERIFY(!board.pictures().failure(PictureSide::Question).isEmpty());
 }
 
 QTEST_MAIN(StartPathTest)
