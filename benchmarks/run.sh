@@ -116,8 +116,13 @@ frame_bare="$(med_of "${drawn[2]}")"
 q="$(ratio "$frame_board" "$frame_fair")"
 row "start to first frame drawn, small tur (ms)" "$(fmt "$frame_board")" \
     "$(fmt "$frame_fair") fair window" "${q}x" "<= 1.05x" "$(within "$q" 1.05)"
+q="$(ratio "$frame_board" "$frame_bare")"
 row "start to first frame drawn (ms)" "$(fmt "$frame_board")" "$(fmt "$frame_bare") bare window" \
-    "$(ratio "$frame_board" "$frame_bare")x" "-" "-"
+    "${q}x" "<= 1.10x" "$(within "$q" 1.1)"
+# The shared libraries each program maps as it starts, before any it opens itself.
+libs_board="$(ldd "$program" | wc -l)" libs_bare="$(ldd "$bench/bench_bare_window" | wc -l)"
+row "shared libraries mapped at start (ldd)" "$libs_board" "$libs_bare bare window" \
+    "$(ratio "$libs_board" "$libs_bare")x" "-" "-"
 map_board="$(med_of "${mapped[0]}")" map_fair="$(med_of "${mapped[1]}")"
 map_bare="$(med_of "${mapped[2]}")"
 row "start to window mapped (ms)" "$(fmt "$map_board")" "$(fmt "$map_fair") fair window" \
@@ -235,6 +240,40 @@ row "peak memory, whole program offscreen (MiB above base)" \
     "$(fmt "$(awk -v p="$p" -v s="$s" 'BEGIN { print (p - s) / 1024 }')")" \
     "$(fmt "$(awk -v f="$size" 'BEGIN { print f / 1048576 }')") file; base $(fmt "$(awk -v s="$s" 'BEGIN { print s / 1024 }')")" \
     "${q}x" "<= 1.1x" "$(within "$q" 1.1)"
+
+# The board started on one 100 MB question line, against the same board on the small file and
+# the bare window, in interleaved rounds: the difference is the load, which stands against
+# cat of the file, measured beside it.
+echo "start-up on one 100 MB line ..." >&2
+mkdir -p "$work/line"
+make_tur "$work/line/tur" 1251 $((100 * 1000 * 1000)) line
+cat "$work/line/tur" >/dev/null
+line_programs=("$work/line:$program" "$small:$program" "$small:$bench/bench_bare_window")
+declare -A line_drawn=()
+for p in "${line_programs[@]}"; do
+    (cd "${p%%:*}" && "$bench/bench_map_watch" "${p#*:}" >/dev/null 2>&1) || true
+done
+line_cats=""
+for _ in $(seq $((3 * runs))); do
+    for n in "${!line_programs[@]}"; do
+        p="${line_programs[$n]}"
+        if read -r _ f < <(cd "${p%%:*}" && "$bench/bench_map_watch" "${p#*:}" 2>>"$work/map_watch.log"); then
+            line_drawn[$n]+="$f "
+        fi
+    done
+    line_cats+="$(wall_ms cat "$work/line/tur") "
+done
+frame_line="$(tr ' ' '\n' <<<"${line_drawn[0]}" | grep . | median)"
+frame_small="$(tr ' ' '\n' <<<"${line_drawn[1]}" | grep . | median)"
+frame_bare2="$(tr ' ' '\n' <<<"${line_drawn[2]}" | grep . | median)"
+cat_line="$(tr ' ' '\n' <<<"$line_cats" | grep . | median)"
+row "start to first frame, one 100 MB question line (ms)" "$(fmt "$frame_line")" \
+    "$(fmt "$frame_bare2") bare window" "$(ratio "$frame_line" "$frame_bare2")x" "-" "-"
+load_share="$(awk -v a="$frame_line" -v b="$frame_small" 'BEGIN { print a - b }')"
+q="$(ratio "$load_share" "$cat_line")"
+row "  its load: less the board on a small tur, $(fmt "$frame_small") (ms)" "$(fmt "$load_share")" \
+    "$(fmt "$cat_line" 2) cat" "${q}x" "<= 2x" "$(within "$q" 2)"
+rm -rf "$work/line"
 rm -rf "$big" "$work/prog"
 
 # ---------------------------------------------------------------- a click with a long question

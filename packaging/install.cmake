@@ -106,7 +106,8 @@ question, a countdown ticks each second and ends in a gong, then the host
 shows the answer and credits a team. The questions are read from the file
 named tur; the menu entry starts the board in ~/triviada, which holds the
 example questions after the first start.")
-# The Qt libraries and libpulse come from dpkg-shlibdeps. Beside them the board needs the
+# The Qt libraries come from dpkg-shlibdeps; libpulse0 is named, as the board opens it when
+# its sound starts rather than linking it. Beside them the board needs the
 # fonts that stand in for Arial and Arial Black, Symbola for the symbols that show control
 # characters in a text (U+2400 to U+2421), and the Qt plugins it loads at run time: the window
 # system plugins (the X11 one ships in libqt6gui6, the rest in qt6-qpa-plugins, the Wayland
@@ -115,7 +116,7 @@ example questions after the first start.")
 # PulseAudio itself.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-liberation2, fonts-roboto-unhinted, fonts-symbola, qt6-qpa-plugins, qt6-image-formats-plugins")
+    "libpulse0, fonts-liberation2, fonts-roboto-unhinted, fonts-symbola, qt6-qpa-plugins, qt6-image-formats-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pipewire-pulse | pulseaudio, qt6-wayland")
 
 include(CPack)

@@ -284,6 +284,15 @@ void QuestionEncodingsTest::filesAsEditorsSaveThem_data()
     opens("a question that begins with a tag is text",
           russian_texts::encode({"<html> — что это за слово?", "Тег"}, "UTF-8"),
           {"<html> — что это за слово?", "Тег"});
+    opens("a separator inside quotes makes the rows differ: text",
+          russian_texts::encode({"\"Куда; и зачем?\";Туда", "Вопрос;Ответ;Ещё"}, "UTF-8"),
+          {"\"Куда; и зачем?\";Туда", "Вопрос;Ответ;Ещё"});
+    opens("a row with an empty first cell is text",
+          russian_texts::encode({";Москва", "Сколько колёс?;Два"}, "UTF-8"),
+          {";Москва", "Сколько колёс?;Два"});
+    opens("a row with an empty last cell is text",
+          russian_texts::encode({"Столица России?;", "Сколько колёс?;Два"}, "UTF-8"),
+          {"Столица России?;", "Сколько колёс?;Два"});
     opens("semicolons in some lines only are text",
           russian_texts::encode({"Вопрос; подвопрос?", "Ответ", "Ещё вопрос", "Да; нет"}, "UTF-8"),
           {"Вопрос; подвопрос?", "Ответ", "Ещё вопрос", "Да; нет"});

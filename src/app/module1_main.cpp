@@ -6,9 +6,11 @@
 #include "app/host_screen_options.h"
 #include "app/option_actions.h"
 #include "board/board_window.h"
+#include "board/first_frame.h"
 #include "board/form1.h"
 #include "console/host_console.h"
 #include "console/host_screen.h"
+#include "journal/digest_to_come.h"
 #include "journal/resume.h"
 #include "keys/key_router.h"
 #include "keys/pointer_hider.h"
@@ -40,11 +42,19 @@ int play(int argc, char** argv, const HostScreenOptions& hostScreen,
 {
     QApplication app(argc, argv);
     setUpApplication(app);
-    PulseSound sound;
+    PulseSound sound(PulseSound::Start::Later);
     SwitchableSound switchable(sound);
     Form1 board(switchable);
     GameSession session(board, switchable, JournalFolder::standard(), questions, writeWarning);
     QWidget* window = board.controls().window();
+    // What the first frame does not need begins once it is on the screen.
+    board.pictures().hold();
+    afterFirstFrame(window, [&sound, &board, digest = questions.sha256ToCome] {
+        sound.start();
+        if (digest)
+            digest->begin();
+        board.pictures().release();
+    });
     installUndoKeys(window, session);
     KeyRouter keys(board.controls());
     keys.install(window);

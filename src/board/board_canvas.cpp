@@ -1,5 +1,6 @@
 #include "board/board_canvas.h"
 
+#include "board/built_in_image.h"
 #include "board/layout.h"
 
 #include <QLabel>
@@ -11,7 +12,7 @@
 BoardCanvas::BoardCanvas(QWidget* parent)
     : QWidget(parent),
       decoding_(
-          std::async(std::launch::async, [] { return QImage(QStringLiteral(":/background.jpg")); }))
+          std::async(std::launch::async, [] { return builtInImage(":/background.jpg", "jpeg"); }))
 {
     setObjectName(QStringLiteral("Board"));
     setMinimumSize(layout::kClientSize / 2);

@@ -24,6 +24,8 @@ void QuestionPictures::follow(const PicturesMoment& moment)
     if (!names_.any())
         return;
     moment_ = moment;
+    if (held_)
+        return;
     std::vector<PictureShelf::Wanted> wanted;
     for (int slot : moment_.wanted)
         for (PictureSide side : kSides)
@@ -32,6 +34,13 @@ void QuestionPictures::follow(const PicturesMoment& moment)
     shelf_.want(wanted, names_.folder, window_.canvas()->pictureBox());
     show();
     emit changed();
+}
+
+void QuestionPictures::release()
+{
+    held_ = false;
+    const PicturesMoment kept = moment_;
+    follow(kept);
 }
 
 void QuestionPictures::show()

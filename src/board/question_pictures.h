@@ -38,6 +38,10 @@ class QuestionPictures : public QObject {
 
     // Where play stands now.
     void follow(const PicturesMoment& moment);
+    // No picture is made ready until release(): the board's first frame needs none, so their
+    // decoding waits for it. Where play stands is kept meanwhile, and followed on release.
+    void hold() { held_ = true; }
+    void release();
 
     // The open question's slot, or 0 while none is open.
     int openQuestion() const { return moment_.open; }
@@ -64,4 +68,5 @@ class QuestionPictures : public QObject {
     PictureShelf shelf_;
     PicturesMoment moment_;
     std::optional<PictureKey> shown_;
+    bool held_ = false;
 };

@@ -21,13 +21,16 @@ QByteArray sha256Of(QIODevice& in, const std::atomic<bool>& stop)
     }
 }
 
-DigestToCome::DigestToCome(const QString& path)
-    : thread_([this, path] {
-          QFile file(path);
-          if (file.open(QIODevice::ReadOnly))
-              sha256_ = sha256Of(file, stop_);
-      })
+void DigestToCome::begin()
 {
+    if (begun_)
+        return;
+    begun_ = true;
+    thread_ = std::thread([this] {
+        QFile file(path_);
+        if (file.open(QIODevice::ReadOnly))
+            sha256_ = sha256Of(file, stop_);
+    });
 }
 
 DigestToCome::~DigestToCome()
@@ -39,6 +42,7 @@ DigestToCome::~DigestToCome()
 
 QByteArray DigestToCome::take()
 {
+    begin();
     if (thread_.joinable())
         thread_.join();
     return sha256_;

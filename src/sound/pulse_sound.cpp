@@ -1,5 +1,6 @@
 #include "sound/pulse_sound.h"
 
+#include "sound/pulse_library.h"
 #include "sound/pulse_player.h"
 #include "sound/sound_library.h"
 
@@ -28,7 +29,11 @@ void turn(pa_mainloop* loop, std::optional<Clock::duration> limit)
 
 } // namespace
 
-PulseSound::PulseSound() : loop_(pa_mainloop_new()), thread_([this] { run(); }) {}
+PulseSound::PulseSound(Start when)
+{
+    if (when == Start::Now)
+        start();
+}
 
 PulseSound::~PulseSound()
 {
@@ -36,9 +41,20 @@ PulseSound::~PulseSound()
         const std::lock_guard<std::mutex> lock(mutex_);
         ending_ = true;
     }
+    if (!loop_)
+        return;
     pa_mainloop_wakeup(loop_);
     thread_.join();
     pa_mainloop_free(loop_);
+}
+
+// Without libpulse nothing is heard, as without a sound server.
+void PulseSound::start()
+{
+    if (loop_ || !pulseLibraryOpened())
+        return;
+    loop_ = pa_mainloop_new();
+    thread_ = std::thread([this] { run(); });
 }
 
 void PulseSound::prepare(const QString& name) { leave(Note{false, name, Clock::now()}); }
@@ -52,7 +68,8 @@ void PulseSound::leave(Note note)
         notes_.push_back(std::move(note));
     }
     // Safe from any thread: it writes one byte to the loop's wake-up pipe.
-    pa_mainloop_wakeup(loop_);
+    if (loop_)
+        pa_mainloop_wakeup(loop_);
 }
 
 bool PulseSound::take(std::vector<Note>& notes)

@@ -24,8 +24,12 @@ struct pa_mainloop;
 // connection without waiting for any answer, and the server stops the sound that played.
 class PulseSound : public SoundService {
   public:
-    PulseSound();
+    enum class Start { Now, Later };
+    // Later: the notes left are kept until start(), and nothing touches the sound server or
+    // a file before it, so that a program can put its window up first.
+    explicit PulseSound(Start when = Start::Now);
     ~PulseSound() override;
+    void start();
     PulseSound(const PulseSound&) = delete;
     PulseSound& operator=(const PulseSound&) = delete;
 
@@ -45,8 +49,8 @@ class PulseSound : public SoundService {
     // The notes left since the last call; false once the service is ending.
     bool take(std::vector<Note>& notes);
 
-    pa_mainloop* loop_;
-    std::mutex mutex_; // guards the two below, held for a swap or a push only
+    pa_mainloop* loop_ = nullptr; // from start() on
+    std::mutex mutex_;            // guards the two below, held for a swap or a push only
     std::vector<Note> notes_;
     bool ending_ = false;
     std::thread thread_;
