@@ -21,11 +21,13 @@ QuestionPictures::QuestionPictures(BoardWindow& window, const PictureNames& name
 
 void QuestionPictures::follow(const PicturesMoment& moment)
 {
+    if (held_) {
+        held_->moment = moment;
+        return;
+    }
     if (!names_.any())
         return;
     moment_ = moment;
-    if (held_)
-        return;
     std::vector<PictureShelf::Wanted> wanted;
     for (int slot : moment_.wanted)
         for (PictureSide side : kSides)
@@ -38,8 +40,10 @@ void QuestionPictures::follow(const PicturesMoment& moment)
 
 void QuestionPictures::release()
 {
-    held_ = false;
-    const PicturesMoment kept = moment_;
+    if (!held_)
+        return;
+    const PicturesMoment kept = held_->moment;
+    held_.reset();
     follow(kept);
 }
 

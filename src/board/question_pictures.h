@@ -40,7 +40,7 @@ class QuestionPictures : public QObject {
     void follow(const PicturesMoment& moment);
     // No picture is made ready until release(): the board's first frame needs none, so their
     // decoding waits for it. Where play stands is kept meanwhile, and followed on release.
-    void hold() { held_ = true; }
+    void hold() { held_.emplace(); }
     void release();
 
     // The open question's slot, or 0 while none is open.
@@ -68,5 +68,9 @@ class QuestionPictures : public QObject {
     PictureShelf shelf_;
     PicturesMoment moment_;
     std::optional<PictureKey> shown_;
-    bool held_ = false;
+    // While held: where play stood last, to be followed on release.
+    struct Held {
+        PicturesMoment moment;
+    };
+    std::optional<Held> held_;
 };
