@@ -417,10 +417,11 @@ QString report(const Result& result, const QString& absolutePath)
         out += QStringLiteral("Концы строк: %1.\n").arg(lineEndsLine(*result.survey));
         out += countsLine(result) + QLatin1Char('\n');
         out += picturesLines(result);
-        if (result.findings.empty())
-            out += QStringLiteral("Замечаний нет.\n");
-        else
+        // A spreadsheet refused gets no findings on its lines, and no word that all is well.
+        if (!result.findings.empty())
             out += QStringLiteral("Замечания:\n");
+        else if (!result.failure)
+            out += QStringLiteral("Замечаний нет.\n");
         for (const Finding& finding : result.findings)
             out += QStringLiteral("  строка %1: %2\n").arg(finding.line).arg(finding.text);
     }

@@ -17,7 +17,10 @@ namespace editor {
 // a cell becomes a space. The question is the first column with text and the answer the next;
 // a first column of numbers only is taken for the questions' numbers and skipped, and a first
 // row that reads "Вопрос", "Ответ" for headings. A picture's name at a cell's end, in
-// brackets, is the picture, as in the question file. At most kMaxRows rows are taken.
+// brackets, is the picture, as in the question file. At most kMaxRows rows are taken. The
+// separator, the headings and the numbers are told by the board's own spreadsheet detector
+// (spreadsheet_rows.h): a text whose rows do not all split into the same cells is no table,
+// and its lines are never split at the commas they hold.
 struct ImportedRows {
     Rows rows;
     QStringList notes; // in Russian: rows left out, cells past the answer ignored

@@ -44,6 +44,8 @@ while IFS= read -r file; do
         for advice in "${line_advice[@]}"; do
             grep -qF "$advice" <<<"$board" && fail "$name: advice that scrambles a table: $board"
         done
+        # Nor does --check say anything of a table's lines, or that all is well with them.
+        grep -qE "^  строка |Замечаний нет" <<<"$check" && fail "$name: --check reads its lines: $check"
         ;;
     esac
     refused=$((refused + 1))
