@@ -400,8 +400,8 @@ void EditorWindow::saved(int ticket, const SaveOutcome& outcome)
         return;
     }
     // A failed save leaves the file as the window knew it, or, the folder not flushed, as it
-    // wrote it.
-    if (pending.path == path_)
+    // wrote it; one that failed before the file was read knows nothing of it.
+    if (pending.path == path_ && outcome.version.exists)
         known_ = outcome.version;
     if (!outcome.saved)
         return saveFailed(outcome);
@@ -692,6 +692,9 @@ void EditorWindow::askWhatToKeep(const DiskVersion& theirs, std::function<void()
 
 void EditorWindow::openFailed(const QString& path, const OpenFailure& failure)
 {
+    // The file edited stays the one it was, under its own lock.
+    if (QFileInfo(path).absoluteFilePath() != path_)
+        openingLock_.reset();
     if (!failure.spreadsheet) {
         tell(failure.message);
         return;
