@@ -3,6 +3,8 @@
 # What goes where, under the prefix:
 #   bin/triviada                   the board
 #   bin/triviada-start             the desktop entry's command: the board in ~/triviada
+#   libexec/triviada/triviada-picture
+#                                  the picture child, which decodes the questions' pictures
 #   share/applications/            the desktop entry, named after the AppStream id
 #   share/metainfo/                the AppStream description
 #   share/icons/hicolor/           the icon, 16x16 to 512x512 and scalable
@@ -33,16 +35,21 @@ endif()
 
 # The Qt libraries live in the system's library folder: the installed program needs no
 # run-time search path (qt_standard_project_setup() would give it $ORIGIN/../lib).
-set_property(TARGET triviada PROPERTY INSTALL_RPATH "")
+set_property(TARGET triviada triviada-picture PROPERTY INSTALL_RPATH "")
 # Debian's hardening: every symbol bound at start, so the relocations can be read-only.
 target_link_options(triviada PRIVATE "LINKER:-z,relro,-z,now")
+target_link_options(triviada-picture PRIVATE "LINKER:-z,relro,-z,now")
 install(TARGETS triviada RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS triviada-picture RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/triviada)
 # A stripped install (CPack's CPACK_STRIP_FILES) also drops the compilers' .comment notes,
 # as Debian's own strip step does.
 install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
         execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
             \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/triviada\"
+            COMMAND_ERROR_IS_FATAL ANY)
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/triviada/triviada-picture\"
             COMMAND_ERROR_IS_FATAL ANY)
     endif()")
 install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/triviada-start DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -21,6 +21,7 @@ ALLOWED = {
     "questions": set(),
     "sound": set(),
     "journal": {"names"},
+    "pictures": {"questions"},
     "board": {"names", "hostkeys", "questions", "sound"},
     "session": {"names", "hostkeys", "journal", "board", "questions", "sound"},
     "keys": {"names", "hostkeys", "board", "questions", "sound"},

@@ -4,21 +4,20 @@
 
 #include <QImage>
 #include <QSize>
+#include <QStringList>
 
 #include <variant>
+#include <vector>
 
-// The board's one decoder of question pictures, used by the board, the host console and
-// --check alike. A picture comes out as large as fits `box` (device pixels), its proportions
-// kept, and never larger than it needs to be: a photo is decoded straight to a reduced size
-// where its format allows and then scaled smoothly, an SVG is drawn at that size (with
-// librsvg, which renders clip paths, gradients and text as drawing programs write them).
-// Nothing is held but the result.
-//
-// A picture that claims more than kMaxPixels is refused before anything is allocated for it.
-inline constexpr qint64 kMaxPixels = qint64(64) * 1000 * 1000;
-
+// The board's one way to a question picture, for the board, the host console, --check and the
+// editor alike: the file is opened here (picture_file.h) and decoded by a picture child
+// (picture_job.h), which gives it back as large as fits `box` (device pixels), its proportions
+// kept. Nothing of the picture's decoding runs in this process.
 using DecodedPicture = std::variant<QImage, PictureFailure>;
 
-DecodedPicture decodePicture(const PictureFile& file, QSize box);
-// Reads the file `name` below `folder` (picture_file.h) and decodes it.
+// Waits for the picture; for callers off the board's window (--check, the editor's workers).
 DecodedPicture loadPicture(const QString& folder, const QString& name, QSize box);
+// Each named picture, `atOnce` children at a time; a file named more than once is decoded once.
+// An empty name gives an empty image.
+std::vector<DecodedPicture> loadPictures(const QString& folder, const QStringList& names, QSize box,
+                                         int atOnce);

@@ -1,91 +1,193 @@
 #include "board/picture_shelf.h"
 
+#include "board/picture_job.h"
+
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QMetaObject>
-#include <QPointer>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 
 #include <set>
 
-namespace {
-
-// Two pictures at once: a round's fourteen are ready within a second of the round, and the
-// game's own threads (the sound, the journal) keep a core.
-constexpr int kWorkers = 2;
-
-} // namespace
+#include <unistd.h>
 
 PictureShelf::PictureShelf(QObject* parent) : QObject(parent)
 {
-    pool_.setMaxThreadCount(kWorkers);
-    pool_.setObjectName(QStringLiteral("question pictures"));
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &PictureShelf::fileChanged);
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &PictureShelf::fileChanged);
 }
 
-PictureShelf::~PictureShelf()
-{
-    pool_.clear();
-    pool_.waitForDone();
-}
+PictureShelf::~PictureShelf() = default;
 
 void PictureShelf::want(const std::vector<Wanted>& wanted, const QString& folder, QSize box)
 {
+    if (folder != folder_) {
+        held_.clear();
+        folder_ = folder;
+    }
     std::set<PictureKey> keep;
+    order_.clear();
     for (const Wanted& want : wanted) {
-        keep.insert(want.key);
+        if (!keep.insert(want.key).second)
+            continue;
+        order_.push_back(want.key);
         Entry& entry = held_[want.key];
+        entry.now = want.now;
         if (entry.name != want.name) {
             entry = Entry{};
             entry.name = want.name;
+            entry.now = want.now;
         }
         const bool current =
             entry.pending ? entry.box == box : (entry.readyBox == box || entry.failure.has_value());
         if (current)
             continue;
         entry.box = box;
-        prepare(want.key, entry, folder);
+        entry.pending = true;
+        entry.work.reset();
     }
     for (auto it = held_.begin(); it != held_.end();)
         it = keep.count(it->first) ? std::next(it) : held_.erase(it);
+    pump();
+    watchFailed();
 }
 
-void PictureShelf::prepare(PictureKey key, Entry& entry, const QString& folder)
+// Children nobody waits for any more are ended; then each picture waiting, in the order
+// wanted, takes a copy made already, joins the child making it, or starts one.
+void PictureShelf::pump()
 {
-    entry.pending = true;
-    entry.ticket = nextTicket_++;
-    const quint64 ticket = entry.ticket;
-    const QString name = entry.name;
-    const QSize box = entry.box;
-    QPointer<PictureShelf> self(this);
-    pool_.start([self, key, ticket, name, folder, box] {
-        DecodedPicture picture = loadPicture(folder, name, box);
-        // The shelf waits for this job before it goes, so `self` is there to post to; it is
-        // only read on the window's thread.
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, key, ticket, box, picture = std::move(picture)]() mutable {
-                if (self)
-                    self->deliver(key, ticket, box, std::move(picture));
-            },
-            Qt::QueuedConnection);
-    });
+    std::set<Work> waitedFor;
+    for (const auto& [key, entry] : held_)
+        if (entry.work)
+            waitedFor.insert(*entry.work);
+    for (auto it = running_.begin(); it != running_.end();)
+        it = waitedFor.count(it->first) ? std::next(it) : running_.erase(it);
+    for (const PictureKey& key : order_) {
+        Entry& entry = held_[key];
+        if (!entry.pending || entry.work)
+            continue;
+        if (copyReady(entry)) {
+            emit arrived(key);
+            continue;
+        }
+        if (int(running_.size()) < kAtOnce + (entry.now ? 1 : 0))
+            start(key, entry);
+        if (entry.pending && !entry.work && !entry.now)
+            break; // the rest wait their turn
+    }
 }
 
-void PictureShelf::deliver(PictureKey key, quint64 ticket, QSize box, DecodedPicture picture)
+// A copy of the same file at the same size, held for another question.
+bool PictureShelf::copyReady(Entry& entry)
 {
-    const auto found = held_.find(key);
-    if (found == held_.end() || found->second.ticket != ticket)
-        return; // let go, or asked for again since
-    Entry& entry = found->second;
+    for (const auto& [key, other] : held_)
+        if (&other != &entry && !other.pending && other.name == entry.name &&
+            other.readyBox == entry.box) {
+            entry.pending = false;
+            entry.readyBox = other.readyBox;
+            entry.image = other.image;
+            entry.failure = other.failure;
+            entry.failedOn = other.failedOn;
+            return true;
+        }
+    return false;
+}
+
+void PictureShelf::start(PictureKey key, Entry& entry)
+{
+    std::variant<OpenedPicture, PictureFailure> opened = openPicture(folder_, entry.name);
+    if (auto* failure = std::get_if<PictureFailure>(&opened)) {
+        settle(entry, entry.box, *failure);
+        emit arrived(key);
+        return;
+    }
+    const OpenedPicture& picture = std::get<OpenedPicture>(opened);
+    const Work work{picture.path, entry.box};
+    entry.work = work;
+    if (running_.count(work)) {
+        ::close(picture.fd);
+        return;
+    }
+    ++started_;
+    running_[work] = std::make_unique<PictureJob>(
+        picture, work.box, [this, work](DecodedPicture decoded) { finished(work, decoded); });
+}
+
+void PictureShelf::finished(const Work& work, DecodedPicture picture)
+{
+    const auto found = running_.find(work);
+    if (found == running_.end())
+        return;
+    // The job is in the middle of its own signal: it goes once that is over.
+    found->second.release()->deleteLater();
+    running_.erase(found);
+    for (auto& [key, entry] : held_)
+        if (entry.work && !(*entry.work < work) && !(work < *entry.work)) {
+            settle(entry, work.box, picture);
+            emit arrived(key);
+        }
+    pump();
+    watchFailed();
+}
+
+void PictureShelf::settle(Entry& entry, QSize box, const DecodedPicture& picture)
+{
     entry.pending = false;
+    entry.work.reset();
     entry.readyBox = box;
     if (auto* image = std::get_if<QImage>(&picture)) {
-        entry.image = std::move(*image);
+        entry.image = *image;
         entry.failure.reset();
     } else {
         entry.image.reset();
         entry.failure = std::get<PictureFailure>(picture);
+        entry.failedOn = stampOf(entry.name);
     }
-    emit arrived(key);
+}
+
+PictureShelf::Stamp PictureShelf::stampOf(const QString& name) const
+{
+    const QFileInfo info(QDir(folder_).filePath(name));
+    if (!info.exists())
+        return {-1, -1};
+    return {info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
+// The files of the pictures that failed, and their folders, where a file still to come or
+// to be put in place of another appears.
+void PictureShelf::watchFailed()
+{
+    QStringList paths;
+    for (const auto& [key, entry] : held_)
+        if (entry.failure) {
+            const QFileInfo info(QDir(folder_).filePath(entry.name));
+            paths << info.absolutePath();
+            if (info.exists())
+                paths << info.absoluteFilePath();
+        }
+    paths.removeDuplicates();
+    const QStringList watched = watcher_.files() + watcher_.directories();
+    for (const QString& path : watched)
+        if (!paths.contains(path))
+            watcher_.removePath(path);
+    for (const QString& path : paths)
+        if (!watched.contains(path) && QFileInfo::exists(path))
+            watcher_.addPath(path);
+}
+
+void PictureShelf::fileChanged()
+{
+    bool again = false;
+    for (auto& [key, entry] : held_)
+        if (entry.failure && stampOf(entry.name) != entry.failedOn) {
+            entry.failure.reset();
+            entry.pending = true;
+            again = true;
+        }
+    if (!again)
+        return;
+    pump();
+    watchFailed();
 }
 
 const QImage* PictureShelf::image(PictureKey key) const
@@ -110,8 +212,6 @@ bool PictureShelf::settled() const
 
 void PictureShelf::waitUntilSettled()
 {
-    while (!settled()) {
-        pool_.waitForDone();
-        QCoreApplication::sendPostedEvents(this);
-    }
+    while (!settled())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }

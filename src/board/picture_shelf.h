@@ -3,19 +3,27 @@
 #include "board/picture_decoder.h"
 #include "questions/picture_names.h"
 
+#include <QFileSystemWatcher>
 #include <QImage>
 #include <QObject>
 #include <QSize>
-#include <QThreadPool>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
-// The question pictures made ready ahead of the click: read, decoded and scaled to the size
-// they are shown at on worker threads, never on the window's thread. Only the pictures
-// wanted now are held, each as the scaled copy the board draws; the originals are never
-// kept. A picture that cannot be shown is held as the reason why.
+class PictureJob;
+
+// The question pictures made ready ahead of the click, each by a picture child (picture_job.h),
+// never on the window's thread and never waited for. Only the pictures wanted now are held,
+// each as the scaled copy the board draws; the originals are never kept. A picture that
+// cannot be shown is held as the reason why, and tried again when its file changes (a picture
+// still being written when it was first wanted).
+//
+// Work is done once and in order: one child for a file at a size, however many questions
+// name it; the pictures wanted now (the open question's) before those wanted ahead, with a
+// child of their own if the others are all busy.
 struct PictureKey {
     int slot = 0;
     PictureSide side = PictureSide::Question;
@@ -32,18 +40,23 @@ struct PictureKey {
 class PictureShelf : public QObject {
     Q_OBJECT
   public:
+    // Children at once for the pictures wanted ahead; those wanted now may have one more.
+    static constexpr int kAtOnce = 2;
+
     struct Wanted {
         PictureKey key;
         QString name;
+        bool now = false; // wanted on the board now, not ahead
     };
 
     explicit PictureShelf(QObject* parent = nullptr);
-    // Waits for the decoding under way, if any; none is started any more.
+    // Ends the children at once.
     ~PictureShelf() override;
 
-    // The pictures wanted now, each fitted to `box` (device pixels), from files below
-    // `folder`. Those held and not wanted are let go; those not held, or held at another size,
-    // are prepared. A picture held at another size stays until its new copy is ready.
+    // The pictures wanted, in the order they are wanted, each fitted to `box` (device pixels),
+    // from files below `folder`. Those held and not wanted are let go; those not held, or held
+    // at another size, are prepared. A picture held at another size stays until its new copy
+    // is ready.
     void want(const std::vector<Wanted>& wanted, const QString& folder, QSize box);
 
     // The picture as prepared, or none yet.
@@ -52,27 +65,53 @@ class PictureShelf : public QObject {
     std::optional<PictureFailure> failure(PictureKey key) const;
     // Whether every wanted picture is ready or known to fail.
     bool settled() const;
-    // Waits until settled(), for tests and --check-like callers off the board.
+    // Handles events until settled(), for tests and --check-like callers off the board.
     void waitUntilSettled();
+    // How many children have been started, for the tests of work done once.
+    int childrenStarted() const { return started_; }
 
   signals:
     // A wanted picture is ready, or known to fail.
     void arrived(PictureKey key);
 
   private:
+    // A file at a size: the work one child does.
+    struct Work {
+        QString path;
+        QSize box;
+        bool operator<(const Work& other) const
+        {
+            return path != other.path ? path < other.path
+                                      : std::pair(box.width(), box.height()) <
+                                            std::pair(other.box.width(), other.box.height());
+        }
+    };
+    // A file's size and time of change, to see that it has changed.
+    using Stamp = std::pair<qint64, qint64>;
     struct Entry {
         QString name;
         QSize box;      // the size asked for last
         QSize readyBox; // the size of the copy held
         std::optional<QImage> image;
         std::optional<PictureFailure> failure;
+        Stamp failedOn; // the file as it was when it failed
         bool pending = false;
-        quint64 ticket = 0; // the last preparation asked for
+        bool now = false;
+        std::optional<Work> work; // the child it waits for
     };
-    void prepare(PictureKey key, Entry& entry, const QString& folder);
-    void deliver(PictureKey key, quint64 ticket, QSize box, DecodedPicture picture);
+    void pump();
+    bool copyReady(Entry& entry);
+    void start(PictureKey key, Entry& entry);
+    void finished(const Work& work, DecodedPicture picture);
+    void settle(Entry& entry, QSize box, const DecodedPicture& picture);
+    void watchFailed();
+    void fileChanged();
+    Stamp stampOf(const QString& name) const;
 
     std::map<PictureKey, Entry> held_;
-    QThreadPool pool_;
-    quint64 nextTicket_ = 1;
+    std::vector<PictureKey> order_;
+    std::map<Work, std::unique_ptr<PictureJob>> running_;
+    QString folder_;
+    QFileSystemWatcher watcher_;
+    int started_ = 0;
 };

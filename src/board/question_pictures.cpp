@@ -15,11 +15,11 @@ namespace {
 
 constexpr PictureSide kSides[] = {PictureSide::Question, PictureSide::Answer};
 
-void addWanted(std::vector<PictureShelf::Wanted>& wanted, int slot)
+void addWanted(std::vector<PictureShelf::Wanted>& wanted, int slot, bool now = false)
 {
     for (PictureSide side : kSides)
         if (const QString& name = Модуль1::pictures.name(side, slot); !name.isEmpty())
-            wanted.push_back({{slot, side}, name});
+            wanted.push_back({{slot, side}, name, now});
 }
 
 } // namespace
@@ -57,7 +57,7 @@ void QuestionPictures::prepareAhead(int roundStart)
     const BoardControls& controls = board_.controls();
     std::vector<PictureShelf::Wanted> wanted;
     if (open_)
-        addWanted(wanted, open_);
+        addWanted(wanted, open_, true);
     for (control::Name number : control::kNumbers)
         if (controls.isShown(number))
             addWanted(wanted, roundStart + number_text::leadingValue(controls.caption(number)));

@@ -9,9 +9,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
-#include <future>
 #include <variant>
 
 namespace question_check {
@@ -212,33 +212,24 @@ Finding pictureFindingOf(qint64 line, const QString& name, const PictureFailure&
             failure.fault};
 }
 
-// Every picture named is read and decoded as the board would, a few at a time.
+// Every picture named is decoded as the board would, by as many children at once as there are
+// cores, at most kAtOnce; a file named on many lines is decoded once.
 void pictureFindings(const std::vector<QString>& names, const QString& folder, Result& result)
 {
-    constexpr std::size_t kAtOnce = 4;
-    const QSize box = fullScreenPictureBox();
+    constexpr int kAtOnce = 4;
     const std::size_t lines = std::min<std::size_t>(names.size(), kMaxLines);
-    std::vector<std::pair<qint64, std::future<DecodedPicture>>> decoding;
-    const auto collect = [&] {
-        for (auto& [line, future] : decoding) {
-            const DecodedPicture picture = future.get();
-            const QString& name = names[std::size_t(line - 1)];
-            const auto* image = std::get_if<QImage>(&picture);
-            result.pictures.push_back({line, name, image ? image->size() : QSize()});
-            if (const auto* failure = std::get_if<PictureFailure>(&picture))
-                result.findings.push_back(pictureFindingOf(line, name, *failure));
-        }
-        decoding.clear();
-    };
+    const QStringList named(names.begin(), names.begin() + qsizetype(lines));
+    const std::vector<DecodedPicture> decoded = loadPictures(
+        folder, named, fullScreenPictureBox(), std::clamp(QThread::idealThreadCount(), 1, kAtOnce));
     for (std::size_t n = 0; n < lines; ++n) {
         if (names[n].isEmpty())
             continue;
-        decoding.emplace_back(qint64(n) + 1,
-                              std::async(std::launch::async, loadPicture, folder, names[n], box));
-        if (decoding.size() == kAtOnce)
-            collect();
+        const qint64 line = qint64(n) + 1;
+        const auto* image = std::get_if<QImage>(&decoded[n]);
+        result.pictures.push_back({line, names[n], image ? image->size() : QSize()});
+        if (const auto* failure = std::get_if<PictureFailure>(&decoded[n]))
+            result.findings.push_back(pictureFindingOf(line, names[n], *failure));
     }
-    collect();
 }
 
 QString picturesLines(const Result& result)

@@ -31,9 +31,9 @@ QStringList partsOf(const QString& name)
 
 PictureFailure outside(const QString& why) { return {PictureFault::Outside, why}; }
 
-// Reads a regular file of at most kMaxPictureBytes; `path` has no links in it, and one put
+// Opens a regular file of at most kMaxPictureBytes; `path` has no links in it, and one put
 // there since is not followed.
-std::variant<QByteArray, PictureFailure> readWhole(const QString& path)
+std::variant<OpenedPicture, PictureFailure> openRegular(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
@@ -56,25 +56,14 @@ std::variant<QByteArray, PictureFailure> readWhole(const QString& path)
         ::close(fd);
         return PictureFailure{PictureFault::TooLarge, QString::number(st.st_size)};
     }
-    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
-    qsizetype got = 0;
-    // The file may grow while it is read; what is read is what it held at fstat.
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            return PictureFailure{PictureFault::Unreadable, systemReason(err)};
-        }
-        if (n == 0)
-            break;
-        got += n;
+    if (st.st_size == 0) {
+        ::close(fd);
+        return PictureFailure{PictureFault::Empty, {}};
     }
-    ::close(fd);
-    bytes.truncate(got);
-    return bytes;
+    // Reading from here on waits for the disk as a regular file does.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return OpenedPicture{fd, PictureKind::Png, path, qint64(st.st_size), modified};
 }
 
 } // namespace
@@ -133,7 +122,7 @@ std::variant<QString, PictureFailure> resolvePicture(const QString& folder, cons
     return real;
 }
 
-PictureRead readPictureFile(const QString& folder, const QString& name)
+std::variant<OpenedPicture, PictureFailure> openPicture(const QString& folder, const QString& name)
 {
     const std::optional<PictureKind> said = kindOfName(name);
     if (!said)
@@ -141,16 +130,10 @@ PictureRead readPictureFile(const QString& folder, const QString& name)
     std::variant<QString, PictureFailure> path = resolvePicture(folder, name);
     if (auto* failure = std::get_if<PictureFailure>(&path))
         return *failure;
-    std::variant<QByteArray, PictureFailure> read = readWhole(std::get<QString>(path));
-    if (auto* failure = std::get_if<PictureFailure>(&read))
-        return *failure;
-    QByteArray& bytes = std::get<QByteArray>(read);
-    if (bytes.isEmpty())
-        return PictureFailure{PictureFault::Empty, {}};
-    const std::optional<PictureKind> found = kindOfContent(bytes);
-    if (found != said)
-        return PictureFailure{PictureFault::WrongKind, {}};
-    return PictureFile{std::move(bytes), *said};
+    std::variant<OpenedPicture, PictureFailure> opened = openRegular(std::get<QString>(path));
+    if (auto* picture = std::get_if<OpenedPicture>(&opened))
+        picture->kind = *said;
+    return opened;
 }
 
 QString describePictureFailure(const PictureFailure& failure, const QString& name)
@@ -189,6 +172,8 @@ QString describePictureFailure(const PictureFailure& failure, const QString& nam
         return QStringLiteral("картинка SVG «%1» ссылается на другой файл или в сеть%2; такие "
                               "картинки не показываются")
             .arg(name, detail);
+    case PictureFault::DecodingEnded:
+        return QStringLiteral("не удалось показать картинку: «%1», %2").arg(name, failure.detail);
     }
     return {};
 }

@@ -8,8 +8,8 @@
 
 // Reading the file of a picture a question line names, safely: only a regular file inside
 // the question file's folder (or a folder below it) is ever opened, whatever the name says,
-// and only as much of it as a picture may be. What comes out is bytes and the kind of
-// picture they are; decoding them is the board's.
+// and only a file no larger than a picture may be. What comes out is the open file and the
+// kind of picture its name says; reading and decoding it is the picture child's.
 enum class PictureKind { Png, Jpeg, Svg, Webp };
 
 enum class PictureFault {
@@ -24,6 +24,7 @@ enum class PictureFault {
     TooManyPixels, // claims more pixels than the board would ever hold
     SvgEntities,   // an SVG that declares XML entities
     SvgExternal,   // an SVG that refers to another file or to the network
+    DecodingEnded, // its decoding crashed, overran its limits or took too long, and was ended
 };
 
 struct PictureFailure {
@@ -36,10 +37,11 @@ struct PictureFile {
     PictureKind kind;
 };
 
-using PictureRead = std::variant<PictureFile, PictureFailure>;
-
 // A picture file of more bytes than this is refused unread.
 inline constexpr qint64 kMaxPictureBytes = qint64(64) << 20;
+// A picture that claims more pixels than this is refused before anything is allocated for it;
+// the pictures an SVG holds inside it count against it together.
+inline constexpr qint64 kMaxPixels = qint64(64) * 1000 * 1000;
 
 // The kind a name's extension says, or none.
 std::optional<PictureKind> kindOfName(const QString& name);
@@ -48,8 +50,19 @@ std::optional<PictureKind> kindOfContent(const QByteArray& bytes);
 
 // The full path of the file `name` stands for below `folder`, links resolved, or why not.
 std::variant<QString, PictureFailure> resolvePicture(const QString& folder, const QString& name);
-// Resolves and reads; the bytes are of the kind the name says.
-PictureRead readPictureFile(const QString& folder, const QString& name);
+// A picture file opened for reading and not yet read: its descriptor (the caller's to close),
+// the kind its name says, its resolved path, and its size and time of change when opened.
+struct OpenedPicture {
+    int fd = -1;
+    PictureKind kind = PictureKind::Png;
+    QString path;
+    qint64 size = 0;
+    qint64 modified = 0; // nanoseconds since the epoch
+};
+
+// Resolves and opens: a regular, non-empty file of at most kMaxPictureBytes, named for one of
+// the kinds.
+std::variant<OpenedPicture, PictureFailure> openPicture(const QString& folder, const QString& name);
 
 // What the host reads, in Russian: the name and what is wrong with it.
 QString describePictureFailure(const PictureFailure& failure, const QString& name);

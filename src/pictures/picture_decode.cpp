@@ -1,0 +1,155 @@
+#include "pictures/picture_decode.h"
+
+#include "pictures/svg_embedded.h"
+#include "pictures/svg_screen.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <memory>
+
+namespace pictures {
+namespace {
+
+// Beyond the pixel check: no single image Qt allocates for a picture may exceed this.
+constexpr int kAllocationLimitMb = 512;
+
+PictureFailure undecodable(const QString& why = {}) { return {PictureFault::Undecodable, why}; }
+
+QSize fitted(QSize natural, QSize box)
+{
+    if (natural.isEmpty() || box.isEmpty())
+        return {};
+    return natural.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+// A JPEG cut short still decodes, its missing part grey; one that ends before its last scan
+// has no end-of-image marker after that scan's start. (Entropy-coded data never holds either
+// marker: a 0xff byte in it is always followed by 0x00.)
+bool jpegCutShort(const QByteArray& bytes)
+{
+    return bytes.lastIndexOf("\xff\xd9") < bytes.lastIndexOf("\xff\xda");
+}
+
+Decoded decodeRaster(const PictureFile& file, QSize box, const Limits& limits)
+{
+    QBuffer buffer;
+    buffer.setData(file.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    reader.setAllocationLimit(kAllocationLimitMb);
+    const QSize stored = reader.size();
+    if (!stored.isValid())
+        return undecodable(reader.errorString());
+    if (qint64(stored.width()) * stored.height() > limits.pixels)
+        return PictureFailure{
+            PictureFault::TooManyPixels,
+            QStringLiteral("%1 × %2 точек").arg(stored.width()).arg(stored.height())};
+    if (file.kind == PictureKind::Jpeg && jpegCutShort(file.bytes))
+        return undecodable();
+    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    const QSize upright = turned ? stored.transposed() : stored;
+    const QSize target = fitted(upright, box);
+    if (target.isEmpty())
+        return undecodable();
+    // A photo much larger than it is shown is decoded straight at a reduced size (JPEG's own
+    // scaling, to the nearest size not below the target), then scaled smoothly to the target;
+    // a smaller one is decoded whole and scaled smoothly up.
+    if (file.kind == PictureKind::Jpeg && target.width() * 2 <= upright.width())
+        reader.setScaledSize(turned ? target.transposed() : target);
+    QImage image = reader.read();
+    if (image.isNull())
+        return undecodable(reader.errorString());
+    if (image.size() != target)
+        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                         : QImage::Format_RGB32);
+}
+
+struct GObjectRelease {
+    void operator()(RsvgHandle* handle) const { g_object_unref(handle); }
+};
+
+QString takeMessage(GError* error)
+{
+    const QString message = error ? QString::fromUtf8(error->message) : QString();
+    if (error)
+        g_error_free(error);
+    return message;
+}
+
+// The drawing's own size: its width and height, else its viewBox, else a square.
+QSize svgSize(RsvgHandle* handle)
+{
+    double width = 0;
+    double height = 0;
+    if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) && width > 0 &&
+        height > 0)
+        return QSizeF(width, height).toSize().expandedTo(QSize(1, 1));
+    gboolean hasWidth = false;
+    gboolean hasHeight = false;
+    gboolean hasViewBox = false;
+    RsvgLength w{};
+    RsvgLength h{};
+    RsvgRectangle viewBox{};
+    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox,
+                                         &viewBox);
+    if (hasViewBox && viewBox.width > 0 && viewBox.height > 0)
+        return QSizeF(viewBox.width * 1000 / viewBox.height, 1000).toSize();
+    return QSize(1000, 1000);
+}
+
+Decoded decodeSvg(const PictureFile& file, QSize box, const Limits& limits)
+{
+    if (std::optional<PictureFailure> refused = screenSvg(file.bytes))
+        return *refused;
+    if (std::optional<PictureFailure> refused = measureEmbedded(file.bytes, limits))
+        return *refused;
+    GError* error = nullptr;
+    // No base file: a reference to another file would have nothing to resolve against.
+    std::unique_ptr<RsvgHandle, GObjectRelease> handle(rsvg_handle_new_from_data(
+        reinterpret_cast<const guint8*>(file.bytes.constData()), gsize(file.bytes.size()), &error));
+    if (!handle)
+        return undecodable(takeMessage(error));
+    rsvg_handle_set_dpi(handle.get(), 96);
+    const QSize target = fitted(svgSize(handle.get()), box);
+    if (target.isEmpty())
+        return undecodable();
+    QImage image(target, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return undecodable();
+    image.fill(Qt::transparent);
+    // Cairo's ARGB32 is Qt's premultiplied ARGB32, word for word.
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(),
+                                            image.height(), int(image.bytesPerLine()));
+    cairo_t* cairo = cairo_create(surface);
+    const RsvgRectangle viewport{0, 0, double(target.width()), double(target.height())};
+    const bool drawn = rsvg_handle_render_document(handle.get(), cairo, &viewport, &error);
+    cairo_destroy(cairo);
+    cairo_surface_destroy(surface);
+    if (!drawn)
+        return undecodable(takeMessage(error));
+    return image;
+}
+
+} // namespace
+
+Decoded decode(const QByteArray& bytes, PictureKind kind, QSize box, const Limits& limits)
+{
+    if (bytes.isEmpty())
+        return PictureFailure{PictureFault::Empty, {}};
+    if (bytes.size() > limits.bytes)
+        return PictureFailure{PictureFault::TooLarge, QString::number(bytes.size())};
+    if (kindOfContent(bytes) != kind)
+        return PictureFailure{PictureFault::WrongKind, {}};
+    const PictureFile file{bytes, kind};
+    return kind == PictureKind::Svg ? decodeSvg(file, box, limits)
+                                    : decodeRaster(file, box, limits);
+}
+
+} // namespace pictures

@@ -1,0 +1,102 @@
+#include "pictures/svg_screen.h"
+
+#include "pictures/svg_text.h"
+
+#include <QString>
+
+namespace {
+
+// A reference within the drawing ("#id") or to data written inside it ("data:...").
+bool staysInside(QStringView reference)
+{
+    const QStringView value = reference.trimmed();
+    return value.isEmpty() || value.startsWith(u'#') ||
+           value.startsWith(QLatin1String("data:"), Qt::CaseInsensitive);
+}
+
+PictureFailure external(QStringView what)
+{
+    return {PictureFault::SvgExternal, what.left(80).toString()};
+}
+
+// ASCII letters lowered one for one, so that places in it are places in the text.
+QString loweredAscii(QString text)
+{
+    for (QChar& c : text)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    return text;
+}
+
+qsizetype skipBlanks(const QString& text, qsizetype k)
+{
+    while (k < text.size() && text[k].isSpace())
+        ++k;
+    return k;
+}
+
+// The value of an attribute named ...href, from just past the name: = "value" or = 'value'.
+// Its end is put in `end`; none when no value follows.
+std::optional<QStringView> hrefValue(const QString& text, qsizetype from, qsizetype& end)
+{
+    qsizetype k = skipBlanks(text, from);
+    end = from;
+    if (k >= text.size() || text[k] != u'=')
+        return std::nullopt;
+    k = skipBlanks(text, k + 1);
+    if (k >= text.size() || (text[k] != u'"' && text[k] != u'\''))
+        return std::nullopt;
+    const qsizetype close = text.indexOf(text[k], k + 1);
+    end = close < 0 ? text.size() : close + 1;
+    return QStringView(text).mid(k + 1, (close < 0 ? text.size() : close) - k - 1);
+}
+
+// The argument of url( from just past the bracket, quoted or not, up to its closing bracket.
+QStringView urlValue(const QString& text, qsizetype from, qsizetype& end)
+{
+    qsizetype k = skipBlanks(text, from);
+    if (k < text.size() && (text[k] == u'"' || text[k] == u'\'')) {
+        const qsizetype close = text.indexOf(text[k], k + 1);
+        end = close < 0 ? text.size() : close + 1;
+        return QStringView(text).mid(k + 1, (close < 0 ? text.size() : close) - k - 1);
+    }
+    const qsizetype close = text.indexOf(u')', k);
+    end = close < 0 ? text.size() : close + 1;
+    return QStringView(text).mid(k, (close < 0 ? text.size() : close) - k);
+}
+
+} // namespace
+
+std::optional<PictureFailure> screenSvg(const QByteArray& bytes)
+{
+    const std::optional<QString> read = svgText(bytes);
+    if (!read)
+        return PictureFailure{PictureFault::Undecodable, QStringLiteral("кодировка не читается")};
+    const QString text = loweredAscii(*read);
+    if (text.contains(QLatin1String("<!entity")))
+        return PictureFailure{PictureFault::SvgEntities, {}};
+    for (const char* word : {"@import", "xinclude", "<!attlist"})
+        if (text.contains(QLatin1String(word)))
+            return external(QString::fromLatin1(word));
+    // Each reference is read from where the last one ended: no character is looked at twice.
+    const QLatin1String href("href");
+    const QLatin1String url("url(");
+    qsizetype nextHref = text.indexOf(href);
+    qsizetype nextUrl = text.indexOf(url);
+    while (nextHref >= 0 || nextUrl >= 0) {
+        const bool isHref = nextUrl < 0 || (nextHref >= 0 && nextHref < nextUrl);
+        const qsizetype at = isHref ? nextHref : nextUrl;
+        qsizetype end = 0;
+        const std::optional<QStringView> value =
+            isHref ? hrefValue(*read, at + href.size(), end)
+                   : std::optional<QStringView>(urlValue(*read, at + url.size(), end));
+        if (value && !staysInside(*value))
+            return external(*value);
+        const qsizetype k = std::max(end, at + 1);
+        if (nextHref >= 0 && nextHref < k)
+            nextHref = text.indexOf(href, k);
+        if (nextUrl >= 0 && nextUrl < k)
+            nextUrl = text.indexOf(url, k);
+    }
+    return std::nullopt;
+}

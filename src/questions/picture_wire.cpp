@@ -1,0 +1,111 @@
+#include "questions/picture_wire.h"
+
+#include <cstring>
+
+namespace picture_wire {
+namespace {
+
+constexpr char kMagic[4] = {'T', 'R', 'V', 'P'};
+enum : quint32 { kPixels = 0, kFailure = 1 };
+constexpr int kLargestDetail = 4096;
+constexpr int kHeader = 4 + 4 * 4;
+constexpr int kLargestSide = 1 << 14;
+
+constexpr std::pair<PictureKind, const char*> kKindNames[] = {
+    {PictureKind::Png, "png"},
+    {PictureKind::Jpeg, "jpeg"},
+    {PictureKind::Svg, "svg"},
+    {PictureKind::Webp, "webp"},
+};
+
+void put(QByteArray& out, quint32 value) { out.append(reinterpret_cast<const char*>(&value), 4); }
+
+quint32 take(const QByteArray& in, qsizetype at)
+{
+    quint32 value = 0;
+    std::memcpy(&value, in.constData() + at, 4);
+    return value;
+}
+
+bool boxFits(QSize box)
+{
+    return box.width() >= 1 && box.height() >= 1 && box.width() <= kLargestSide &&
+           box.height() <= kLargestSide;
+}
+
+} // namespace
+
+QStringList arguments(PictureKind kind, QSize box)
+{
+    QString name;
+    for (const auto& [each, spelled] : kKindNames)
+        if (each == kind)
+            name = QString::fromLatin1(spelled);
+    return {name, QString::number(box.width()), QString::number(box.height())};
+}
+
+std::optional<std::pair<PictureKind, QSize>> request(const QStringList& arguments)
+{
+    if (arguments.size() != 3)
+        return std::nullopt;
+    bool wide = false;
+    bool high = false;
+    const QSize box(arguments[1].toInt(&wide), arguments[2].toInt(&high));
+    if (!wide || !high || !boxFits(box))
+        return std::nullopt;
+    for (const auto& [kind, spelled] : kKindNames)
+        if (arguments[0] == QLatin1String(spelled))
+            return std::make_pair(kind, box);
+    return std::nullopt;
+}
+
+QByteArray encode(const Reply& reply)
+{
+    QByteArray out(kMagic, 4);
+    if (const auto* pixels = std::get_if<Pixels>(&reply)) {
+        put(out, kPixels);
+        put(out, quint32(pixels->size.width()));
+        put(out, quint32(pixels->size.height()));
+        put(out, pixels->alpha ? 1 : 0);
+        out += pixels->words;
+        return out;
+    }
+    const auto& failure = std::get<PictureFailure>(reply);
+    const QByteArray detail = failure.detail.left(kLargestDetail / 4).toUtf8();
+    put(out, kFailure);
+    put(out, quint32(failure.fault));
+    put(out, quint32(detail.size()));
+    put(out, 0);
+    out += detail;
+    return out;
+}
+
+std::optional<Reply> decode(const QByteArray& bytes, QSize box)
+{
+    if (bytes.size() < kHeader || !bytes.startsWith(QByteArray(kMagic, 4)))
+        return std::nullopt;
+    const quint32 status = take(bytes, 4);
+    if (status == kFailure) {
+        const quint32 fault = take(bytes, 8);
+        const quint32 size = take(bytes, 12);
+        if (fault > quint32(PictureFault::SvgExternal) || size > kLargestDetail ||
+            bytes.size() != kHeader + qsizetype(size))
+            return std::nullopt;
+        return PictureFailure{PictureFault(fault), QString::fromUtf8(bytes.mid(kHeader))};
+    }
+    const quint32 width = take(bytes, 8);
+    const quint32 height = take(bytes, 12);
+    const quint32 alpha = take(bytes, 16);
+    if (status != kPixels || width < 1 || height < 1 || width > quint32(box.width()) ||
+        height > quint32(box.height()) || alpha > 1 ||
+        bytes.size() != kHeader + qint64(width) * height * 4)
+        return std::nullopt;
+    return Pixels{QSize(int(width), int(height)), alpha == 1, bytes.mid(kHeader)};
+}
+
+qint64 mostBytes(QSize box)
+{
+    return kHeader + kLargestDetail + qint64(box.width()) * box.height() * 4;
+}
+
+} // namespace picture_wire

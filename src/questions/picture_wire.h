@@ -1,0 +1,41 @@
+#pragma once
+
+#include "questions/picture_file.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+// What the board and its picture child say to each other. The board starts the child with
+// the picture's file open as its standard input and three arguments: the kind the picture's
+// name says and the width and height of the box it is to fit. The child answers on its
+// standard output once, with either the picture's pixels or why it cannot be shown, and ends.
+// Whatever the answer holds is checked before it is believed: a child is as hostile as the
+// picture it read.
+namespace picture_wire {
+
+// The pixels of a picture, rows top to bottom without padding, each pixel one 32-bit word
+// 0xAARRGGBB in the machine's byte order, premultiplied where `alpha`, opaque where not.
+struct Pixels {
+    QSize size;
+    bool alpha = false;
+    QByteArray words;
+};
+
+using Reply = std::variant<Pixels, PictureFailure>;
+
+QStringList arguments(PictureKind kind, QSize box);
+// The kind and box of the arguments, or none when they are not what arguments() makes.
+std::optional<std::pair<PictureKind, QSize>> request(const QStringList& arguments);
+
+QByteArray encode(const Reply& reply);
+// The reply as read in full; none when it is incomplete, malformed, or larger than `box`.
+std::optional<Reply> decode(const QByteArray& bytes, QSize box);
+// The most bytes a reply for `box` can take.
+qint64 mostBytes(QSize box);
+
+} // namespace picture_wire
