@@ -3,10 +3,11 @@
 (ImageMagick, libjpeg-turbo's cjpeg) or written as SVG text, into a folder:
 
   hostile_pictures.py make FOLDER   writes every picture into FOLDER and prints the table, one
-                                    picture a line: "<name>\t<file>\t<check>", where <check>
-                                    is what --check must say of it: "finding" (the picture is
-                                    refused: it cannot be shown) or "verdict" (a heavy picture
-                                    that may be shown or refused, but never hangs the check)
+                                    picture a line: "<name>\t<file>\t<check>\t<words>", where
+                                    <check> is what --check must say of it: "finding" (the
+                                    picture is refused, in a finding that holds <words>),
+                                    "verdict" (a heavy picture that may be shown or refused, but
+                                    never hangs the check) or "grown" (see growing below)
   hostile_pictures.py table         prints the table alone
 
 The pictures, each as large as the fault it stands for needs and no larger:
@@ -35,20 +36,24 @@ import sys
 
 SVG_NS = 'xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"'
 
-# name, file, what --check says of it
+# The findings' words: a picture whose decoding crashed or ran out of time, one that reaches
+# out of itself, one too large.
+FAILED = "не удалось показать картинку"
+EXTERNAL = "ссылается на другой файл"
+# name, file, what --check says of it, the words of its finding
 TABLE = [
-    ("convolve", "convolve.svg", "finding"),
-    ("use_chain", "use_chain.svg", "finding"),
-    ("masks", "masks.svg", "finding"),
-    ("turbulence", "turbulence.svg", "finding"),
-    ("progressive", "progressive.jpg", "verdict"),
-    ("url_repeat", "url_repeat.svg", "finding"),
-    ("data_bomb", "data_bomb.svg", "finding"),
-    ("utf16", "utf16.svg", "finding"),
-    ("css_import", "css_import.svg", "finding"),
-    ("css_url", "css_url.svg", "finding"),
-    ("heavy_png", "heavy_png.png", "verdict"),
-    ("growing", "growing.png", "grown"),
+    ("convolve", "convolve.svg", "finding", FAILED),
+    ("use_chain", "use_chain.svg", "finding", FAILED),
+    ("masks", "masks.svg", "finding", FAILED),
+    ("turbulence", "turbulence.svg", "finding", FAILED),
+    ("progressive", "progressive.jpg", "verdict", ""),
+    ("url_repeat", "url_repeat.svg", "finding", EXTERNAL),
+    ("data_bomb", "data_bomb.svg", "finding", "30000 × 30000"),
+    ("utf16", "utf16.svg", "finding", EXTERNAL),
+    ("css_import", "css_import.svg", "finding", EXTERNAL),
+    ("css_url", "css_url.svg", "finding", EXTERNAL),
+    ("heavy_png", "heavy_png.png", "verdict", ""),
+    ("growing", "growing.png", "grown", "повреждена"),
 ]
 
 PROGRESSIVE_SIDE = 8000
@@ -230,7 +235,7 @@ def make(folder):
              "css_import": css_import, "css_url": css_url}
     made = {"progressive": progressive, "data_bomb": data_bomb}
     drawn = {"heavy_png": heavy_png, "growing": growing}
-    for name, file, _ in TABLE:
+    for name, file, _, _ in TABLE:
         path = os.path.join(folder, file)
         if name in texts:
             write(path, texts[name]())

@@ -77,9 +77,11 @@ board_memory() {
 exit_board() { # when
     local children started took status
     board_memory "$1"
-    children="$(descendants "$board_pid" | tr '\n' ' ')"
+    children="$(descendants "$board_pid" | xargs)"
+    # The pointer is brought onto ВЫХОД from elsewhere, for xdotool to see it arrive.
+    xdotool mousemove 0 0 mousemove --sync 205 75
     started="$EPOCHREALTIME"
-    e2e_click_exit
+    xdotool click 1
     until_gone "$started" "$board_pid" || fail "$name: the board did not end on ВЫХОД $1"
     took="$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }')"
     wait "$board_pid"
@@ -107,8 +109,8 @@ write_questions() { # file
 }
 
 # --check in the game's folder, with no display: a verdict, and for a picture that cannot be
-# shown its finding at line 1.
-check_file() { # file what
+# shown its finding at line 1, in words that say why.
+check_file() { # file what words
     local out status started took
     started="$EPOCHREALTIME"
     out="$(cd "$game" && env -u DISPLAY QT_QPA_PLATFORM= timeout -s KILL "$check_timeout_s" \
@@ -123,12 +125,15 @@ check_file() { # file what
     # картинку: «NAME», ...".
     finding="$(grep -m1 -E "^  строка 1: вопрос 1: .*«$1»" <<<"$out")"
     case "$2" in
-    finding) [ -n "$finding" ] || fail "$name: --check finds nothing wrong with $1: $out" ;;
+    finding)
+        [ -n "$finding" ] || fail "$name: --check finds nothing wrong with $1: $out"
+        grep -qF "$3" <<<"$finding" || fail "$name: --check does not say «$3» of $1: $finding"
+        ;;
     verdict)
-        # Every line naming the picture is either shown at its size or found at fault.
+        # Every line naming the picture is listed, shown at its size or not shown.
         local lines named
-        lines="$(wc -l <"$game/tur")"
-        named="$(grep -cE "^  строка [0-9]+: ($1 \\(на весь экран|(вопрос|ответ) [0-9]+: .*«$1»)" <<<"$out")"
+        lines="$(grep -cF "[$1]" "$game/tur")"
+        named="$(grep -cE "^  строка [0-9]+: $1 \\(" <<<"$out")"
         [ "$named" -eq "$lines" ] || fail "$name: --check speaks of $named of the $lines lines naming $1: $out"
         finding="${finding:-$(grep -m1 -F "строка 1: $1" <<<"$out")}"
         ;;
@@ -169,12 +174,12 @@ picture_green() {
 
 # A picture written in two halves: the first when the round starts, the rest once its question
 # has been played; the next question naming it shows it whole.
-grown() { # file
+grown() { # file words
     local whole="$pictures/$1" half
     half=$(($(stat -c %s "$whole") / 2))
     { for n in 1 2; do printf 'Вопрос %d [%s]\nОтвет %d\n' "$n" "$1" "$n"; done; } >"$game/tur"
     head -c "$half" "$whole" >"$game/$1"
-    check_file "$1" finding
+    check_file "$1" finding "$2"
     start_board
     atspi press 1 ОТВЕТ
     board_memory "with the picture half written"
@@ -188,19 +193,19 @@ grown() { # file
 }
 
 wanted=" $* "
-while IFS=$'\t' read -r name file what; do
+while IFS=$'\t' read -r name file what words; do
     [ "$wanted" = "  " ] || [[ "$wanted" == *" $name "* ]] || continue
     game="$e2e_tmp/games/$name" log="$e2e_tmp/games/$name.log"
     mkdir -p "$game"
     e2e_logs+=("$log")
     cp "$pictures"/beside.* "$game/"
     if [ "$what" = grown ]; then
-        grown "$file"
+        grown "$file" "$words"
         continue
     fi
     cp "$pictures/$file" "$game/"
     write_questions "$file" >"$game/tur"
-    check_file "$file" "$what"
+    check_file "$file" "$what" "$words"
     start_board
     atspi press 1
     exit_board "with question 1 open, its picture being decoded"
