@@ -462,6 +462,16 @@ if [ "${#clicks[@]}" -gt 0 ]; then
 else
     row "click to the frame with its picture, 1920x1080 (ms)" "n/a" "-" "-" "<= 16 ms" "-"
 fi
+# One picture through its picture child, as the board decodes it, against the same decoding
+# in the benchmark's own process; the child's peak memory is its own, not the board's.
+while read -r name im iw cm cw growth child; do
+    row "picture $name to a 1920x1080 board: child; in process, median (ms)" "$(fmt "$cm" 2)" \
+        "$(fmt "$im" 2) in process" "$(ratio "$cm" "$im")x" "-" "-"
+    row "picture $name: child; in process, worst (ms)" "$(fmt "$cw" 2)" "$(fmt "$iw" 2) in process" \
+        "$(ratio "$cw" "$iw")x" "-" "-"
+    row "picture $name: peak of a child; growth in process (MiB)" "$(fmt "$(awk -v a="$child" 'BEGIN { print a / 1024 }')")" \
+        "$(fmt "$(awk -v a="$growth" 'BEGIN { print a / 1024 }')") in process" "-" "-" "-"
+done < <("$bench/bench_picture_child" "$pictures" 15 2>/dev/null)
 # Qt SVG against librsvg, the board's SVG renderer, on the example game's signs.
 if [ -x "$bench/bench_svg_render" ]; then
     while read -r name qt rsvg differ; do

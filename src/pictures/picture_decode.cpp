@@ -64,10 +64,12 @@ Decoded decodeRaster(const PictureFile& file, QSize box, const Limits& limits)
     QImage image = reader.read();
     if (image.isNull())
         return undecodable(reader.errorString());
+    // In 32 bits before it is scaled: Qt scales a one-bit picture smoothly to black.
+    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                          : QImage::Format_RGB32);
     if (image.size() != target)
         image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                         : QImage::Format_RGB32);
+    return image;
 }
 
 struct GObjectRelease {

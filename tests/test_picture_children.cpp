@@ -1,0 +1,252 @@
+// The picture children as the board runs them: a child that crashes, overruns its processor
+// time or hangs is ended and its picture is a finding; the board ends its children at once when
+// it goes; one child for a file however many questions name it; the open question's pictures
+// first; a picture that failed is tried again once its file changes; and the board's process
+// itself never maps a decoder.
+#include "hostile_pictures.h"
+#include "test_support.h"
+
+#include "board/picture_decoder.h"
+#include "board/picture_job.h"
+#include "board/picture_shelf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(PictureKey)
+
+namespace {
+
+constexpr QSize kBox(320, 200);
+// Long enough for a hostile child to be ended by the board's clock or by its own limit.
+constexpr int kWaitMs = 30000;
+
+// A PNG of one colour, made by ImageMagick: Qt's own writer would load every image format
+// plugin into this process, which is to load none of them.
+QByteArray png(QSize size, const char* colour)
+{
+    QProcess convert;
+    convert.start(QStringLiteral("convert"),
+                  {QStringLiteral("-size"),
+                   QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
+                   QStringLiteral("xc:%1").arg(QLatin1String(colour)), QStringLiteral("png:-")});
+    if (!convert.waitForFinished(-1) || convert.exitCode() != 0)
+        qFatal("ImageMagick's convert made no PNG");
+    return convert.readAllStandardOutput();
+}
+
+// The picture children of this process now: children named as the program is.
+int picturesChildren()
+{
+    int count = 0;
+    const QString self = QString::number(::getpid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // pid (comm) state ppid ...
+        const qsizetype close = line.lastIndexOf(')');
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (line.contains("(triviada-pictur") && rest.size() > 1 && rest[1] == self.toLatin1() &&
+            rest[0] != "Z")
+            ++count;
+    }
+    return count;
+}
+
+PictureShelf::Wanted wanted(int slot, const QString& name, bool now = false)
+{
+    return {{slot, PictureSide::Question}, name, now};
+}
+
+} // namespace
+
+class PictureChildrenTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void aChildThatFailsIsEndedAndItsPictureAFinding_data();
+    void aChildThatFailsIsEndedAndItsPictureAFinding();
+    void aHungChildIsEndedByTheClock();
+    void theShelfEndsItsChildrenAtOnceWhenItGoes();
+    void aFileNamedOnManyLinesIsDecodedOnce();
+    void theOpenQuestionsPictureStartsBeforeThoseAhead();
+    void aPictureThatFailedIsTriedAgainWhenItsFileChanges();
+    void theBoardsProcessMapsNoDecoder();
+
+  private:
+    QTemporaryDir dir_;
+};
+
+void PictureChildrenTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    QVERIFY(writeFile(dir_.filePath("red.png"), png({400, 250}, "red")));
+    QVERIFY(writeFile(dir_.filePath("convolution.svg"), hostile::convolutionSvg()));
+    QVERIFY(writeFile(dir_.filePath("uses.svg"), hostile::useChainSvg()));
+    for (const char* name : {"turbulence.svg", "turbulence2.svg", "turbulence3.svg"})
+        QVERIFY(writeFile(dir_.filePath(QString::fromLatin1(name)), hostile::turbulenceSvg()));
+}
+
+void PictureChildrenTest::aChildThatFailsIsEndedAndItsPictureAFinding_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("why"); // one of these is in the finding
+    QTest::newRow("the decoder aborts") << "convolution.svg" << QStringList{"SIGABRT"};
+    QTest::newRow("the decoder's stack runs out") << "uses.svg" << QStringList{"SIGSEGV"};
+    // By its own limit of processor time, or by the clock on a machine too busy to give it one.
+    QTest::newRow("the decoder computes for days")
+        << "turbulence.svg" << QStringList{"процессора", "не закончился за 5 с"};
+}
+
+// The board lives through its children's faults: each is a finding named as the host reads it.
+void PictureChildrenTest::aChildThatFailsIsEndedAndItsPictureAFinding()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, why);
+    const DecodedPicture picture = loadPicture(dir_.path(), name, kBox);
+    const auto* failure = std::get_if<PictureFailure>(&picture);
+    QVERIFY(failure);
+    QCOMPARE(failure->fault, PictureFault::DecodingEnded);
+    const QString finding = describePictureFailure(*failure, name);
+    QVERIFY2(finding.startsWith(QStringLiteral("не удалось показать картинку: «%1», ").arg(name)),
+             qPrintable(finding));
+    QVERIFY2(
+        std::any_of(why.begin(), why.end(), [&](const QString& w) { return finding.contains(w); }),
+        qPrintable(finding));
+    // A good picture after it still decodes.
+    const DecodedPicture good = loadPicture(dir_.path(), QStringLiteral("red.png"), kBox);
+    QVERIFY(std::holds_alternative<QImage>(good));
+    QCOMPARE(std::get<QImage>(good).size(), QSize(320, 200));
+}
+
+// A child that waits for input that never comes takes no processor time: the clock ends it.
+void PictureChildrenTest::aHungChildIsEndedByTheClock()
+{
+    int ends[2];
+    QVERIFY(::pipe2(ends, O_CLOEXEC) == 0);
+    std::optional<DecodedPicture> result;
+    {
+        PictureJob job(OpenedPicture{ends[0], PictureKind::Png, QStringLiteral("pipe"), 0, 0}, kBox,
+                       [&](DecodedPicture picture) { result = std::move(picture); });
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), kWaitMs);
+    }
+    ::close(ends[1]);
+    const auto* failure = std::get_if<PictureFailure>(&*result);
+    QVERIFY(failure);
+    QCOMPARE(failure->fault, PictureFault::DecodingEnded);
+    QCOMPARE(failure->detail, QStringLiteral("её разбор не закончился за 5 с"));
+}
+
+// Three children busy computing are gone the moment the shelf is: nothing waits for them.
+void PictureChildrenTest::theShelfEndsItsChildrenAtOnceWhenItGoes()
+{
+    QCOMPARE(picturesChildren(), 0);
+    {
+        PictureShelf shelf;
+        shelf.want({wanted(2, "turbulence2.svg"), wanted(3, "turbulence3.svg")}, dir_.path(), kBox);
+        shelf.want({wanted(1, "turbulence.svg", true), wanted(2, "turbulence2.svg"),
+                    wanted(3, "turbulence3.svg")},
+                   dir_.path(), kBox);
+        QCOMPARE(shelf.childrenStarted(), 3);
+        QTRY_COMPARE(picturesChildren(), 3);
+    }
+    QCOMPARE(picturesChildren(), 0);
+}
+
+// One large picture named by all fourteen questions of two rounds, under two spellings: one
+// child, fourteen pictures.
+void PictureChildrenTest::aFileNamedOnManyLinesIsDecodedOnce()
+{
+    QVERIFY(writeFile(dir_.filePath("large.png"), png({2000, 2000}, "blue")));
+    PictureShelf shelf;
+    std::vector<PictureShelf::Wanted> all;
+    for (int slot = 1; slot <= 14; ++slot)
+        all.push_back(wanted(slot, slot % 2 ? "large.png" : "./large.png", slot == 1));
+    shelf.want(all, dir_.path(), kBox);
+    shelf.waitUntilSettled();
+    QCOMPARE(shelf.childrenStarted(), 1);
+    for (int slot = 1; slot <= 14; ++slot) {
+        const QImage* image = shelf.image({slot, PictureSide::Question});
+        QVERIFY(image);
+        QCOMPARE(image->size(), QSize(200, 200));
+        QCOMPARE(image->pixelColor(100, 100), QColor(Qt::blue));
+    }
+    // Asked again at the same size, nothing is decoded again.
+    shelf.want(all, dir_.path(), kBox);
+    QVERIFY(shelf.settled());
+    QCOMPARE(shelf.childrenStarted(), 1);
+}
+
+// The children ahead take the slots in the order wanted; the open question's picture does not
+// wait for them.
+void PictureChildrenTest::theOpenQuestionsPictureStartsBeforeThoseAhead()
+{
+    PictureShelf shelf;
+    QSignalSpy arrived(&shelf, &PictureShelf::arrived);
+    shelf.want({wanted(1, "turbulence.svg"), wanted(2, "turbulence2.svg"), wanted(3, "red.png")},
+               dir_.path(), kBox);
+    QCOMPARE(shelf.childrenStarted(), PictureShelf::kAtOnce);
+    // Question 3 is opened while the two ahead still compute.
+    shelf.want(
+        {wanted(3, "red.png", true), wanted(1, "turbulence.svg"), wanted(2, "turbulence2.svg")},
+        dir_.path(), kBox);
+    QCOMPARE(shelf.childrenStarted(), PictureShelf::kAtOnce + 1);
+    QTRY_VERIFY_WITH_TIMEOUT(shelf.image({3, PictureSide::Question}), kWaitMs);
+    QCOMPARE(arrived.first().first().value<PictureKey>(), (PictureKey{3, PictureSide::Question}));
+}
+
+// A picture cut short (still being copied in) fails; once the copy ends it is shown. A change
+// next to it that leaves it as it was starts nothing.
+void PictureChildrenTest::aPictureThatFailedIsTriedAgainWhenItsFileChanges()
+{
+    const QByteArray whole = png({300, 300}, "lime");
+    const QString path = dir_.filePath("coming.png");
+    QVERIFY(writeFile(path, whole.left(whole.size() / 2)));
+    PictureShelf shelf;
+    shelf.want({wanted(1, "coming.png", true)}, dir_.path(), kBox);
+    shelf.waitUntilSettled();
+    QVERIFY(shelf.failure({1, PictureSide::Question}));
+    QCOMPARE(shelf.childrenStarted(), 1);
+    QVERIFY(writeFile(dir_.filePath("unrelated.txt"), "x"));
+    QCoreApplication::processEvents();
+    QCOMPARE(shelf.childrenStarted(), 1);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(whole.mid(whole.size() / 2));
+    file.close();
+    QTRY_VERIFY_WITH_TIMEOUT(shelf.image({1, PictureSide::Question}), kWaitMs);
+    QCOMPARE(shelf.image({1, PictureSide::Question})->size(), QSize(200, 200));
+    QVERIFY(!shelf.failure({1, PictureSide::Question}));
+    QCOMPARE(shelf.childrenStarted(), 2);
+}
+
+// Pictures decoded, and not one of the SVG library's libraries, nor the filter's, in this
+// process. (Qt's own image format plugins are loaded by Qt for the icons of its styles, and are
+// never given a question's picture.)
+void PictureChildrenTest::theBoardsProcessMapsNoDecoder()
+{
+    QVERIFY(writeFile(dir_.filePath("plain.svg"),
+                      "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                      "<text y='9'>A</text></svg>"));
+    const QStringList names{"red.png", "plain.svg"};
+    for (const DecodedPicture& picture : loadPictures(dir_.path(), names, kBox, 2))
+        QVERIFY(std::holds_alternative<QImage>(picture));
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QList<QByteArray> mapped = maps.readAll().split('\n');
+    for (const char* library :
+         {"librsvg", "libcairo", "libpango", "libgdk_pixbuf", "libxml2", "libseccomp"})
+        for (const QByteArray& line : mapped)
+            QVERIFY2(!line.contains(library), line.constData());
+}
+
+QTEST_MAIN(PictureChildrenTest)
+#include "test_picture_children.moc"
