@@ -109,21 +109,26 @@ own_fault() {
         END { exit !own }' "$1"
 }
 
-# Each input the pictures' target kept as a crash, a time-out or running out of memory, the
-# first 30 of them.
+# Each input the pictures' target kept as a crash, a time-out or running out of memory (of
+# the time-outs, which take 10 s each, the first 10): none may be a fault of the project's
+# own, and the picture child must end on the first 10 by itself.
 judge_pictures() {
-    local target=fuzz_picture input log kind status ours=0 contained=0
-    for input in $(LC_ALL=C ls "$work/$target-found" | head -n 30); do
+    local target=fuzz_picture input log kind status ours=0 judged=0 tried=0
+    for input in $(cd "$work/$target-found" && LC_ALL=C ls crash-* oom-* 2>/dev/null) \
+        $(cd "$work/$target-found" && LC_ALL=C ls timeout-* 2>/dev/null | head -n 10); do
         input="$work/$target-found/$input"
         log="$input.log"
         "$build/fuzz/$target" -runs=1 -rss_limit_mb=2048 -timeout=10 -detect_leaks=0 \
             "$input" >"$log" 2>&1 || true
+        judged=$((judged + 1))
         if own_fault "$log"; then
             echo "fuzz: $target: $(basename "$input") is a fault of the project's own code:" >&2
             grep -m1 -E "broken promise|runtime error|ERROR: " "$log" >&2
             ours=1
             continue
         fi
+        [ "$tried" -lt 10 ] || continue
+        tried=$((tried + 1))
         for kind in png jpeg svg webp; do
             status=0
             timeout -s KILL 60 "$child" "$kind" 575 575 <"$input" >/dev/null 2>&1 || status=$?
@@ -132,10 +137,9 @@ judge_pictures() {
                 ours=1
             fi
         done
-        contained=$((contained + 1))
     done
-    echo "fuzz: $target: $contained inputs that crash or hang the libraries, each ended by the picture child"
     [ "$ours" -eq 0 ] || failed "$target" 1 "while fuzzing"
+    echo "fuzz: $target: $judged inputs kept crash or hang the libraries alone; the picture child ended on each of $tried"
 }
 
 fuzz_pictures() {

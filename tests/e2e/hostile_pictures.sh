@@ -73,11 +73,16 @@ board_memory() {
     [ "$mb" -le "$memory_limit_mb" ] || fail "$name: the board peaked at $mb MB ($1), over $memory_limit_mb MB"
 }
 
-# ВЫХОД, chosen on the menu bar: the board and every process below it end.
+# ВЫХОД, chosen on the menu bar: the board and every process below it end, at once.
 exit_board() { # when
     local children started took status
     board_memory "$1"
     children="$(descendants "$board_pid" | xargs)"
+    # The board's processes still at work are stopped: such a process can end only by being
+    # killed, and a board that waited for one would never end.
+    for child in $children; do
+        kill -STOP "$child" 2>/dev/null && e2e_pids+=("$child")
+    done
     # The pointer is brought onto ВЫХОД from elsewhere, for xdotool to see it arrive.
     xdotool mousemove 0 0 mousemove --sync 205 75
     started="$EPOCHREALTIME"
@@ -91,7 +96,7 @@ exit_board() { # when
         until_gone "$started" "$child" ||
             fail "$name: process $child ($(tr '\0' ' ' <"/proc/$child/cmdline")) of the board outlived it"
     done
-    echo "ok: $name: ВЫХОД $1 ended the board in $took s, ${children:+its processes $children too, }peak $mb MB"
+    echo "ok: $name: ВЫХОД $1 ended the board in $took s, ${children:+its processes $children stopped and ended too, }peak $mb MB"
 }
 
 # The question file: the picture named by question 1 and again by question 8, in the second
