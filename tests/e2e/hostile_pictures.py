@@ -2,13 +2,17 @@
 """Writes the hostile and heavy pictures a question file may name, each made by the real tools
 (ImageMagick, libjpeg-turbo's cjpeg) or written as SVG text, into a folder:
 
-  hostile_pictures.py make FOLDER   writes every picture into FOLDER and prints the table, one
+  hostile_pictures.py make FOLDER [NAME...]
+                                    writes the pictures named (all by default) into FOLDER and
+                                    prints their rows of the table, one
                                     picture a line: "<name>\t<file>\t<check>\t<words>", where
                                     <check> is what --check must say of it: "finding" (the
                                     picture is refused, in a finding that holds <words>),
                                     "verdict" (a heavy picture that may be shown or refused, but
                                     never hangs the check) or "grown" (see growing below)
   hostile_pictures.py table         prints the table alone
+  hostile_pictures.py names         prints the pictures' names, separated by semicolons (a
+                                    CMake list)
 
 The pictures, each as large as the fault it stands for needs and no larger:
   convolve      an SVG whose filter is a convolution matrix of order 21 (1 KB)
@@ -227,7 +231,7 @@ def growing(folder):
          os.path.join(folder, "growing.png")])
 
 
-def make(folder):
+def make(folder, rows):
     os.makedirs(folder, exist_ok=True)
     besides(folder)
     texts = {"convolve": convolve, "use_chain": use_chain, "masks": masks,
@@ -235,7 +239,7 @@ def make(folder):
              "css_import": css_import, "css_url": css_url}
     made = {"progressive": progressive, "data_bomb": data_bomb}
     drawn = {"heavy_png": heavy_png, "growing": growing}
-    for name, file, _, _ in TABLE:
+    for name, file, _, _ in rows:
         path = os.path.join(folder, file)
         if name in texts:
             write(path, texts[name]())
@@ -246,12 +250,20 @@ def make(folder):
 
 
 def main():
-    command = sys.argv[1] if len(sys.argv) > 1 else ""
-    if command == "make" and len(sys.argv) == 3:
-        make(sys.argv[2])
-    elif command != "table":
+    command, args = (sys.argv[1], sys.argv[2:]) if len(sys.argv) > 1 else ("", [])
+    if command == "names" and not args:
+        print(";".join(row[0] for row in TABLE))
+        return
+    rows = TABLE
+    if command == "make" and args:
+        rows = [row for row in TABLE if not args[1:] or row[0] in args[1:]]
+        unknown = set(args[1:]) - {row[0] for row in TABLE}
+        if unknown:
+            sys.exit("no picture named %s" % ", ".join(sorted(unknown)))
+        make(args[0], rows)
+    elif command != "table" or args:
         sys.exit(__doc__)
-    for row in TABLE:
+    for row in rows:
         print("\t".join(row))
 
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The hostile and heavy pictures of hostile_pictures.py, each named by a question file, on the
 # real board under Xvfb, driven and read through AT-SPI. For each picture:
-#   - the board opens and plays the question that names it, and ВЫХОД, chosen while the
-#     picture is still being decoded, ends the board and every process it started (the time
-#     from the click to the end is printed);
+#   - the board opens and plays the question that names it, and ВЫХОД, chosen then (the
+#     picture still being decoded where that takes long, its process stopped), ends the board
+#     and every process it started (the time from the click to the end is printed);
 #   - a game played past that question and ended carries on with --resume: every control as
 #     it was, and the next question opens; one such game is played through its first round,
 #     the picture named again in the second;
@@ -33,7 +33,7 @@ whole_round=use_chain
 e2e_start_xvfb 1280x1024
 e2e_start_atspi_bus
 pictures="$e2e_tmp/pictures"
-/usr/bin/python3 "$here/hostile_pictures.py" make "$pictures" >"$e2e_tmp/table" ||
+/usr/bin/python3 "$here/hostile_pictures.py" make "$pictures" "$@" >"$e2e_tmp/table" ||
     fail "the pictures could not be made"
 echo "ok: made $(wc -l <"$e2e_tmp/table") pictures in $pictures"
 
@@ -197,9 +197,7 @@ grown() { # file words
     exit_board "with the grown picture shown"
 }
 
-wanted=" $* "
 while IFS=$'\t' read -r name file what words; do
-    [ "$wanted" = "  " ] || [[ "$wanted" == *" $name "* ]] || continue
     game="$e2e_tmp/games/$name" log="$e2e_tmp/games/$name.log"
     mkdir -p "$game"
     e2e_logs+=("$log")
@@ -213,7 +211,7 @@ while IFS=$'\t' read -r name file what words; do
     check_file "$file" "$what" "$words"
     start_board
     atspi press 1
-    exit_board "with question 1 open, its picture being decoded"
+    exit_board "with question 1 open"
     play_and_resume
 done <"$e2e_tmp/table"
 echo "ok: every picture played, ended, carried on and checked"
