@@ -85,7 +85,7 @@ picture_seeds() {
     for ext in png jpg jpeg svg webp; do
         find /usr/share/icons /usr/share/pixmaps /usr/share/doc /usr/share/backgrounds \
             /usr/share/help -type f -iname "*.$ext" -size -256k 2>/dev/null | LC_ALL=C sort |
-            head -n 40 | while read -r path; do
+            sed -n 1,40p | while read -r path; do
                 cp "$path" "$into/$(sha1sum <"$path" | cut -c1-16).$ext"
             done
     done
@@ -115,7 +115,7 @@ own_fault() {
 judge_pictures() {
     local target=fuzz_picture input log kind status ours=0 judged=0 tried=0
     for input in $(cd "$work/$target-found" && LC_ALL=C ls crash-* oom-* 2>/dev/null) \
-        $(cd "$work/$target-found" && LC_ALL=C ls timeout-* 2>/dev/null | head -n 10); do
+        $(cd "$work/$target-found" && LC_ALL=C ls timeout-* 2>/dev/null | sed -n 1,10p); do
         input="$work/$target-found/$input"
         log="$input.log"
         "$build/fuzz/$target" -runs=1 -rss_limit_mb=2048 -timeout=10 -detect_leaks=0 \
@@ -131,7 +131,8 @@ judge_pictures() {
         tried=$((tried + 1))
         for kind in png jpeg svg webp; do
             status=0
-            timeout -s KILL 60 "$child" "$kind" 575 575 <"$input" >/dev/null 2>&1 || status=$?
+            { timeout -s KILL 60 "$child" "$kind" 575 575 <"$input" >/dev/null; } 2>/dev/null ||
+                status=$?
             if [ "$status" -eq 137 ]; then
                 echo "fuzz: $target: the picture child did not end on $(basename "$input") as $kind" >&2
                 ours=1
@@ -145,6 +146,8 @@ judge_pictures() {
 fuzz_pictures() {
     local target=fuzz_picture status=0
     picture_seeds "$work/$target-corpus"
+    local seeds
+    seeds="$(ls "$work/$target-corpus" | wc -l)"
     mkdir -p "$work/$target-found"
     # Leaks are not looked for: a child decodes one picture and ends.
     "$build/fuzz/$target" -fork=2 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
@@ -152,9 +155,12 @@ fuzz_pictures() {
         -detect_leaks=0 -print_final_stats=1 -dict="$top/fuzz/picture.dict" \
         -artifact_prefix="$work/$target-found/" "$work/$target-corpus" \
         >"$work/$target.log" 2>&1 || status=$?
-    tail -n 5 "$work/$target.log"
-    [ "$status" -eq 0 ] || { cat "$work/$target.log" >&2; failed "$target" "$status" "while fuzzing"; }
+    # Fork mode exits with the status of its last job, a crash let pass or not: the inputs kept
+    # are judged instead, once the run has come to its end.
+    grep -q "^INFO: exiting: " "$work/$target.log" ||
+        { cat "$work/$target.log" >&2; failed "$target" "$status" "while fuzzing"; }
+    grep -E "^#[0-9]+: cov: " "$work/$target.log" | tail -n 1
     judge_pictures
-    echo "fuzz: $target, $(ls "$work/$target-corpus" | wc -l) seeds and then no fault of its own in $seconds s"
+    echo "fuzz: $target, $seeds seeds and then no fault of its own in $seconds s"
 }
 fuzz_pictures
