@@ -8,10 +8,13 @@
 
 #include "board/picture_decoder.h"
 #include "board/picture_job.h"
+#include "board/picture_program.h"
 #include "board/picture_shelf.h"
+#include "questions/picture_wire.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
@@ -41,24 +44,32 @@ QByteArray png(QSize size, const char* colour)
     return convert.readAllStandardOutput();
 }
 
-// The picture children of this process now: children named as the program is.
-int picturesChildren()
+// The picture children of this process now: children named as the program is, not yet reaped.
+QStringList pictureChildren()
 {
-    int count = 0;
-    const QString self = QString::number(::getpid());
+    QStringList children;
+    const QByteArray self = QByteArray::number(::getpid());
     for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
         if (!stat.open(QIODevice::ReadOnly))
             continue;
         const QByteArray line = stat.readAll();
         // pid (comm) state ppid ...
-        const qsizetype close = line.lastIndexOf(')');
-        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
-        if (line.contains("(triviada-pictur") && rest.size() > 1 && rest[1] == self.toLatin1() &&
+        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (line.contains("(triviada-pictur") && rest.size() > 1 && rest[1] == self &&
             rest[0] != "Z")
-            ++count;
+            children << pid;
     }
-    return count;
+    return children;
+}
+
+int picturesChildren() { return int(pictureChildren().size()); }
+
+// Whether the child waits in read() on its standard input.
+bool readingItsInput(const QString& pid)
+{
+    QFile call(QStringLiteral("/proc/%1/syscall").arg(pid));
+    return call.open(QIODevice::ReadOnly) && call.readAll().startsWith("0 0x0 ");
 }
 
 PictureShelf::Wanted wanted(int slot, const QString& name, bool now = false)
@@ -80,6 +91,9 @@ class PictureChildrenTest : public QObject {
     void theOpenQuestionsPictureStartsBeforeThoseAhead();
     void aPictureThatFailedIsTriedAgainWhenItsFileChanges();
     void theBoardsProcessMapsNoDecoder();
+    void aPictureProgramThatDoesNotStartIsAFinding();
+    void aChildsAnswerIsCheckedBeforeItIsBelieved_data();
+    void aChildsAnswerIsCheckedBeforeItIsBelieved();
 
   private:
     QTemporaryDir dir_;
@@ -100,7 +114,13 @@ void PictureChildrenTest::aChildThatFailsIsEndedAndItsPictureAFinding_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("why"); // one of these is in the finding
     QTest::newRow("the decoder aborts") << "convolution.svg" << QStringList{"SIGABRT"};
-    QTest::newRow("the decoder's stack runs out") << "uses.svg" << QStringList{"SIGSEGV"};
+    // AddressSanitizer catches the overflow itself and ends the child with a status of its own.
+#if defined(__SANITIZE_ADDRESS__)
+    const QStringList overflow{"SIGSEGV", "закончился без ответа"};
+#else
+    const QStringList overflow{"SIGSEGV"};
+#endif
+    QTest::newRow("the decoder's stack runs out") << "uses.svg" << overflow;
     // By its own limit of processor time, or by the clock on a machine too busy to give it one.
     QTest::newRow("the decoder computes for days")
         << "turbulence.svg" << QStringList{"процессора", "не закончился за 5 с"};
@@ -128,16 +148,29 @@ void PictureChildrenTest::aChildThatFailsIsEndedAndItsPictureAFinding()
 }
 
 // A child that waits for input that never comes takes no processor time: the clock ends it.
+// While it waits, it holds no file of the board's but its input, even one the board opened
+// for its children to inherit.
 void PictureChildrenTest::aHungChildIsEndedByTheClock()
 {
     int ends[2];
     QVERIFY(::pipe2(ends, O_CLOEXEC) == 0);
+    QVERIFY(writeFile(dir_.filePath("board-own.txt"), "journal"));
+    const int inherited = ::open(QFile::encodeName(dir_.filePath("board-own.txt")), O_RDONLY);
+    QVERIFY(inherited >= 0);
     std::optional<DecodedPicture> result;
     {
         PictureJob job(OpenedPicture{ends[0], PictureKind::Png, QStringLiteral("pipe"), 0, 0}, kBox,
                        [&](DecodedPicture picture) { result = std::move(picture); });
+        QTRY_COMPARE(picturesChildren(), 1);
+        const QString child = pictureChildren().first();
+        QTRY_VERIFY(readingItsInput(child));
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(child));
+        const QString own = QFileInfo(dir_.filePath("board-own.txt")).canonicalFilePath();
+        for (const QString& fd : fds.entryList(QDir::Files | QDir::System))
+            QVERIFY2(QFileInfo(fds.filePath(fd)).symLinkTarget() != own, qPrintable(fd));
         QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), kWaitMs);
     }
+    ::close(inherited);
     ::close(ends[1]);
     const auto* failure = std::get_if<PictureFailure>(&*result);
     QVERIFY(failure);
@@ -246,6 +279,62 @@ void PictureChildrenTest::theBoardsProcessMapsNoDecoder()
          {"librsvg", "libcairo", "libpango", "libgdk_pixbuf", "libxml2", "libseccomp"})
         for (const QByteArray& line : mapped)
             QVERIFY2(!line.contains(library), line.constData());
+}
+
+// A board installed without its picture child shows its questions without their pictures and
+// says why.
+void PictureChildrenTest::aPictureProgramThatDoesNotStartIsAFinding()
+{
+    const QString program = picture_program::path();
+    picture_program::use(dir_.filePath("no-such-program"));
+    const DecodedPicture picture = loadPicture(dir_.path(), QStringLiteral("red.png"), kBox);
+    PictureShelf shelf;
+    shelf.want({wanted(1, "red.png", true)}, dir_.path(), kBox);
+    shelf.waitUntilSettled();
+    picture_program::use(program);
+    const auto* failure = std::get_if<PictureFailure>(&picture);
+    QVERIFY(failure);
+    QCOMPARE(failure->fault, PictureFault::DecodingEnded);
+    QVERIFY2(failure->detail.contains(QStringLiteral("не запускается")),
+             qPrintable(failure->detail));
+    QCOMPARE(shelf.failure({1, PictureSide::Question})->fault, PictureFault::DecodingEnded);
+}
+
+void PictureChildrenTest::aChildsAnswerIsCheckedBeforeItIsBelieved_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("believed");
+    const auto pixels = [](QSize size, qsizetype words) {
+        return picture_wire::encode(
+            picture_wire::Pixels{size, false, QByteArray(words * 4, '\x7f')});
+    };
+    const QByteArray good = pixels({4, 3}, 12);
+    QTest::newRow("pixels as asked") << good << true;
+    QTest::newRow("a finding") << picture_wire::encode(
+                                      PictureFailure{PictureFault::Undecodable, "x"})
+                               << true;
+    QTest::newRow("cut short") << good.left(good.size() - 1) << false;
+    QTest::newRow("a byte more") << good + "x" << false;
+    QTest::newRow("wider than the box") << pixels({kBox.width() + 1, 1}, kBox.width() + 1) << false;
+    QTest::newRow("taller than the box")
+        << pixels({1, kBox.height() + 1}, kBox.height() + 1) << false;
+    QTest::newRow("no pixels") << pixels({0, 0}, 0) << false;
+    QByteArray unknownFault = picture_wire::encode(PictureFailure{PictureFault::Undecodable, {}});
+    unknownFault[8] = char(99);
+    QTest::newRow("a fault there is none of") << unknownFault << false;
+    QByteArray otherMark = good;
+    otherMark[0] = 'X';
+    QTest::newRow("not its mark") << otherMark << false;
+    QTest::newRow("nothing") << QByteArray() << false;
+}
+
+// A child is as hostile as the picture it read: its answer is taken only when it is whole,
+// of the size asked for, and of what an answer may hold.
+void PictureChildrenTest::aChildsAnswerIsCheckedBeforeItIsBelieved()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, believed);
+    QCOMPARE(picture_wire::decode(reply, kBox).has_value(), believed);
 }
 
 QTEST_MAIN(PictureChildrenTest)

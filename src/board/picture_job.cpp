@@ -107,9 +107,16 @@ void PictureJob::ended(int code, QProcess::ExitStatus status)
 
 void PictureJob::failedToStart(QProcess::ProcessError error)
 {
-    if (error == QProcess::FailedToStart)
-        finish(endedWith(QStringLiteral("программа разбора картинок %1 не запускается")
-                             .arg(process_.program())));
+    if (error != QProcess::FailedToStart)
+        return;
+    // Told once the start is over, never from inside it: whoever started the job has it then.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            finish(endedWith(QStringLiteral("программа разбора картинок %1 не запускается")
+                                 .arg(process_.program())));
+        },
+        Qt::QueuedConnection);
 }
 
 void PictureJob::finish(DecodedPicture picture)

@@ -21,9 +21,13 @@ QString path()
         if (!chosen.isEmpty())
             return chosen;
     }
-    const QString beside = QCoreApplication::applicationDirPath() + u'/' + kName;
-    if (QFileInfo(beside).isExecutable())
-        return beside;
+    // Beside the program in the build folder; in the installed tree's libexec folder, wherever
+    // that tree was unpacked; where the package puts it.
+    const QString programs = QCoreApplication::applicationDirPath();
+    for (const QString& place :
+         {programs + u'/' + kName, programs + QStringLiteral("/../libexec/triviada/") + kName})
+        if (QFileInfo(place).isExecutable())
+            return QFileInfo(place).absoluteFilePath();
     return QStringLiteral(TRIVIADA_LIBEXEC_DIR) + u'/' + kName;
 }
 

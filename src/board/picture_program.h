@@ -3,7 +3,8 @@
 #include <QString>
 
 // Where the picture child's program is: beside the running program (the build folder, where
-// both are built), else where the package installs it.
+// both are built), else in the libexec folder of the tree the running program is in, else
+// where the package installs it.
 namespace picture_program {
 
 QString path();

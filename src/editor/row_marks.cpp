@@ -53,7 +53,13 @@ RowMarker::RowMarker(RowsModel& model, BoardStrips& strips, QObject* parent)
     pool_.setMaxThreadCount(1);
 }
 
-RowMarker::~RowMarker() { pool_.waitForDone(); }
+// The pictures not yet begun are dropped; the one being decoded is its child's, ended within
+// the child's time limit at most.
+RowMarker::~RowMarker()
+{
+    pool_.clear();
+    pool_.waitForDone();
+}
 
 void RowMarker::setFolder(const QString& folder)
 {

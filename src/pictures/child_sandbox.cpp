@@ -139,12 +139,12 @@ bool filterSystemCalls(bool mayRead)
         made = made && seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 0) == 0;
     // Threads, and nothing else that clone makes; clone3's flags lie out of reach of a
     // filter, so it is refused as unknown and the C library falls back to clone.
-    made = made && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(clone), 1,
-                                    SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD)) == 0;
+    const scmp_arg_cmp threads{0, SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD};
+    made = made && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(clone), 1, threads) == 0;
     made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) == 0;
+    const scmp_arg_cmp reading{2, SCMP_CMP_MASKED_EQ, kWriting, 0};
     if (mayRead)
-        made = made && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(openat), 1,
-                                        SCMP_A2(SCMP_CMP_MASKED_EQ, kWriting, 0)) == 0;
+        made = made && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(openat), 1, reading) == 0;
     made = made && seccomp_load(filter) == 0;
     seccomp_release(filter);
     return made;

@@ -106,7 +106,11 @@ void warmUp(PictureKind kind)
     // The format plugins complain of the empty input they are tried on.
     const QtMessageHandler previous =
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+    // A photo needs its own format's plugin; the pictures inside an SVG may be of any format.
+    const QList<QByteArray> formats = kind == PictureKind::Svg
+                                          ? QImageReader::supportedImageFormats()
+                                          : QList<QByteArray>{picture_wire::nameOf(kind)};
+    for (const QByteArray& format : formats) {
         QBuffer empty;
         empty.open(QIODevice::ReadOnly);
         QImageReader(&empty, format).canRead();

@@ -2,6 +2,7 @@
 
 #include "pictures/svg_embedded.h"
 #include "pictures/svg_screen.h"
+#include "questions/picture_wire.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -39,7 +40,9 @@ Decoded decodeRaster(const PictureFile& file, QSize box, const Limits& limits)
     QBuffer buffer;
     buffer.setData(file.bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    // The decoder of the kind the bytes are and no other: none is tried on them by guess.
+    QImageReader reader(&buffer, picture_wire::nameOf(file.kind));
+    reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(kAllocationLimitMb);
     const QSize stored = reader.size();

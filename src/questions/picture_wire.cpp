@@ -35,13 +35,18 @@ bool boxFits(QSize box)
 
 } // namespace
 
-QStringList arguments(PictureKind kind, QSize box)
+QByteArray nameOf(PictureKind kind)
 {
-    QString name;
     for (const auto& [each, spelled] : kKindNames)
         if (each == kind)
-            name = QString::fromLatin1(spelled);
-    return {name, QString::number(box.width()), QString::number(box.height())};
+            return spelled;
+    return {};
+}
+
+QStringList arguments(PictureKind kind, QSize box)
+{
+    return {QString::fromLatin1(nameOf(kind)), QString::number(box.width()),
+            QString::number(box.height())};
 }
 
 std::optional<std::pair<PictureKind, QSize>> request(const QStringList& arguments)

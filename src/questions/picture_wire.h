@@ -28,6 +28,9 @@ struct Pixels {
 
 using Reply = std::variant<Pixels, PictureFailure>;
 
+// A kind's name in the arguments, which is also the name of its format in Qt's image readers.
+QByteArray nameOf(PictureKind kind);
+
 QStringList arguments(PictureKind kind, QSize box);
 // The kind and box of the arguments, or none when they are not what arguments() makes.
 std::optional<std::pair<PictureKind, QSize>> request(const QStringList& arguments);

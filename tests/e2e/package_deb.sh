@@ -61,7 +61,7 @@ dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >"$e2e_tmp/files"
 icon_sizes=(16 24 32 48 64 128 256 512)
 icons=()
 for size in "${icon_sizes[@]}"; do icons+=("/usr/share/icons/hicolor/${size}x$size/apps/triviada.png"); done
-for path in /usr/bin/triviada /usr/bin/triviada-start \
+for path in /usr/bin/triviada /usr/bin/triviada-start /usr/libexec/triviada/triviada-picture \
     "/usr/share/applications/$app_id.desktop" "/usr/share/metainfo/$app_id.metainfo.xml" \
     "${icons[@]}" /usr/share/icons/hicolor/scalable/apps/triviada.svg \
     /usr/share/doc/triviada/copyright /usr/share/doc/triviada/changelog.gz \
@@ -107,11 +107,13 @@ top_entry="$(zcat "$root/usr/share/doc/triviada/changelog.gz" | head -n1)"
 # The program looks for its data where the package puts it (a QString literal, so UTF-16).
 strings -el "$root/usr/bin/triviada" | grep -qxF /usr/share/triviada/sounds ||
     fail "the packaged program does not look in /usr/share/triviada/sounds (built with another CMAKE_INSTALL_PREFIX?)"
-[ -x "$root/usr/bin/triviada" ] && [ -x "$root/usr/bin/triviada-start" ] ||
-    fail "the programs are not executable"
-if readelf -d "$root/usr/bin/triviada" | grep -Eq 'RPATH|RUNPATH'; then
-    fail "the installed program carries a search path: $(readelf -d "$root/usr/bin/triviada" | grep -E 'RPATH|RUNPATH')"
-fi
+[ -x "$root/usr/bin/triviada" ] && [ -x "$root/usr/bin/triviada-start" ] &&
+    [ -x "$root/usr/libexec/triviada/triviada-picture" ] || fail "the programs are not executable"
+for binary in "$root/usr/bin/triviada" "$root/usr/libexec/triviada/triviada-picture"; do
+    if readelf -d "$binary" | grep -Eq 'RPATH|RUNPATH'; then
+        fail "$binary carries a search path: $(readelf -d "$binary" | grep -E 'RPATH|RUNPATH')"
+    fi
+done
 echo "ok: unpacked, the data files are the project's own"
 
 desktop="$root/usr/share/applications/$app_id.desktop"
