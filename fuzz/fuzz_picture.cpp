@@ -1,9 +1,9 @@
-// Feeds arbitrary bytes to the picture child's whole work (the kind checked against the bytes,
-// an SVG screened, the picture decoded and scaled) and to the answer it sends the board, and
-// checks what they promise: either a picture or the reason why not, never an empty picture; a
-// picture of premultiplied ARGB32 or RGB32, as large as fits the box asked for and never
-// larger; bytes of another kind than the one named refused as the wrong kind; the answer read
-// back by the board as the very pixels, or the very reason, the child sent.
+// Feeds arbitrary bytes to the picture child's whole work (its arguments read, the kind checked
+// against the bytes, an SVG screened, the picture decoded and scaled) and to the answer it sends
+// the board, and checks what they promise: either a picture or the reason why not, never an
+// empty picture; a picture of premultiplied ARGB32 or RGB32, as large as fits the box asked for
+// and never larger; bytes of another kind than the one named refused as the wrong kind; the
+// answer read back by the board as the very pixels, or the very reason, the child sent.
 //
 // The kind named is the one the bytes' signature says, and for one input in eight another
 // one, so that the refusal of the wrong kind is fed too; the box is one of a few, from a
@@ -97,6 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const Request request = requestFor(bytes);
+    const auto asked = picture_wire::request(picture_wire::arguments(request.kind, request.box));
+    check(asked && asked->first == request.kind && asked->second == request.box,
+          "the child reads the kind and the box it is started with");
     const pictures::Decoded decoded = pictures::decode(bytes, request.kind, request.box);
     if (const auto* image = std::get_if<QImage>(&decoded))
         checkPicture(*image, request.box);

@@ -35,7 +35,7 @@ e2e_start_atspi_bus
 pictures="$e2e_tmp/pictures"
 /usr/bin/python3 "$here/hostile_pictures.py" make "$pictures" "$@" >"$e2e_tmp/table" ||
     fail "the pictures could not be made"
-echo "ok: made $(wc -l <"$e2e_tmp/table") pictures in $pictures"
+echo "ok: pictures made in $pictures: $(cut -f1 "$e2e_tmp/table" | xargs)"
 
 atspi() { /usr/bin/python3 "$here/atspi_game.py" "$@" || fail "$name: $1 $2: board log: $(tail -n 20 "$log")"; }
 
