@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the question file loader and the game journal's reader, each for a bounded time:
+# Fuzzes the question file loader, the game journal's reader and the picture child's decoding,
+# each for a bounded time:
 # builds the libFuzzer targets with clang in build/fuzz and runs each on a copy of its seed
 # corpus, so that nothing in the tree is written. First the committed journals are read, and
 # each must read as fuzz/journal_corpus.verdicts says (a game, or its refusal): a reader that
@@ -7,6 +8,15 @@
 # every input of its committed corpus once, and fails on a crash or a broken promise there. Exits non-zero when a fuzzer finds a crash,
 # a sanitizer report or a broken promise; the input that did it is kept in
 # build/fuzz/artifacts.
+#
+# The pictures' target is seeded at run time with the small pictures Debian's packages put on
+# this machine and with the hostile pictures of the end-to-end test. Some of those crash or
+# hang the libraries themselves (a panic in librsvg, a stack overflow, a decode of minutes),
+# which the picture child contains by its limits: that target runs in libFuzzer's fork mode,
+# going on past such inputs, and each input it keeps is then judged. A broken promise, or a
+# sanitizer's report whose first frames lie in the project's own code, fails the run; any
+# other is the library's, and the real picture child (the default build's) must end on it by
+# itself, within its limits, for every kind it could be named as.
 #
 # Usage: fuzz/run.sh   (FUZZ_SECONDS=N to run each target for another time than 40 s)
 set -euo pipefail
@@ -19,6 +29,10 @@ command -v clang++-14 >/dev/null ||
 cd "$top"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
+# The picture child as the board runs it, to try the inputs that crash the libraries on.
+cmake --preset default >/dev/null
+cmake --build --preset default --target triviada-picture
+child="$top/build/default/triviada-picture"
 
 work="$(mktemp -d /tmp/triviada-fuzz.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
@@ -62,3 +76,91 @@ fuzz() {
 }
 fuzz fuzz_question_file corpus loader.dict 4096
 fuzz fuzz_journal journal_corpus journal.dict 2048
+
+# The seeds of the pictures' target: up to 40 pictures of each kind of at most 256 KB from
+# the packages' folders, and the hostile pictures.
+picture_seeds() {
+    local into="$1" ext
+    mkdir -p "$into"
+    for ext in png jpg jpeg svg webp; do
+        find /usr/share/icons /usr/share/pixmaps /usr/share/doc /usr/share/backgrounds \
+            /usr/share/help -type f -iname "*.$ext" -size -256k 2>/dev/null | LC_ALL=C sort |
+            sed -n 1,40p | while read -r path; do
+                cp "$path" "$into/$(sha1sum <"$path" | cut -c1-16).$ext"
+            done
+    done
+    /usr/bin/python3 "$top/tests/e2e/hostile_pictures.py" make "$work/hostile" >/dev/null
+    cp "$work/hostile"/*.* "$into/"
+}
+
+# Whether the log of an input run alone shows a fault of the project's own code: a broken
+# promise, undefined behaviour in src/, or a report (a sanitizer's, a deadly signal, a time-out)
+# with one of its first four frames in src/, the frames of the sanitizers, of libFuzzer and of
+# the C library's signals and abort left out.
+own_fault() {
+    grep -q "^broken promise: " "$1" && return 0
+    grep -qE "^$top/src/[^:]+:[0-9]+:[0-9]+: runtime error:" "$1" && return 0
+    awk -v src="$top/src/" '
+        /ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer: deadly signal|libFuzzer: timeout)/ {
+            report = 1; next }
+        !report || !/^ *#[0-9]+ / { next }
+        / in (__sanitizer|__asan|__ubsan|fuzzer::)|\/libc\.so|\/libgcc/ { next }
+        { if (index($0, src)) own = 1; if (++frames == 4) exit }
+        END { exit !own }' "$1"
+}
+
+# Each input the pictures' target kept as a crash, a time-out or running out of memory (of
+# the time-outs, which take 10 s each, the first 10): none may be a fault of the project's
+# own, and the picture child must end on the first 10 by itself.
+judge_pictures() {
+    local target=fuzz_picture input log kind status ours=0 judged=0 tried=0
+    for input in $(cd "$work/$target-found" && LC_ALL=C ls crash-* oom-* 2>/dev/null) \
+        $(cd "$work/$target-found" && LC_ALL=C ls timeout-* 2>/dev/null | sed -n 1,10p); do
+        input="$work/$target-found/$input"
+        log="$input.log"
+        "$build/fuzz/$target" -runs=1 -rss_limit_mb=2048 -timeout=10 -detect_leaks=0 \
+            "$input" >"$log" 2>&1 || true
+        judged=$((judged + 1))
+        if own_fault "$log"; then
+            echo "fuzz: $target: $(basename "$input") is a fault of the project's own code:" >&2
+            grep -m1 -E "broken promise|runtime error|ERROR: " "$log" >&2
+            ours=1
+            continue
+        fi
+        [ "$tried" -lt 10 ] || continue
+        tried=$((tried + 1))
+        for kind in png jpeg svg webp; do
+            status=0
+            { timeout -s KILL 60 "$child" "$kind" 575 575 <"$input" >/dev/null; } 2>/dev/null ||
+                status=$?
+            if [ "$status" -eq 137 ]; then
+                echo "fuzz: $target: the picture child did not end on $(basename "$input") as $kind" >&2
+                ours=1
+            fi
+        done
+    done
+    [ "$ours" -eq 0 ] || failed "$target" 1 "while fuzzing"
+    echo "fuzz: $target: $judged inputs kept crash or hang the libraries alone; the picture child ended on each of $tried"
+}
+
+fuzz_pictures() {
+    local target=fuzz_picture status=0
+    picture_seeds "$work/$target-corpus"
+    local seeds
+    seeds="$(ls "$work/$target-corpus" | wc -l)"
+    mkdir -p "$work/$target-found"
+    # Leaks are not looked for: a child decodes one picture and ends.
+    "$build/fuzz/$target" -fork=2 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+        -max_total_time="$seconds" -max_len=262144 -rss_limit_mb=2048 -timeout=10 \
+        -detect_leaks=0 -print_final_stats=1 -dict="$top/fuzz/picture.dict" \
+        -artifact_prefix="$work/$target-found/" "$work/$target-corpus" \
+        >"$work/$target.log" 2>&1 || status=$?
+    # Fork mode exits with the status of its last job, a crash let pass or not: the inputs kept
+    # are judged instead, once the run has come to its end.
+    grep -q "^INFO: exiting: " "$work/$target.log" ||
+        { cat "$work/$target.log" >&2; failed "$target" "$status" "while fuzzing"; }
+    grep -E "^#[0-9]+: cov: " "$work/$target.log" | tail -n 1
+    judge_pictures
+    echo "fuzz: $target, $seeds seeds and then no fault of its own in $seconds s"
+}
+fuzz_pictures

@@ -2,7 +2,7 @@
 # Installs what the tests need, builds the board and passes every test: the unit tests, the
 # end-to-end tests in a real X server and sound server, the Debian package in the tree it is
 # made in, the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a
-# bounded fuzzing run of the loader and the journal reader.
+# bounded fuzzing run of the loader, the journal reader and the picture child's decoding.
 # Each kind of build has a folder of its own (CMakePresets.json).
 set -euo pipefail
 top="$(dirname "$(readlink -f "$0")")/.."
@@ -26,7 +26,7 @@ echo "== the benchmark programs build"
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$jobs"
 
-echo "== fuzzing the question loader and the journal reader for a bounded time"
+echo "== fuzzing the question loader, the journal reader and the picture decoding for a bounded time"
 bash fuzz/run.sh
 
 echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"

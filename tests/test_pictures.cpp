@@ -19,6 +19,7 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QPainter>
+#include <QStringEncoder>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(PictureFault)
@@ -128,6 +129,16 @@ void PicturesTest::initTestCase()
     QVERIFY(writeFile(dir_.filePath("znaki/photo.jpg"), encoded(colourBlocks({800, 600}), "jpeg")));
     QVERIFY(writeFile(dir_.filePath("answer.webp"), encoded(colourBlocks({100, 100}), "webp")));
     QVERIFY(writeFile(dir_.filePath("wide.svg"), kSquareSvg));
+    // The same drawing in UTF-16, little-endian with a byte-order mark, and big-endian without
+    // one, told by its declaration.
+    const QString square = QString::fromUtf8(kSquareSvg);
+    QVERIFY(writeFile(dir_.filePath("wide-utf16le.svg"),
+                      QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)
+                          .encode(square)));
+    QVERIFY(
+        writeFile(dir_.filePath("wide-utf16be.svg"),
+                  QStringEncoder(QStringConverter::Utf16BE)
+                      .encode(QStringLiteral("<?xml version='1.0' encoding='UTF-16'?>") + square)));
     writeBadPictures();
 }
 
@@ -152,6 +163,13 @@ void PicturesTest::writeBadPictures()
     QVERIFY(writeFile(dir_.filePath("net-ref.svg"),
                       "<svg xmlns='http://www.w3.org/2000/svg'><rect width='9' height='9' "
                       "style=\"fill: url(http://example.org/x.svg#p)\"/></svg>"));
+    QVERIFY(
+        writeFile(dir_.filePath("file-ref-utf16.svg"),
+                  QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)
+                      .encode(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' "
+                                             "xmlns:xlink='http://www.w3.org/1999/xlink'><image "
+                                             "xlink:href='blocks.png' width='10' "
+                                             "height='10'/></svg>"))));
     QVERIFY(writeFile(dir_.filePath("import.svg"),
                       "<svg xmlns='http://www.w3.org/2000/svg'><style>@import 'x.css';</style>"
                       "</svg>"));
@@ -262,6 +280,10 @@ void PicturesTest::goodPicturesDecodeToFitTheirBox_data()
     QTest::newRow("jpeg in a folder") << "znaki/photo.jpg" << QSize(1000, 300) << QSize(400, 300);
     QTest::newRow("webp") << "answer.webp" << QSize(300, 200) << QSize(200, 200);
     QTest::newRow("svg at the size shown") << "wide.svg" << QSize(1000, 1000) << QSize(1000, 500);
+    QTest::newRow("svg in UTF-16 with a byte-order mark")
+        << "wide-utf16le.svg" << QSize(200, 200) << QSize(200, 100);
+    QTest::newRow("svg in UTF-16 declared, without a mark")
+        << "wide-utf16be.svg" << QSize(200, 200) << QSize(200, 100);
     QTest::newRow("a link inside the folder")
         << "link-in.png" << QSize(200, 200) << QSize(200, 100);
 }
@@ -306,6 +328,7 @@ void PicturesTest::badPicturesAreFindingsNeverFollowed_data()
     row("file-ref.svg", PictureFault::SvgExternal);
     row("net-ref.svg", PictureFault::SvgExternal);
     row("import.svg", PictureFault::SvgExternal);
+    row("file-ref-utf16.svg", PictureFault::SvgExternal);
 }
 
 void PicturesTest::badPicturesAreFindingsNeverFollowed()

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstring>
@@ -82,6 +83,43 @@ std::optional<PictureKind> kindOfName(const QString& name)
     return std::nullopt;
 }
 
+namespace {
+
+// The start of an XML text as characters, its byte-order mark left out: UTF-32 and UTF-16
+// known by their mark, or without one by the zero bytes around the "<" of a first element or
+// the "<?" of a declaration, as an XML reader knows them; anything else read as UTF-8.
+QString xmlHead(const QByteArray& head)
+{
+    struct Encoding {
+        const char* start;
+        int size;
+        QStringConverter::Encoding encoding;
+    };
+    static constexpr Encoding kEncodings[] = {
+        {"\x00\x00\xfe\xff", 4, QStringConverter::Utf32BE},
+        {"\xff\xfe\x00\x00", 4, QStringConverter::Utf32LE},
+        {"\x00\x00\x00<", 4, QStringConverter::Utf32BE},
+        {"<\x00\x00\x00", 4, QStringConverter::Utf32LE},
+        {"\xfe\xff", 2, QStringConverter::Utf16BE},
+        {"\xff\xfe", 2, QStringConverter::Utf16LE},
+        {"\x00<\x00?", 4, QStringConverter::Utf16BE},
+        {"<\x00?\x00", 4, QStringConverter::Utf16LE},
+    };
+    QStringConverter::Encoding encoding = QStringConverter::Utf8;
+    for (const Encoding& each : kEncodings)
+        if (head.startsWith(QByteArrayView(each.start, each.size))) {
+            encoding = each.encoding;
+            break;
+        }
+    QStringDecoder decoder(encoding);
+    QString text = decoder.decode(head);
+    if (text.startsWith(QChar(0xfeff)))
+        text.remove(0, 1);
+    return text;
+}
+
+} // namespace
+
 std::optional<PictureKind> kindOfContent(const QByteArray& bytes)
 {
     if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
@@ -91,12 +129,10 @@ std::optional<PictureKind> kindOfContent(const QByteArray& bytes)
     if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
         return PictureKind::Webp;
     // An SVG is XML text: after a byte-order mark and blanks, a declaration, a comment, a
-    // doctype or the svg element itself, and an svg element early on.
-    QByteArray head = bytes.left(4096);
-    if (head.startsWith("\xef\xbb\xbf"))
-        head.remove(0, 3);
-    head = head.trimmed();
-    if (head.startsWith("<") && head.contains("<svg"))
+    // doctype or the svg element itself, and an svg element early on; in UTF-8, or in UTF-16
+    // or UTF-32 as its byte-order mark or its first characters say.
+    const QString head = xmlHead(bytes.left(4096)).trimmed();
+    if (head.startsWith(u'<') && head.contains(QLatin1String("<svg")))
         return PictureKind::Svg;
     return std::nullopt;
 }

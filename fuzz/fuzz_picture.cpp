@@ -1,0 +1,113 @@
+// Feeds arbitrary bytes to the picture child's whole work (its arguments read, the kind checked
+// against the bytes, an SVG screened, the picture decoded and scaled) and to the answer it sends
+// the board, and checks what they promise: either a picture or the reason why not, never an
+// empty picture; a picture of premultiplied ARGB32 or RGB32, as large as fits the box asked for
+// and never larger; bytes of another kind than the one named refused as the wrong kind; the
+// answer read back by the board as the very pixels, or the very reason, the child sent.
+//
+// The kind named is the one the bytes' signature says, and for one input in eight another
+// one, so that the refusal of the wrong kind is fed too; the box is one of a few, from a
+// square on a laptop to a single pixel, both chosen from a digest of the bytes.
+#include "pictures/picture_child.h"
+#include "pictures/picture_decode.h"
+#include "questions/picture_file.h"
+#include "questions/picture_wire.h"
+
+#include "promise.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QImage>
+#include <QSize>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr std::array kKinds{PictureKind::Png, PictureKind::Jpeg, PictureKind::Svg,
+                            PictureKind::Webp};
+constexpr std::array kBoxes{QSize(575, 575), QSize(1, 1), QSize(1280, 720), QSize(37, 300)};
+
+struct Request {
+    PictureKind kind;
+    QSize box;
+};
+
+Request requestFor(const QByteArray& bytes)
+{
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    const auto pick = [&digest](int at) { return static_cast<unsigned char>(digest[at]); };
+    const std::optional<PictureKind> says = kindOfContent(bytes);
+    PictureKind kind = says.value_or(kKinds[pick(0) % kKinds.size()]);
+    if (says && pick(1) % 8 == 0)
+        kind = kKinds[(std::size_t(kind) + 1 + pick(2) % 3) % kKinds.size()];
+    return {kind, kBoxes[pick(3) % kBoxes.size()]};
+}
+
+void checkPicture(const QImage& image, QSize box)
+{
+    check(!image.isNull(), "a picture is never empty");
+    check(image.format() == QImage::Format_ARGB32_Premultiplied ||
+              image.format() == QImage::Format_RGB32,
+          "a picture is premultiplied ARGB32 or RGB32");
+    check(image.width() <= box.width() && image.height() <= box.height(), "a picture fits its box");
+    check(image.width() == box.width() || image.height() == box.height(),
+          "a picture is as large as fits its box");
+}
+
+// The reason the board reads: the first 1024 characters of the child's, which is all it sends,
+// as UTF-8 carries them (a character that is no valid Unicode, such as half a surrogate pair
+// from a character reference, cannot be sent as itself; nor can a byte-order mark at the start).
+QString detailRead(const QString& sent) { return QString::fromUtf8(sent.left(1024).toUtf8()); }
+
+// The child's answer, read back as the board reads it, is what the child sent.
+void checkAnswer(const pictures::Decoded& decoded, QSize box)
+{
+    const picture_wire::Reply sent = pictures::replyOf(decoded);
+    const std::optional<picture_wire::Reply> read =
+        picture_wire::decode(picture_wire::encode(sent), box);
+    check(read.has_value(), "the board reads the child's answer");
+    check(read->index() == sent.index(), "the answer read is of the kind sent");
+    if (const auto* pixels = std::get_if<picture_wire::Pixels>(&sent)) {
+        const auto& got = std::get<picture_wire::Pixels>(*read);
+        check(got.size == pixels->size && got.alpha == pixels->alpha && got.words == pixels->words,
+              "the pixels read are the pixels sent");
+        return;
+    }
+    const auto& failure = std::get<PictureFailure>(sent);
+    const auto& got = std::get<PictureFailure>(*read);
+    check(got.fault == failure.fault && got.detail == detailRead(failure.detail),
+          "the reason read is the reason sent");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    // Qt's image format plugins (JPEG, WebP) are found through the application, as in the
+    // child.
+    static QCoreApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const Request request = requestFor(bytes);
+    const auto asked = picture_wire::request(picture_wire::arguments(request.kind, request.box));
+    check(asked && asked->first == request.kind && asked->second == request.box,
+          "the child reads the kind and the box it is started with");
+    const pictures::Decoded decoded = pictures::decode(bytes, request.kind, request.box);
+    if (const auto* image = std::get_if<QImage>(&decoded))
+        checkPicture(*image, request.box);
+    const std::optional<PictureKind> says = kindOfContent(bytes);
+    if (says && *says != request.kind)
+        check(std::holds_alternative<PictureFailure>(decoded) &&
+                  std::get<PictureFailure>(decoded).fault == PictureFault::WrongKind,
+              "bytes of another kind than named are refused as the wrong kind");
+    checkAnswer(decoded, request.box);
+    return 0;
+}
