@@ -14,6 +14,7 @@ class Form1;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 
 // The host's own window beside the board: large and plain, it shows the game as the board
 // has it, with the question now open and its answer before the board reveals it, and has a
@@ -26,6 +27,9 @@ class HostConsole : public QMainWindow {
     Q_OBJECT
   public:
     explicit HostConsole(Form1& board, HostActions actions = {}, QWidget* parent = nullptr);
+
+    // A part of the console that a layer above adds (the phones' pairing), under the buttons.
+    void addSection(QWidget* section);
 
   public slots:
     // Reads the board again; for changes the board did not make through its own handlers
@@ -47,6 +51,7 @@ class HostConsole : public QMainWindow {
 
     Form1& board_;
     HostActions actions_;
+    QVBoxLayout* column_;
     QLabel* round_;
     QLabel* judged_;
     QLabel* countdown_;
