@@ -14,6 +14,7 @@
 #include "keys/key_router.h"
 #include "keys/pointer_hider.h"
 #include "phones/phones.h"
+#include "phones/session_actions.h"
 #include "questions/module1.h"
 #include "session/game_session.h"
 #include "session/switchable_sound.h"
@@ -26,14 +27,6 @@
 namespace Модуль1 {
 
 namespace {
-
-// The console's undo and redo buttons are the session's.
-HostActions hostActions(GameSession& session)
-{
-    return {[&session] { session.undo(); }, [&session] { session.redo(); },
-            [&session] { return session.canUndo(); }, [&session] { return session.canRedo(); },
-            [&session] { return session.journalFault(); }};
-}
 
 // Opens the board on a new game, or on the game of `resume`, and runs it to its end.
 int play(int argc, char** argv, const HostScreenOptions& hostScreen,
@@ -65,11 +58,9 @@ int play(int argc, char** argv, const HostScreenOptions& hostScreen,
         board.controls().showWindow();
     }
     // The host console is there to be opened with F12; --host-screen opens it at once.
-    HostScreen host(board, hostScreen.boardScreen, hostActions(session));
+    HostScreen host(board, hostScreen.boardScreen, sessionActions(session));
     // The phones wait for the host's «Телефоны» or --phones: until then no port is open.
-    Phones phones(
-        board, hostActions(session),
-        [&session](int team, int place) { session.noteBuzz(team, place); }, phoneOptions.place);
+    Phones phones(board, session, phoneOptions.place);
     session.onChanged([&host, &phones] {
         host.refresh();
         phones.refresh();

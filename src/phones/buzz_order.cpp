@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-void BuzzOrder::open()
+void BuzzOrder::follow(bool open, int question)
 {
-    open_ = true;
-    order_.clear();
+    if (open && question != question_) {
+        order_.clear();
+        question_ = question;
+    }
+    open_ = open;
 }
-
-void BuzzOrder::close() { open_ = false; }
 
 int BuzzOrder::press(int team)
 {

@@ -10,8 +10,9 @@ class BuzzOrder {
     static constexpr int kOutside = 0; // pressed while no question was open to the buzzers
     static constexpr int kAgain = -1;  // the team had pressed already
 
-    void open();
-    void close();
+    // Follows the board: whether a question is open to the buzzers, and which (its slot).
+    // Another question starts a new order.
+    void follow(bool open, int question);
     bool isOpen() const { return open_; }
 
     // The place of this press: 1, 2, kOutside or kAgain.
@@ -23,5 +24,6 @@ class BuzzOrder {
 
   private:
     bool open_ = false;
+    int question_ = 0;
     std::vector<int> order_;
 };

@@ -16,14 +16,6 @@ namespace {
 constexpr control::Name kTeamJudges[] = {control::judgeTeam1, control::judgeTeam2};
 constexpr control::Name kTeamScores[] = {control::team1Score, control::team2Score};
 
-bool isNumber(control::Name name)
-{
-    for (control::Name number : control::kNumbers)
-        if (name == number)
-            return true;
-    return false;
-}
-
 bool can(const std::function<void()>& action, const std::function<bool()>& test)
 {
     return bool(action) && (!test || test());
@@ -35,25 +27,23 @@ PhoneRoom::PhoneRoom(Form1& board, HostActions actions, NoteBuzz note, QObject* 
     : QObject(parent), board_(board), actions_(std::move(actions)), note_(std::move(note)),
       notice_(board.controls().window()->canvas())
 {
-    board_.controls().onHandled([room = QPointer<PhoneRoom>(this)](control::Name name) {
+    board_.controls().onHandled([room = QPointer<PhoneRoom>(this)](control::Name) {
         if (room)
-            room->handled(name);
+            room->refresh();
     });
     refresh();
 }
 
-void PhoneRoom::handled(control::Name name)
+// Buzzers may press from a question's number to its ОТВЕТ.
+void PhoneRoom::follow()
 {
-    if (isNumber(name))
-        order_.open();
-    refresh();
+    const bool open = open_question::isOpen(board_) && !open_question::answerShown(board_);
+    order_.follow(open, open ? board_.openSlot() : 0);
 }
 
-// Buzzers may press from a question's number to its ОТВЕТ.
 void PhoneRoom::refresh()
 {
-    if (!open_question::isOpen(board_) || open_question::answerShown(board_))
-        order_.close();
+    follow();
     emit changed();
 }
 
@@ -101,6 +91,7 @@ void PhoneRoom::keepBuzz(const QString& text)
 
 int PhoneRoom::buzz(int team)
 {
+    follow();
     const int place = order_.press(team);
     if (place == BuzzOrder::kAgain)
         return place;

@@ -47,7 +47,7 @@ class PhoneRoom : public QObject {
     void changed();
 
   private:
-    void handled(control::Name name);
+    void follow();
     void keepBuzz(const QString& text);
     QString buzzText(int team, int place) const;
 

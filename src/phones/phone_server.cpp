@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
 #include <QHttpServerResponse>
 #include <QJsonDocument>
 #include <QNetworkInterface>
@@ -86,6 +88,11 @@ QString PhoneServer::start(const QHostAddress& address, quint16 port)
     http->route("/", serve("phone.html", "text/html; charset=utf-8"));
     http->route("/phone.js", serve("phone.js", "text/javascript; charset=utf-8"));
     http->route("/phone.css", serve("phone.css", "text/css; charset=utf-8"));
+    // Qt hands a request on to WebSockets only when a route takes it and answers nothing.
+    http->route(kSocketPath, [](const QHttpServerRequest& request, QHttpServerResponder&& answer) {
+        if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) != 0)
+            answer.write(QHttpServerResponder::StatusCode::NotFound);
+    });
     connect(http.get(), &QHttpServer::newWebSocketConnection, this, &PhoneServer::accept);
     http_ = std::move(http);
     emit phonesChanged();

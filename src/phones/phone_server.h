@@ -17,7 +17,9 @@ class QHttpServer;
 class QJsonObject;
 class QWebSocket;
 
-// The phones' side of the laptop: the page, served over HTTP, and one WebSocket a phone.
+// The phones' side of the laptop: the page, served over HTTP, and one WebSocket a phone, at
+// kSocketPath (a path the page's routes leave free, which is how Qt's server hands a request
+// on to WebSockets).
 // Off until start(); stop() closes the port and every phone's connection.
 //
 // A connection is trusted with nothing until it proves itself. The laptop opens each one with
@@ -29,6 +31,7 @@ class PhoneServer : public QObject {
     Q_OBJECT
   public:
     static constexpr quint16 kDefaultPort = 8765;
+    static constexpr char kSocketPath[] = "/socket";
 
     explicit PhoneServer(PhoneRoom& room, Pairing::Clock clock = {}, QObject* parent = nullptr);
     ~PhoneServer() override;

@@ -1,11 +1,13 @@
 #include "phones/phones.h"
 
 #include "phones/phones_panel.h"
+#include "phones/session_actions.h"
+#include "session/game_session.h"
 
-Phones::Phones(Form1& board, HostActions actions, PhoneRoom::NoteBuzz note, Place place,
-               QObject* parent)
-    : QObject(parent), room_(board, std::move(actions), std::move(note)), server_(room_),
-      place_(place)
+Phones::Phones(Form1& board, GameSession& session, Place place, QObject* parent)
+    : QObject(parent), room_(board, sessionActions(session),
+                             [&session](int team, int rank) { session.noteBuzz(team, rank); }),
+      server_(room_), place_(place)
 {
 }
 

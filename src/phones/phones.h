@@ -8,6 +8,7 @@
 #include <QObject>
 
 class Form1;
+class GameSession;
 class QWidget;
 
 // Phones in the room: the host's phone as a second console, and a buzzer for each team.
@@ -24,8 +25,9 @@ class Phones : public QObject {
   public:
     using Place = PhonePlace;
 
-    Phones(Form1& board, HostActions actions, PhoneRoom::NoteBuzz note, Place place = {},
-           QObject* parent = nullptr);
+    // The game of `session` on `board`: the host's phone undoes and redoes as the console
+    // does, and the buzzes go to the session's journal.
+    Phones(Form1& board, GameSession& session, Place place = {}, QObject* parent = nullptr);
 
     // The empty text, or why the phones could not be turned on.
     QString start();

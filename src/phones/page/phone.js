@@ -209,7 +209,7 @@
       socket.close();
     }
     proven = false;
-    socket = new WebSocket("ws://" + location.host + "/");
+    socket = new WebSocket("ws://" + location.host + "/socket");
     socket.onmessage = (event) => {
       let message;
       try { message = JSON.parse(event.data); } catch (e) { return; }
