@@ -120,10 +120,16 @@ QString DevToolsBrowser::openPhone(const QString& url)
           {"deviceScaleFactor", 2},
           {"mobile", true}},
          session);
-    call("Emulation.setTouchEmulationEnabled", {{"enabled", true}}, session);
     call("Page.enable", {}, session);
     call("Page.navigate", {{"url", url}}, session);
     return session;
+}
+
+QString DevToolsBrowser::literal(const QString& text)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact))
+        .mid(1)
+        .chopped(1);
 }
 
 QJsonValue DevToolsBrowser::evaluate(const QString& session, const QString& expression)
@@ -140,34 +146,36 @@ QString centreOf(const QString& selector)
     return QStringLiteral("(() => { const e = document.querySelector(%1); if (!e) return null;"
                           " const r = e.getBoundingClientRect();"
                           " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
-        .arg(QString::fromUtf8(QJsonDocument(QJsonArray{selector}).toJson(QJsonDocument::Compact))
-                 .mid(1)
-                 .chopped(1));
+        .arg(DevToolsBrowser::literal(selector));
 }
 
 } // namespace
+
+// A press and a release of the finger at the element's middle.
+void DevToolsBrowser::press(const QString& session, const QJsonArray& centre, bool wait)
+{
+    for (const char* type : {"mousePressed", "mouseReleased"}) {
+        const QJsonObject params{{"type", type},     {"x", centre[0]},  {"y", centre[1]},
+                                 {"button", "left"}, {"clickCount", 1}, {"pointerType", "touch"}};
+        if (wait)
+            call("Input.dispatchMouseEvent", params, session);
+        else
+            send("Input.dispatchMouseEvent", params, session);
+    }
+}
 
 bool DevToolsBrowser::tap(const QString& session, const QString& selector)
 {
     const QJsonArray centre = evaluate(session, centreOf(selector)).toArray();
     if (centre.size() != 2)
         return false;
-    const QJsonObject point{{"x", centre[0]}, {"y", centre[1]}};
-    call("Input.dispatchTouchEvent", {{"type", "touchStart"}, {"touchPoints", QJsonArray{point}}},
-         session);
-    call("Input.dispatchTouchEvent", {{"type", "touchEnd"}, {"touchPoints", QJsonArray{}}},
-         session);
+    press(session, centre, true);
     return true;
 }
 
 void DevToolsBrowser::tapSoon(const QString& session, const QString& selector)
 {
-    const QJsonArray centre = evaluate(session, centreOf(selector)).toArray();
-    const QJsonObject point{{"x", centre[0]}, {"y", centre[1]}};
-    send("Input.dispatchTouchEvent", {{"type", "touchStart"}, {"touchPoints", QJsonArray{point}}},
-         session);
-    send("Input.dispatchTouchEvent", {{"type", "touchEnd"}, {"touchPoints", QJsonArray{}}},
-         session);
+    press(session, evaluate(session, centreOf(selector)).toArray(), false);
 }
 
 void DevToolsBrowser::setFrozen(const QString& session, bool frozen)

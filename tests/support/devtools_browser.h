@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
 #include <QProcess>
@@ -40,12 +41,17 @@ class DevToolsBrowser : public QObject {
     // The tab's picture as PNG.
     QByteArray screenshot(const QString& session);
 
+    // A text as a JavaScript string.
+    static QString literal(const QString& text);
+
     // A method of the protocol; its result, or an empty object after kWaitMs.
     QJsonObject call(const QString& method, const QJsonObject& params = {},
                      const QString& session = {});
     int send(const QString& method, const QJsonObject& params, const QString& session);
 
   private:
+    void press(const QString& session, const QJsonArray& centre, bool wait);
+
     QTemporaryDir profile_;
     QProcess process_;
     QWebSocket socket_;
