@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the question file loader and the game journal's reader, each for a bounded time:
+# Fuzzes the question file loader, the game journal's reader and the reader of a phone's
+# messages, each for a bounded time:
 # builds the libFuzzer targets with clang in build/fuzz and runs each on a copy of its seed
 # corpus, so that nothing in the tree is written. First the committed journals are read, and
 # each must read as fuzz/journal_corpus.verdicts says (a game, or its refusal): a reader that
@@ -62,3 +63,4 @@ fuzz() {
 }
 fuzz fuzz_question_file corpus loader.dict 4096
 fuzz fuzz_journal journal_corpus journal.dict 2048
+fuzz fuzz_phone_message phone_corpus phone.dict 2048

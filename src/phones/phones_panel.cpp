@@ -63,7 +63,7 @@ PhonesPanel::PhonesPanel(Phones& phones, QWidget* parent) : QWidget(parent), pho
     qr_ = new QLabel(shown_);
     qr_->setObjectName(QStringLiteral("phonesQr"));
     qr_->setAccessibleName(QStringLiteral("QR-код телефона ведущего"));
-    pairing->addWidget(qr_);
+    pairing->addWidget(qr_, 0, Qt::AlignTop);
     auto* words = new QVBoxLayout;
     words->addWidget(address_ = plainLabel(shown_, "phonesAddress"));
     address_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

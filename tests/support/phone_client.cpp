@@ -130,10 +130,15 @@ QByteArray PhoneClient::signedFrame(const QByteArray& body)
                  {"mac", QString::fromLatin1(mac.toHex())}});
 }
 
-QJsonObject PhoneClient::command(const QByteArray& body)
+void PhoneClient::sendSigned(const QByteArray& body)
 {
     sendRaw(signedFrame(body));
     ++seq_;
+}
+
+QJsonObject PhoneClient::command(const QByteArray& body)
+{
+    sendSigned(body);
     return next(QStringLiteral("ack"));
 }
 

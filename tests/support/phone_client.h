@@ -23,6 +23,8 @@ class PhoneClient : public QObject {
     QString hello();
     // A signed tap; the laptop's acknowledgement, empty when none came.
     QJsonObject command(const QByteArray& body);
+    // A signed tap, sent without waiting for its acknowledgement.
+    void sendSigned(const QByteArray& body);
     // The frame of the next signed tap, not sent: for replaying and forging.
     QByteArray signedFrame(const QByteArray& body);
     void sendRaw(const QByteArray& frame);

@@ -177,7 +177,7 @@
       const element = box.children[n];
       element.textContent = button.caption;
       element.disabled = !button.usable;
-      element.className = n < 7 ? "number" : n >= 11 ? "wide" : "";
+      element.className = n < 7 ? "number" : n >= 11 ? "wide" : n >= 8 ? "judge" : "";
     });
   }
 
