@@ -283,6 +283,8 @@ void TestPhones::teamPhoneIsAdmittedAndBuzzes()
     QCOMPARE(captain.command("buzz")["place"].toInt(), 1);
     QCOMPARE(noticeOn(table.game.form()), QStringLiteral("Кнопка: 2 КОМАНДА"));
     table.game.countDown();
+    QCOMPARE(answer(captain, "Vyvod"), "not done"); // ОТВЕТ can be pressed, not by a team
+    QVERIFY(table.game.shown(control::showAnswer));
     table.game.reveal();
     QCOMPARE(captain.command("buzz")["place"].toInt(), 0);
     const QByteArray journal = journalOf(table.game.session());
@@ -296,8 +298,10 @@ void TestPhones::teamPhoneIsAdmittedAndBuzzes()
 void TestPhones::strangersChangeNothing_data()
 {
     QTest::addColumn<QString>("stranger");
-    for (const char* stranger : {"no credential", "guessed credential", "replayed", "forged",
-                                 "wrong origin", "malformed", "oversized", "binary", "role"})
+    for (const char* stranger :
+         {"no credential", "guessed credential", "replayed", "forged", "wrong origin", "malformed",
+          "oversized", "binary", "role", "replayed into the host's connection",
+          "forged into the host's connection"})
         QTest::newRow(stranger) << QString::fromLatin1(stranger);
 }
 
@@ -339,12 +343,24 @@ void TestPhones::strangersChangeNothing()
         other.sendRaw("{\"t\":\"hello\",\"id\":\"" + host.id().toHex() + "\",\"proof\":\"" +
                       QByteArray(64, '0') + "\",\"role\":\"host\"}");
     }
+    const bool intoHost = stranger.endsWith(QLatin1String("the host's connection"));
+    if (intoHost) // as if a device on the Wi-Fi slipped the frame into the host's stream
+        host.sendRaw(stranger.startsWith(QLatin1String("replayed"))
+                         ? seen
+                         : host.signedFrame("Command4").replace("Command4", "Command5"));
+    PhoneClient& attacked = intoHost ? host : other;
     if (opened)
-        QTRY_VERIFY_WITH_TIMEOUT(other.closed() || !other.received("unknown").empty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(attacked.closed() || !attacked.received("unknown").empty(), 20000);
     QCOMPARE(other.received("ack").size(), std::size_t(0));
+    QCOMPARE(host.received("ack").size(), std::size_t(1));
     QCOMPARE(BoardSnapshot::of(table.game.form()).differences(before), QString());
     table.game.countDown();
-    QCOMPARE(answer(host, "Vyvod"), "done");
+    // The host's phone goes on, on a new connection when the stranger's frame closed its own.
+    PhoneClient again;
+    QVERIFY(again.open(table.socketAddress(), table.origin()));
+    again.setCredential(host.id(), host.secret());
+    QCOMPARE(again.hello(), QStringLiteral("welcome"));
+    QCOMPARE(answer(again, "Vyvod"), "done");
     QCOMPARE(table.game.shown(control::judgeTeam1), true);
 }
 
