@@ -5,6 +5,7 @@
 #include "phone_client.h"
 #include "phones_at_table.h"
 
+#include "app/phone_options.h"
 #include "board/board_window.h"
 #include "board/open_question.h"
 #include "journal/journal.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPushButton>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -82,6 +84,9 @@ class TestPhones : public QObject {
     void wrongTriesCountPerDevice();
     void buzzersRankFirstPressesWhileOpen();
     void plainBoardOpensNoPort();
+    void phonesOptionNamesTheAddress_data();
+    void phonesOptionNamesTheAddress();
+    void consoleSwitchTurnsPhonesOnAndOff();
     void hostPhoneTapsAreClicks();
     void teamPhoneIsAdmittedAndBuzzes();
     void strangersChangeNothing_data();
@@ -230,6 +235,73 @@ void TestPhones::plainBoardOpensNoPort()
         phones.stop();
         QCOMPARE(listeningSockets(), before);
     }
+}
+
+void TestPhones::phonesOptionNamesTheAddress_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("place"); // address:port, or empty for a usage fault
+    QTest::newRow("no option: off") << QStringList() << QString("off");
+    QTest::newRow("every address") << QStringList{"--phones"} << QString("0.0.0.0:8765");
+    QTest::newRow("an address") << QStringList{"--phones=192.168.1.5"}
+                                << QString("192.168.1.5:8765");
+    QTest::newRow("and a port") << QStringList{"--phones", "127.0.0.1:9000"}
+                                << QString("127.0.0.1:9000");
+    QTest::newRow("a name") << QStringList{"--phones=localhost"} << QString();
+    QTest::newRow("IPv6") << QStringList{"--phones=::1"} << QString();
+    QTest::newRow("no port") << QStringList{"--phones=10.0.0.1:"} << QString();
+    QTest::newRow("a port too large") << QStringList{"--phones=10.0.0.1:65536"} << QString();
+    QTest::newRow("a signed port") << QStringList{"--phones=10.0.0.1:+80"} << QString();
+}
+
+void TestPhones::phonesOptionNamesTheAddress()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, place);
+    command_line::Parsed parsed = command_line::parse(arguments);
+    const PhoneOptions options = readPhoneOptions(parsed);
+    if (place.isEmpty()) {
+        QVERIFY(parsed.error.startsWith(QStringLiteral("после --phones= ожидается адрес")));
+        return;
+    }
+    QCOMPARE(parsed.error, QString());
+    QCOMPARE(
+        options.on
+            ? QStringLiteral("%1:%2").arg(options.place.address.toString()).arg(options.place.port)
+            : QStringLiteral("off"),
+        place);
+}
+
+// «Телефоны» on the console opens the port and shows the QR code with the address written
+// out and the network it needs; pressed again, it closes the port.
+void TestPhones::consoleSwitchTurnsPhonesOnAndOff()
+{
+    QTemporaryDir journals;
+    GameDriver game(14, journals.path());
+    Phones phones(game.form(), game.session(), {QHostAddress(QHostAddress::LocalHost), 0});
+    std::unique_ptr<QWidget> panel(phones.makePanel());
+    panel->show();
+    const int before = listeningSockets();
+    auto* turn = panel->findChild<QPushButton*>(QStringLiteral("phonesSwitch"));
+    QVERIFY(turn);
+    QCOMPARE(turn->text(), QStringLiteral("Телефоны"));
+    QVERIFY(!panel->findChild<QLabel*>(QStringLiteral("phonesQr"))->isVisible());
+    turn->click();
+    QCOMPARE(listeningSockets(), before + 1);
+    const auto* qr = panel->findChild<QLabel*>(QStringLiteral("phonesQr"));
+    QVERIFY(qr->isVisible());
+    QVERIFY(qr->pixmap().width() > 100);
+    QVERIFY(panel->findChild<QLabel*>(QStringLiteral("phonesAddress"))
+                ->text()
+                .startsWith(QStringLiteral("Адрес страницы: http://127.0.0.1:")));
+    QVERIFY(panel->findChild<QLabel*>(QStringLiteral("phonesNetwork"))
+                ->text()
+                .contains(QStringLiteral("в одной сети Wi-Fi")));
+    QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("phonesAddress"))->textFormat(),
+             Qt::PlainText);
+    turn->click();
+    QCOMPARE(listeningSockets(), before);
+    QVERIFY(!qr->isVisible());
 }
 
 // The host's phone presses the board's own buttons: a hidden or disabled one does nothing,
