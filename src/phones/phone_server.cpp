@@ -52,7 +52,12 @@ PhoneServer::PhoneServer(PhoneRoom& room, Pairing::Clock clock, QObject* parent)
     connect(&room_, &PhoneRoom::changed, this, &PhoneServer::broadcast);
 }
 
-PhoneServer::~PhoneServer() { stop(); }
+// Nobody hears of the phones' going: whoever listened may be going too.
+PhoneServer::~PhoneServer()
+{
+    blockSignals(true);
+    stop();
+}
 
 QString PhoneServer::start(const QHostAddress& address, quint16 port)
 {

@@ -38,10 +38,14 @@ DevToolsBrowser::DevToolsBrowser()
     });
 }
 
+// The browser closed as a user would, so that it leaves its profile for the folder to remove.
 DevToolsBrowser::~DevToolsBrowser()
 {
-    socket_.close();
-    process_.kill();
+    if (socket_.state() == QAbstractSocket::ConnectedState)
+        send(QStringLiteral("Browser.close"), {}, {});
+    socket_.flush();
+    if (!process_.waitForFinished(kWaitMs / 4))
+        process_.kill();
     process_.waitForFinished();
 }
 
