@@ -188,9 +188,7 @@
     buzz.classList.toggle("open", state.open && !state.place);
     buzz.classList.toggle("pressed", state.place > 0);
     if (state.place > 0) say("teamNote", state.place === 1 ? "Вы первые!" : "Вы вторые");
-    else if (unsent) say("teamNote", "Не отправлено: связь прервалась. Нажмите ещё раз.");
-    else say("teamNote", state.open ? "Вопрос открыт — жмите!" : "Ждите вопроса");
-    unsent = false;
+    else if (!unsent) say("teamNote", state.open ? "Вопрос открыт — жмите!" : "Ждите вопроса");
   }
 
   function buzz() {
