@@ -275,6 +275,7 @@ void TestPhonesBrowser::phoneAsleepOrOffTheWifiComesBack()
     std::unique_ptr<QWidget> panel(table.phones.makePanel());
     const QString owls = teamPhone(table, *panel, QStringLiteral("Совы"), 1);
     QVERIFY(!owls.isEmpty());
+    browser_.call(QStringLiteral("Network.enable"), {}, owls);
     browser_.setFrozen(owls, true);
     table.game.play(1, '1');
     QCOMPARE(table.game.text(control::team1Score), QStringLiteral("1"));
@@ -284,6 +285,12 @@ void TestPhonesBrowser::phoneAsleepOrOffTheWifiComesBack()
     QVERIFY(
         waitPage(owls, QStringLiteral("document.getElementById('teamScore').textContent == '1'")));
     qInfo("woken to the right score in %lld ms", woken.elapsed());
+    // It is back on a connection of its own: the one it had before sleep is gone (Chromium
+    // ends a frozen tab's; a phone's sleep may end it without a word).
+    const QString created = QStringLiteral("Network.webSocketCreated");
+    QTRY_COMPARE_WITH_TIMEOUT(browser_.events(owls, created), 1, kWaitMs);
+    QVERIFY(waitPage(owls, QStringLiteral("document.getElementById('link').textContent == ''")));
+    QVERIFY(table.phones.server().connected(table.phones.server().roster().phones().front().id));
 
     const QString address = table.phones.server().pageAddress();
     const quint16 port = quint16(QUrl(address).port());

@@ -35,6 +35,8 @@ DevToolsBrowser::DevToolsBrowser()
         const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
         if (message.contains(QLatin1String("id")))
             replies_[message["id"].toInt()] = message;
+        else
+            ++events_[{message["sessionId"].toString(), message["method"].toString()}];
     });
 }
 
@@ -127,6 +129,12 @@ QString DevToolsBrowser::openPhone(const QString& url)
     call("Page.enable", {}, session);
     call("Page.navigate", {{"url", url}}, session);
     return session;
+}
+
+int DevToolsBrowser::events(const QString& session, const QString& method) const
+{
+    const auto found = events_.find({session, method});
+    return found == events_.end() ? 0 : found->second;
 }
 
 QString DevToolsBrowser::literal(const QString& text)

@@ -41,6 +41,10 @@ class DevToolsBrowser : public QObject {
     // The tab's picture as PNG.
     QByteArray screenshot(const QString& session);
 
+    // How many events of `method` ("Network.webSocketCreated") the tab has sent since its
+    // domain was enabled.
+    int events(const QString& session, const QString& method) const;
+
     // A text as a JavaScript string.
     static QString literal(const QString& text);
 
@@ -57,4 +61,5 @@ class DevToolsBrowser : public QObject {
     QWebSocket socket_;
     int next_ = 0;
     std::map<int, QJsonObject> replies_;
+    std::map<std::pair<QString, QString>, int> events_; // session and method
 };
