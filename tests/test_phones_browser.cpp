@@ -11,7 +11,6 @@
 #include "console/console_state.h"
 #include "phones/host_commands.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -258,12 +257,6 @@ void TestPhonesBrowser::twoTeamsBuzzAtOnce()
         QTRY_COMPARE_WITH_TIMEOUT(noticeOn(table.game.form()), QString::fromUtf8(shown), kWaitMs);
         Q_UNUSED(before);
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    panel->resize(760, 460); // about the width it has in the console
-    panel->grab().save(&buffer, "PNG");
-    keepPicture(QStringLiteral("phone-console.png"), png);
 }
 
 // A phone asleep (its tab frozen) misses a judgment and shows it at once on waking; a phone

@@ -6,6 +6,7 @@
 #include "console/console_pictures.h"
 #include "console/console_state.h"
 
+#include <QDockWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,7 +48,7 @@ HostConsole::HostConsole(Form1& board, HostActions actions, QWidget* parent)
 
     auto* content = new QWidget(this);
     setCentralWidget(content);
-    auto* column = column_ = new QVBoxLayout(content);
+    auto* column = new QVBoxLayout(content);
     column->addWidget(buildStatus());
     column->addWidget(questionHeading_ = addLabel("questionHeading"));
     column->addWidget(question_ = addText("question", QStringLiteral("Вопрос")), 3);
@@ -69,8 +70,12 @@ HostConsole::HostConsole(Form1& board, HostActions actions, QWidget* parent)
 
 void HostConsole::addSection(QWidget* section)
 {
-    section->setParent(this);
-    column_->addWidget(section);
+    auto* dock = new QDockWidget(this);
+    dock->setObjectName(section->objectName() + QStringLiteral("Dock"));
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dock->setTitleBarWidget(new QWidget(dock)); // the section names itself
+    dock->setWidget(section);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
 }
 
 QLabel* HostConsole::addLabel(const char* name)

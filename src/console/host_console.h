@@ -14,7 +14,6 @@ class Form1;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QVBoxLayout;
 
 // The host's own window beside the board: large and plain, it shows the game as the board
 // has it, with the question now open and its answer before the board reveals it, and has a
@@ -28,7 +27,8 @@ class HostConsole : public QMainWindow {
   public:
     explicit HostConsole(Form1& board, HostActions actions = {}, QWidget* parent = nullptr);
 
-    // A part of the console that a layer above adds (the phones' pairing), under the buttons.
+    // A part of the console that a layer above adds (the phones' pairing), in a column at the
+    // right of the game.
     void addSection(QWidget* section);
 
   public slots:
@@ -51,7 +51,6 @@ class HostConsole : public QMainWindow {
 
     Form1& board_;
     HostActions actions_;
-    QVBoxLayout* column_;
     QLabel* round_;
     QLabel* judged_;
     QLabel* countdown_;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -56,34 +57,41 @@ PhonesPanel::PhonesPanel(Phones& phones, QWidget* parent) : QWidget(parent), pho
     column->addWidget(fault_ = plainLabel(this, "phonesFault"));
     fault_->hide();
 
-    shown_ = new QWidget(this);
+    // On a laptop's screen the console has little height to spare: the phones' part scrolls.
+    area_ = new QScrollArea(this);
+    area_->setObjectName(QStringLiteral("phonesArea"));
+    area_->setWidgetResizable(true);
+    area_->setFrameShape(QFrame::NoFrame);
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    shown_ = new QWidget(area_);
+    area_->setWidget(shown_);
+    // The console's colours show through.
+    area_->viewport()->setAutoFillBackground(false);
+    shown_->setAutoFillBackground(false);
     auto* inside = new QVBoxLayout(shown_);
     inside->setContentsMargins(0, 0, 0, 0);
-    auto* pairing = new QHBoxLayout;
     qr_ = new QLabel(shown_);
     qr_->setObjectName(QStringLiteral("phonesQr"));
     qr_->setAccessibleName(QStringLiteral("QR-код телефона ведущего"));
-    pairing->addWidget(qr_, 0, Qt::AlignTop);
-    auto* words = new QVBoxLayout;
-    words->addWidget(address_ = plainLabel(shown_, "phonesAddress"));
+    inside->addWidget(qr_, 0, Qt::AlignHCenter);
+    inside->addWidget(address_ = plainLabel(shown_, "phonesAddress"));
     address_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QLabel* network = plainLabel(shown_, "phonesNetwork");
     display(network, QStringLiteral("Телефон и ноутбук должны быть в одной сети Wi-Fi. "
                                     "Этот QR-код — только для телефона ведущего."));
-    words->addWidget(network);
-    words->addWidget(join_ = plainLabel(shown_, "phonesJoin"));
+    inside->addWidget(network);
+    inside->addWidget(join_ = plainLabel(shown_, "phonesJoin"));
     auto* renew = new QPushButton(QStringLiteral("Новый QR-код"), shown_);
     renew->setObjectName(QStringLiteral("phonesRenew"));
     renew->setAutoDefault(false);
-    words->addWidget(renew);
-    words->addStretch();
-    pairing->addLayout(words, 1);
-    inside->addLayout(pairing);
+    inside->addWidget(renew);
     rows_ = new QVBoxLayout;
     inside->addLayout(rows_);
     inside->addWidget(buzzes_ = plainLabel(shown_, "phonesBuzzes"));
-    column->addWidget(shown_);
-    shown_->hide();
+    inside->addStretch();
+    column->addWidget(area_, 1);
+    column->addStretch();
+    area_->hide();
 
     renew_ = new QTimer(this);
     renew_->setInterval(kRenewMs);
@@ -118,7 +126,7 @@ void PhonesPanel::refresh()
 {
     PhoneServer& server = phones_.server();
     const bool on = server.running();
-    shown_->setVisible(on);
+    area_->setVisible(on);
     if (!on) {
         renew_->stop();
         return;
@@ -170,11 +178,13 @@ QPushButton* PhonesPanel::rowButton(QLayout* row, const QString& caption, const 
 void PhonesPanel::addRow(const QString& text, const QByteArray& id, bool waiting)
 {
     auto* row = new QWidget(shown_);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
+    auto* lines = new QVBoxLayout(row);
+    lines->setContentsMargins(0, 0, 0, 0);
     QLabel* label = plainLabel(row, "phoneName");
     display(label, text);
-    line->addWidget(label, 1);
+    lines->addWidget(label);
+    auto* line = new QHBoxLayout;
+    lines->addLayout(line);
     PhoneServer& server = phones_.server();
     if (waiting) {
         for (int team : {1, 2}) {

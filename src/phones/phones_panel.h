@@ -6,16 +6,18 @@
 class Phones;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 class QVBoxLayout;
 
-// The phones on the host console, the laptop's screen and never the projector: the switch
+// The phones on the host console, the laptop's screen and never the projector, in a column
+// beside the game (a laptop's screen has more width to spare than height): the switch
 // «Телефоны»; while on, the host's QR code with the page's address written out beside it, the
 // teams' join code, and every phone paired or waiting, each with what the host can do to it.
 class PhonesPanel : public QWidget {
     Q_OBJECT
   public:
-    static constexpr int kQrScale = 5;
+    static constexpr int kQrScale = 4;
 
     explicit PhonesPanel(Phones& phones, QWidget* parent = nullptr);
 
@@ -29,7 +31,8 @@ class PhonesPanel : public QWidget {
 
     Phones& phones_;
     QPushButton* switch_;
-    QWidget* shown_; // everything but the switch, while the phones are on
+    QScrollArea* area_; // everything but the switch, while the phones are on
+    QWidget* shown_;    // inside it
     QLabel* fault_;
     QLabel* qr_;
     QLabel* address_;
