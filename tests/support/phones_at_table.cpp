@@ -9,7 +9,7 @@ PhonesAtTable::PhonesAtTable(int questions)
 
 QString PhonesAtTable::origin() const
 {
-    return const_cast<Phones&>(phones).server().pageAddress().chopped(1);
+    return phones.server().pageAddress().chopped(1);
 }
 
 QString PhonesAtTable::socketAddress() const
