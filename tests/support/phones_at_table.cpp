@@ -7,10 +7,7 @@ PhonesAtTable::PhonesAtTable(int questions)
     fault = phones.start();
 }
 
-QString PhonesAtTable::origin() const
-{
-    return phones.server().pageAddress().chopped(1);
-}
+QString PhonesAtTable::origin() const { return phones.server().pageAddress().chopped(1); }
 
 QString PhonesAtTable::socketAddress() const
 {
