@@ -332,6 +332,16 @@ rm -rf "$state"
 "$bench/bench_countdown" "$countdowns" "$state" 2>/dev/null >"$work/countdown-journal.txt"
 countdown_rows "$work/countdown-journal.txt" ", journal written"
 
+echo "phones ..." >&2
+"$bench/bench_phone_tap" 2>/dev/null >"$work/phones.txt"
+tap_med="$(awk '$1 == "tap" { print $2 }' "$work/phones.txt" | median)"
+tap_max="$(awk '$1 == "tap" { if ($2 > m) m = $2 } END { print m + 0 }' "$work/phones.txt")"
+row "phone tap to the board's frame, loopback (ms)" "median $(fmt "$tap_med" 2)" "worst $(fmt "$tap_max" 2)" \
+    "-" "<= 50 ms" "$(within "$tap_max" 50)"
+connected="$(awk '$1 == "phones" { print $2 }' "$work/phones.txt")"
+awk '$1 ~ /^[0-9]+$/' "$work/phones.txt" >"$work/phones-countdown.txt"
+countdowns=3 countdown_rows "$work/phones-countdown.txt" ", $connected phones on, teams pressing"
+
 echo "journal ..." >&2
 "$bench/bench_journal_write" "$state" 2>/dev/null >"$work/journal.txt"
 rm -rf "$state"

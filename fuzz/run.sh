@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the question file loader, the game journal's reader and the picture child's decoding,
-# each for a bounded time:
+# Fuzzes the question file loader, the game journal's reader, the picture child's decoding and
+# the reader of a phone's messages, each for a bounded time:
 # builds the libFuzzer targets with clang in build/fuzz and runs each on a copy of its seed
 # corpus, so that nothing in the tree is written. First the committed journals are read, and
 # each must read as fuzz/journal_corpus.verdicts says (a game, or its refusal): a reader that
@@ -76,6 +76,7 @@ fuzz() {
 }
 fuzz fuzz_question_file corpus loader.dict 4096
 fuzz fuzz_journal journal_corpus journal.dict 2048
+fuzz fuzz_phone_message phone_corpus phone.dict 2048
 
 # The seeds of the pictures' target: up to 40 pictures of each kind of at most 256 KB from
 # the packages' folders, and the hostile pictures.

@@ -26,7 +26,7 @@ echo "== the benchmark programs build"
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$jobs"
 
-echo "== fuzzing the question loader, the journal reader and the picture decoding for a bounded time"
+echo "== fuzzing the question loader, the journal reader, the picture decoding and the phones' message reader for a bounded time"
 bash fuzz/run.sh
 
 echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -27,9 +27,10 @@ ALLOWED = {
     "session": {"names", "hostkeys", "journal", "board", "questions", "sound"},
     "keys": {"names", "hostkeys", "board", "questions", "sound"},
     "console": {"names", "hostkeys", "board", "questions", "sound"},
+    "phones": {"names", "hostkeys", "session", "journal", "console", "board", "questions", "sound"},
     "check": {"names", "hostkeys", "board", "questions", "sound"},
     "editor": {"names", "hostkeys", "check", "journal", "board", "questions", "sound"},
-    "app": {"names", "hostkeys", "session", "journal", "console", "check", "editor", "board", "keys",
+    "app": {"names", "hostkeys", "session", "journal", "console", "phones", "check", "editor", "board", "keys",
             "questions", "sound"},
 }
 

@@ -5,6 +5,7 @@
 #include "app/fatal_error.h"
 #include "app/host_screen_options.h"
 #include "app/option_actions.h"
+#include "app/phone_options.h"
 #include "board/board_window.h"
 #include "board/first_frame.h"
 #include "board/form1.h"
@@ -14,6 +15,8 @@
 #include "journal/resume.h"
 #include "keys/key_router.h"
 #include "keys/pointer_hider.h"
+#include "phones/phones.h"
+#include "phones/session_actions.h"
 #include "questions/module1.h"
 #include "session/game_session.h"
 #include "session/switchable_sound.h"
@@ -27,18 +30,10 @@ namespace Модуль1 {
 
 namespace {
 
-// The console's undo and redo buttons are the session's.
-HostActions hostActions(GameSession& session)
-{
-    return {[&session] { session.undo(); }, [&session] { session.redo(); },
-            [&session] { return session.canUndo(); }, [&session] { return session.canRedo(); },
-            [&session] { return session.journalFault(); }};
-}
-
 // Opens the board on a new game, or on the game of `resume`, and runs it to its end.
 int play(int argc, char** argv, const HostScreenOptions& hostScreen,
-         const journal::QuestionFile& questions, const GameToResume* resume,
-         journal::HeldJournal held = {})
+         const PhoneOptions& phoneOptions, const journal::QuestionFile& questions,
+         const GameToResume* resume, journal::HeldJournal held = {})
 {
     QApplication app(argc, argv);
     setUpApplication(app);
@@ -73,11 +68,24 @@ int play(int argc, char** argv, const HostScreenOptions& hostScreen,
         board.controls().showWindow();
     }
     // The host console is there to be opened with F12; --host-screen opens it at once.
-    HostScreen host(board, hostScreen.boardScreen, hostActions(session));
-    session.onChanged([&host] { host.refresh(); });
-    // The host's keys work in the console as on the board, once it is made.
-    host.whenConsoleMade([&keys](HostConsole& console) { keys.install(&console); });
-    if (hostScreen.open)
+    HostScreen host(board, hostScreen.boardScreen, sessionActions(session));
+    // The phones wait for the host's «Телефоны» or --phones: until then no port is open.
+    Phones phones(board, session, phoneOptions.place);
+    session.onChanged([&host, &phones] {
+        host.refresh();
+        phones.refresh();
+    });
+    // The host's keys work in the console as on the board, once it is made; the phones'
+    // part is in it.
+    host.whenConsoleMade([&keys, &phones](HostConsole& console) {
+        keys.install(&console);
+        console.addSection(phones.makePanel());
+    });
+    if (phoneOptions.on)
+        if (const QString fault = phones.start(); !fault.isEmpty())
+            writeWarning(QStringLiteral("телефоны не включились: ") + fault);
+    // The phones' QR code is on the console alone.
+    if (hostScreen.open || phoneOptions.on)
         host.open();
     return app.exec();
 }
@@ -88,6 +96,7 @@ int Main(int argc, char** argv)
 {
     command_line::Parsed options = command_line::parse(command_line::argumentsOf(argc, argv));
     const HostScreenOptions hostScreen = readHostScreenOptions(options);
+    const PhoneOptions phoneOptions = readPhoneOptions(options);
     if (const std::optional<int> status = runOptions(options, argv[0]))
         return *status;
 
@@ -99,7 +108,8 @@ int Main(int argc, char** argv)
         return reportFatalStartupError(describeFailure(*failure, path), argc, argv);
 
     if (!options.has("--resume"))
-        return play(argc, argv, hostScreen, journal::questionFileLater(path), nullptr);
+        return play(argc, argv, hostScreen, phoneOptions, journal::questionFileLater(path),
+                    nullptr);
     const journal::QuestionFile questions = journal::questionFile(path);
     const auto found = findGameToResume(JournalFolder::standard(), questions);
     if (const auto* why = std::get_if<QString>(&found))
@@ -109,7 +119,7 @@ int Main(int argc, char** argv)
     auto held = journal::holdJournal(game.journal);
     if (const auto* refusal = std::get_if<QString>(&held))
         return reportFatalStartupError(*refusal, argc, argv);
-    return play(argc, argv, hostScreen, questions, &game,
+    return play(argc, argv, hostScreen, phoneOptions, questions, &game,
                 std::move(std::get<journal::HeldJournal>(held)));
 }
 

@@ -31,3 +31,31 @@ ConsoleState readConsoleState(Form1& board)
     state.nextStep = nextStep(controls);
     return state;
 }
+
+QString questionHeading(const ConsoleState& state)
+{
+    if (!state.questionOpen)
+        return QStringLiteral("Вопрос не открыт");
+    if (state.slot > state.kol)
+        return QStringLiteral("Номер %1 — вопрос %2: в файле его нет, на табло пусто")
+            .arg(state.number)
+            .arg(state.slot);
+    return QStringLiteral("Номер %1 — вопрос %2 из %3")
+        .arg(state.number)
+        .arg(state.slot)
+        .arg(state.kol);
+}
+
+QString answerHeading(const ConsoleState& state)
+{
+    if (!state.questionOpen)
+        return QStringLiteral("Ответ");
+    return state.answerOnBoard ? QStringLiteral("Ответ — показан на табло")
+                               : QStringLiteral("Ответ — на табло ещё не показан");
+}
+
+QString remaining(const QStringList& numbers)
+{
+    return QStringLiteral("Остались номера: ") +
+           (numbers.isEmpty() ? QStringLiteral("нет") : numbers.join(QStringLiteral(", ")));
+}

@@ -24,3 +24,9 @@ struct ConsoleState {
 };
 
 ConsoleState readConsoleState(Form1& board);
+
+// The console's headings over the question and the answer, and the numbers still to play, as
+// the host reads them; a phone in the host's hand reads the same.
+QString questionHeading(const ConsoleState& state);
+QString answerHeading(const ConsoleState& state);
+QString remaining(const QStringList& numbers);

@@ -6,6 +6,7 @@
 #include "console/console_pictures.h"
 #include "console/console_state.h"
 
+#include <QDockWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,34 +32,6 @@ void display(QPlainTextEdit* box, const QString& text)
 {
     if (box->toPlainText() != text)
         box->setPlainText(text);
-}
-
-QString questionHeading(const ConsoleState& state)
-{
-    if (!state.questionOpen)
-        return QStringLiteral("Вопрос не открыт");
-    if (state.slot > state.kol)
-        return QStringLiteral("Номер %1 — вопрос %2: в файле его нет, на табло пусто")
-            .arg(state.number)
-            .arg(state.slot);
-    return QStringLiteral("Номер %1 — вопрос %2 из %3")
-        .arg(state.number)
-        .arg(state.slot)
-        .arg(state.kol);
-}
-
-QString answerHeading(const ConsoleState& state)
-{
-    if (!state.questionOpen)
-        return QStringLiteral("Ответ");
-    return state.answerOnBoard ? QStringLiteral("Ответ — показан на табло")
-                               : QStringLiteral("Ответ — на табло ещё не показан");
-}
-
-QString remaining(const QStringList& numbers)
-{
-    return QStringLiteral("Остались номера: ") +
-           (numbers.isEmpty() ? QStringLiteral("нет") : numbers.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -93,6 +66,16 @@ HostConsole::HostConsole(Form1& board, HostActions actions, QWidget* parent)
         if (console)
             console->refresh();
     });
+}
+
+void HostConsole::addSection(QWidget* section)
+{
+    auto* dock = new QDockWidget(this);
+    dock->setObjectName(section->objectName() + QStringLiteral("Dock"));
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dock->setTitleBarWidget(new QWidget(dock)); // the section names itself
+    dock->setWidget(section);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
 }
 
 QLabel* HostConsole::addLabel(const char* name)
@@ -181,8 +164,10 @@ QWidget* HostConsole::buildButtons()
         addMirroredButton(control, board_.controls().caption(control));
         game->addWidget(mirrored_.back().first);
     }
-    undo_ = addButton(QStringLiteral("ОТМЕНИТЬ"), QStringLiteral("ОТМЕНИТЬ"), "undo");
-    redo_ = addButton(QStringLiteral("ВЕРНУТЬ"), QStringLiteral("ВЕРНУТЬ"), "redo");
+    const QString undoCaption = QString::fromUtf8(kUndoCaption);
+    const QString redoCaption = QString::fromUtf8(kRedoCaption);
+    undo_ = addButton(undoCaption, undoCaption, "undo");
+    redo_ = addButton(redoCaption, redoCaption, "redo");
     const QString exitCaption = QString::fromUtf8(layout::kExitCaption);
     QPushButton* exit = addButton(exitCaption, exitCaption, control::exitCommand.spelling());
     // Never reached with Tab, and never left with the focus when the others are locked: a

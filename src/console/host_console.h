@@ -27,6 +27,10 @@ class HostConsole : public QMainWindow {
   public:
     explicit HostConsole(Form1& board, HostActions actions = {}, QWidget* parent = nullptr);
 
+    // A part of the console that a layer above adds (the phones' pairing), in a column at the
+    // right of the game.
+    void addSection(QWidget* section);
+
   public slots:
     // Reads the board again; for changes the board did not make through its own handlers
     // (an undo or redo).

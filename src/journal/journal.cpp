@@ -70,6 +70,10 @@ QByteArray openingLines(const Game& game)
 QByteArray stepLine(const QByteArray& control) { return checked("do " + control); }
 QByteArray undoLine() { return checked("undo"); }
 QByteArray redoLine() { return checked("redo"); }
+QByteArray buzzLine(int team, int place)
+{
+    return checked("buzz " + QByteArray::number(team) + ' ' + QByteArray::number(place));
+}
 QByteArray resultLine(const Result& result) { return checked(resultBody(result)); }
 
 namespace {
@@ -215,6 +219,11 @@ QString apply(const QByteArray& body, Contents& contents)
         return contents.timeline.redo().isEmpty()
                    ? QStringLiteral("возврат, когда возвращать нечего")
                    : QString();
+    if (kind == "buzz") {
+        const bool spelled = fields.size() == 3 && (fields[1] == "1" || fields[1] == "2") &&
+                             (fields[2] == "0" || fields[2] == "1" || fields[2] == "2");
+        return spelled ? QString() : QStringLiteral("нажатие кнопки команды записано не так");
+    }
     if (kind == "result") {
         const std::optional<Result> result = resultOf(fields);
         if (!result)

@@ -18,6 +18,8 @@
 //   3f1c game <started> <sha256> <question file path>   the game and its question file
 //   a0e2 do Command3                                    an event of a control
 //   77b1 undo / 9d04 redo                               the host took back or put back
+//   41d0 buzz <team> <place>                            a team's phone buzzed: 1st, 2nd,
+//                                                       or 0 outside a question's time
 //   5c3e result <team 1> <team 2> <wrong> <finished> <final line>
 //
 // Every line but the first begins with the CRC-16 of the rest of it, in four hex digits.
@@ -66,6 +68,9 @@ QByteArray openingLines(const Game& game);
 QByteArray stepLine(const QByteArray& control);
 QByteArray undoLine();
 QByteArray redoLine();
+// A team's buzzer: `team` 1 or 2, `place` 1 or 2 while a question was open, 0 outside it.
+// A buzz is kept for the record; it changes nothing in the game.
+QByteArray buzzLine(int team, int place);
 QByteArray resultLine(const Result& result);
 
 // A journal as read back.

@@ -82,6 +82,8 @@ QByteArray GameSession::resultLine() const
     return journal::resultLine(result);
 }
 
+void GameSession::noteBuzz(int team, int place) { write(journal::buzzLine(team, place)); }
+
 void GameSession::handled(control::Name name)
 {
     const QByteArray control(name.spelling());

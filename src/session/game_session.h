@@ -60,6 +60,9 @@ class GameSession {
     bool undo();
     bool redo();
 
+    // Writes a team's buzz to the journal (journal::buzzLine()); the game is not changed.
+    void noteBuzz(int team, int place);
+
     // Called after every change of the game: an event, an undo, a redo, a resume.
     void onChanged(std::function<void()> observer);
 

@@ -1,0 +1,154 @@
+#include "phone_client.h"
+
+#include "phones/phone_keys.h"
+#include "phones/phone_message.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QNetworkRequest>
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+template <typename Done>
+bool waitFor(Done done)
+{
+    QDeadlineTimer deadline(kWaitMs);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return done();
+}
+
+QByteArray json(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+bool PhoneClient::open(const QString& server, const QString& origin)
+{
+    connect(&socket_, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
+        const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
+        if (message["t"] == QLatin1String("challenge"))
+            challenge_ = QByteArray::fromHex(message["nonce"].toString().toLatin1());
+        if (message["t"] == QLatin1String("paired")) {
+            id_ = QByteArray::fromHex(message["id"].toString().toLatin1());
+            secret_ = phone_keys::mixed(
+                QByteArray::fromHex(message["key"].toString().toLatin1()),
+                phone_keys::mac(code_, phone_message::wrapText(challenge_, nonce_)));
+        }
+        messages_.push_back(message);
+    });
+    QNetworkRequest request{QUrl(server)};
+    request.setRawHeader("Origin", origin.toUtf8());
+    socket_.open(request);
+    return waitFor([this] { return !challenge_.isEmpty() || closed(); }) && !challenge_.isEmpty();
+}
+
+std::vector<QJsonObject> PhoneClient::received(const QString& t) const
+{
+    std::vector<QJsonObject> found;
+    for (const QJsonObject& message : messages_)
+        if (message["t"] == t)
+            found.push_back(message);
+    return found;
+}
+
+QJsonObject PhoneClient::next(const QString& t)
+{
+    QJsonObject found;
+    waitFor([&] {
+        for (; seen_ < messages_.size(); ++seen_)
+            if (messages_[seen_]["t"] == t) {
+                found = messages_[seen_++];
+                return true;
+            }
+        return closed();
+    });
+    return found;
+}
+
+QString PhoneClient::pair(const QByteArray& code, const QString& name)
+{
+    code_ = code;
+    nonce_ = phone_keys::randomBytes(phone_keys::kNonceBytes);
+    const QByteArray proof = phone_keys::mac(code, phone_message::pairText(challenge_, nonce_));
+    sendRaw(json({{"t", "pair"},
+                  {"nonce", QString::fromLatin1(nonce_.toHex())},
+                  {"proof", QString::fromLatin1(proof.toHex())},
+                  {"name", name}}));
+    QString answer;
+    waitFor([&] {
+        for (; seen_ < messages_.size(); ++seen_) {
+            const QString t = messages_[seen_]["t"].toString();
+            if (t == QLatin1String("paired") || t == QLatin1String("waiting") ||
+                t == QLatin1String("refused")) {
+                answer = t;
+                ++seen_;
+                return true;
+            }
+        }
+        return closed();
+    });
+    return answer;
+}
+
+QString PhoneClient::hello()
+{
+    const QByteArray proof = phone_keys::mac(secret_, phone_message::helloText(challenge_));
+    sendRaw(json({{"t", "hello"},
+                  {"id", QString::fromLatin1(id_.toHex())},
+                  {"proof", QString::fromLatin1(proof.toHex())}}));
+    QString answer;
+    waitFor([&] {
+        for (; seen_ < messages_.size(); ++seen_) {
+            const QString t = messages_[seen_]["t"].toString();
+            if (t == QLatin1String("welcome") || t == QLatin1String("unknown") ||
+                t == QLatin1String("refused")) {
+                answer = t;
+                ++seen_;
+                return true;
+            }
+        }
+        return closed();
+    });
+    return answer;
+}
+
+QByteArray PhoneClient::signedFrame(const QByteArray& body)
+{
+    const qint64 seq = seq_ + 1;
+    const QByteArray mac =
+        phone_keys::mac(secret_, phone_message::commandText(challenge_, seq, body));
+    return json({{"t", "cmd"},
+                 {"seq", double(seq)},
+                 {"body", QString::fromLatin1(body)},
+                 {"mac", QString::fromLatin1(mac.toHex())}});
+}
+
+void PhoneClient::sendSigned(const QByteArray& body)
+{
+    sendRaw(signedFrame(body));
+    ++seq_;
+}
+
+QJsonObject PhoneClient::command(const QByteArray& body)
+{
+    sendSigned(body);
+    return next(QStringLiteral("ack"));
+}
+
+void PhoneClient::sendRaw(const QByteArray& frame)
+{
+    socket_.sendTextMessage(QString::fromUtf8(frame));
+}
+
+void PhoneClient::setCredential(const QByteArray& id, const QByteArray& secret)
+{
+    id_ = id;
+    secret_ = secret;
+}
