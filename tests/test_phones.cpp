@@ -7,7 +7,6 @@
 
 #include "app/phone_options.h"
 #include "board/board_window.h"
-#include "board/open_question.h"
 #include "journal/journal.h"
 #include "phones/buzz_order.h"
 #include "phones/pairing.h"

@@ -2,7 +2,6 @@
 
 #include "board/board_window.h"
 #include "board/form1.h"
-#include "board/open_question.h"
 #include "console/console_state.h"
 #include "phones/host_commands.h"
 
@@ -37,7 +36,7 @@ PhoneRoom::PhoneRoom(Form1& board, HostActions actions, NoteBuzz note, QObject* 
 // Buzzers may press from a question's number to its ОТВЕТ.
 void PhoneRoom::follow()
 {
-    const bool open = open_question::isOpen(board_) && !open_question::answerShown(board_);
+    const bool open = board_.questionOpen() && !board_.answerShown();
     order_.follow(open, open ? board_.openSlot() : 0);
 }
 
