@@ -12,6 +12,7 @@
 #include "phones/pairing.h"
 #include "phones/phone_keys.h"
 #include "phones/phone_message.h"
+#include "phones/phones_panel.h"
 
 #include <QDir>
 #include <QFile>
@@ -278,7 +279,7 @@ void TestPhones::consoleSwitchTurnsPhonesOnAndOff()
     QTemporaryDir journals;
     GameDriver game(14, journals.path());
     Phones phones(game.form(), game.session(), {QHostAddress(QHostAddress::LocalHost), 0});
-    std::unique_ptr<QWidget> panel(phones.makePanel());
+    std::unique_ptr<QWidget> panel(new PhonesPanel(phones));
     panel->show();
     const int before = listeningSockets();
     auto* turn = panel->findChild<QPushButton*>(QStringLiteral("phonesSwitch"));

@@ -10,6 +10,7 @@
 #include "board/board_window.h"
 #include "console/console_state.h"
 #include "phones/host_commands.h"
+#include "phones/phones_panel.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -213,7 +214,7 @@ void TestPhonesBrowser::hostPhonePlaysWholeGame()
 void TestPhonesBrowser::twoTeamsBuzzAtOnce()
 {
     PhonesAtTable table(kQuestions);
-    std::unique_ptr<QWidget> panel(table.phones.makePanel());
+    std::unique_ptr<QWidget> panel(new PhonesPanel(table.phones));
     panel->show();
     const QString owls = teamPhone(table, *panel, QStringLiteral("Совы"), 1);
     const QString hedgehogs = teamPhone(table, *panel, QStringLiteral("Ежи"), 2);
@@ -265,7 +266,7 @@ void TestPhonesBrowser::twoTeamsBuzzAtOnce()
 void TestPhonesBrowser::phoneAsleepOrOffTheWifiComesBack()
 {
     PhonesAtTable table(kQuestions);
-    std::unique_ptr<QWidget> panel(table.phones.makePanel());
+    std::unique_ptr<QWidget> panel(new PhonesPanel(table.phones));
     const QString owls = teamPhone(table, *panel, QStringLiteral("Совы"), 1);
     QVERIFY(!owls.isEmpty());
     browser_.call(QStringLiteral("Network.enable"), {}, owls);

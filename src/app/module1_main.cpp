@@ -16,6 +16,7 @@
 #include "keys/key_router.h"
 #include "keys/pointer_hider.h"
 #include "phones/phones.h"
+#include "phones/phones_panel.h"
 #include "phones/session_actions.h"
 #include "questions/module1.h"
 #include "session/game_session.h"
@@ -79,7 +80,7 @@ int play(int argc, char** argv, const HostScreenOptions& hostScreen,
     // part is in it.
     host.whenConsoleMade([&keys, &phones](HostConsole& console) {
         keys.install(&console);
-        console.addSection(phones.makePanel());
+        console.addSection(new PhonesPanel(phones));
     });
     if (phoneOptions.on)
         if (const QString fault = phones.start(); !fault.isEmpty())

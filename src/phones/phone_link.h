@@ -1,7 +1,5 @@
 #pragma once
 
-#include "phones/phone_server.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QWebSocket>
@@ -9,7 +7,7 @@
 #include <memory>
 
 // One phone's connection, as the server keeps it.
-struct PhoneServer::Link {
+struct PhoneLink {
     std::unique_ptr<QWebSocket> socket;
     QByteArray challenge; // made by the laptop for this connection alone
     QString device;       // the peer's network address, for counting its tries

@@ -13,6 +13,7 @@
 #include <vector>
 
 class PhoneRoom;
+struct PhoneLink;
 class QHttpServer;
 class QJsonObject;
 class QWebSocket;
@@ -60,7 +61,7 @@ class PhoneServer : public QObject {
     void phonesChanged();
 
   private:
-    struct Link;
+    using Link = PhoneLink;
 
     void accept();
     void received(Link& link, const QString& frame);

@@ -1,6 +1,5 @@
 #include "phones/phones.h"
 
-#include "phones/phones_panel.h"
 #include "phones/session_actions.h"
 #include "session/game_session.h"
 
@@ -14,5 +13,3 @@ Phones::Phones(Form1& board, GameSession& session, Place place, QObject* parent)
 QString Phones::start() { return server_.start(place_.address, place_.port); }
 
 void Phones::stop() { server_.stop(); }
-
-QWidget* Phones::makePanel() { return new PhonesPanel(*this); }

@@ -38,8 +38,6 @@ class Phones : public QObject {
     PhoneRoom& room() { return room_; }
     PhoneServer& server() { return server_; }
     const PhoneServer& server() const { return server_; }
-    // The console's part for the phones: the switch, the QR code and address, the phones.
-    QWidget* makePanel();
 
   private:
     PhoneRoom room_;
