@@ -109,6 +109,7 @@ class PicturesTest : public QObject {
     void theBoardPlaysOnWithoutBadPictures();
     void thePictureFollowsTheQuestionAndTheAnswer();
     void anUndoneJudgmentBringsTheAnswersPictureBack();
+    void aTransparentPictureStandsOnACardUnderNothingButTheFigure();
     void theConsoleShowsBothPicturesSmallerAndWhyNot_data();
     void theConsoleShowsBothPicturesSmallerAndWhyNot();
 
@@ -464,6 +465,36 @@ void PicturesTest::thePictureFollowsTheQuestionAndTheAnswer()
     QCOMPARE(masked(answer, square), masked(plain[1], square));
     // The judgment: the street is back, the board as without pictures.
     QCOMPARE(shown[2], plain[2]);
+}
+
+// A sign with a transparent background shows a plain white card through it, not the street,
+// and of the street's labels only the countdown figure is drawn over it: the counts of
+// questions loaded and opened, which lie in the picture area, are not.
+void PicturesTest::aTransparentPictureStandsOnACardUnderNothingButTheFigure()
+{
+    // As large as the area, so that it covers it whole: clear but for a blue square.
+    QImage sign(760, 328, QImage::Format_ARGB32);
+    sign.fill(Qt::transparent);
+    const QRect square(330, 114, 100, 100);
+    QPainter(&sign).fillRect(square, QColor(0, 0, 255));
+    QVERIFY(writeFile(dir_.filePath("clear.png"), encoded(sign, "png")));
+    const std::vector<QImage> shown = playOneQuestion("Q [clear.png]\nA\n");
+    QCOMPARE(shown.size(), std::size_t(3));
+    const QImage& question = shown[0];
+    const QRect area(8, 8, 760, 328);
+    const QRect figure(328, 56, 145, 153);
+    int street = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QPoint at(x, y);
+            if (figure.contains(at))
+                continue;
+            const QColor expected = square.translated(area.topLeft()).contains(at)
+                                        ? QColor(0, 0, 255)
+                                        : QColor(255, 255, 255);
+            street += int(question.pixelColor(at) != expected);
+        }
+    QCOMPARE(street, 0);
 }
 
 // A judgment taken back rebuilds the board from its journal, unheard by its observers: the
