@@ -5,6 +5,7 @@
 #include "test_support.h"
 
 #include "check/question_check.h"
+#include "editor/game_rows.h"
 #include "questions/picture_file.h"
 #include "questions/question_file.h"
 
@@ -45,6 +46,7 @@ class PictureNamesTest : public QObject {
     void aBracketNamingAFileIsAReference();
     void aNameTypedOtherwiseFindsOnlyTheOneFile_data();
     void aNameTypedOtherwiseFindsOnlyTheOneFile();
+    void theEditorTakesTheReferencesTheBoardTakes();
     void checkSaysWhatItFoundAndWhatToDo_data();
     void checkSaysWhatItFoundAndWhatToDo();
 
@@ -168,6 +170,21 @@ void PictureNamesTest::aNameTypedOtherwiseFindsOnlyTheOneFile()
     QCOMPARE(resolved->onDisk, onDisk);
     const QString spelled = onDisk.isEmpty() ? typed : onDisk;
     QCOMPARE(resolved->path, QFileInfo(dir_.filePath(spelled)).canonicalFilePath());
+}
+
+// The editor's rows split their lines as the board does, names of the folder's files included.
+void PictureNamesTest::theEditorTakesTheReferencesTheBoardTakes()
+{
+    const QString path = dir_.filePath(QStringLiteral("tur"));
+    QVERIFY(writeFile(path, "Что это? [ рисунок ]\nОтвет [см. рисунок]\n"));
+    const auto opened = editor::openGameFile(path);
+    const auto* game = std::get_if<editor::OpenedGame>(&opened);
+    QVERIFY(game);
+    QCOMPARE(game->rows.size(), std::size_t(1));
+    QCOMPARE(game->rows[0].question, QStringLiteral("Что это?"));
+    QCOMPARE(game->rows[0].questionPicture, QStringLiteral("рисунок"));
+    QCOMPARE(game->rows[0].answer, QStringLiteral("Ответ [см. рисунок]"));
+    QVERIFY(game->rows[0].answerPicture.isEmpty());
 }
 
 // Each finding names the line, says what is wrong and what to do, in the host's words.

@@ -67,16 +67,16 @@ QByteArray turBytes(const Pairs& pairs)
     return bytes;
 }
 
-Pairs pairsOf(const FileText& file, std::size_t lines)
+Pairs pairsOf(const FileText& file, std::size_t lines, const picture_naming::FileTest& isFile)
 {
     Pairs pairs;
     for (std::size_t n = 0; n < lines; n += 2) {
         Pair pair;
-        picture_naming::SplitText parts = picture_naming::splitText(lineTextOf(file, n));
+        picture_naming::SplitText parts = picture_naming::splitText(lineTextOf(file, n), isFile);
         pair.question = std::move(parts.text);
         pair.questionPicture = std::move(parts.picture);
         if (n + 1 < lines) {
-            parts = picture_naming::splitText(lineTextOf(file, n + 1));
+            parts = picture_naming::splitText(lineTextOf(file, n + 1), isFile);
             pair.answer = std::move(parts.text);
             pair.answerPicture = std::move(parts.picture);
         }
