@@ -52,6 +52,7 @@ class PictureNamesTest : public QObject {
 
   private:
     void put(const QString& name);
+    QString gameOf(const QByteArray& question);
 
     QTemporaryDir outside_;
     QTemporaryDir dir_{outside_.filePath(QStringLiteral("game"))};
@@ -62,6 +63,13 @@ void PictureNamesTest::put(const QString& name)
     const QString path = dir_.filePath(name);
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     QVERIFY(writeFile(path, smallPicture(name)));
+}
+
+// A game of one question in the folder, its answer plain; its path, or empty when not written.
+QString PictureNamesTest::gameOf(const QByteArray& question)
+{
+    const QString path = dir_.filePath(QStringLiteral("tur"));
+    return writeFile(path, question + "\nОтвет\n") ? path : QString();
 }
 
 void PictureNamesTest::initTestCase()
@@ -105,8 +113,8 @@ void PictureNamesTest::aBracketNamingAFileIsAReference()
     QFETCH(QByteArray, line);
     QFETCH(QString, text);
     QFETCH(QString, picture);
-    const QString path = dir_.filePath(QStringLiteral("tur"));
-    QVERIFY(writeFile(path, line + "\nОтвет\n"));
+    const QString path = gameOf(line);
+    QVERIFY(!path.isEmpty());
     const LoadOutcome outcome = readQuestionFile(path);
     const auto* bank = std::get_if<QuestionBank>(&outcome);
     QVERIFY(bank);
@@ -224,8 +232,8 @@ void PictureNamesTest::checkSaysWhatItFoundAndWhatToDo()
     QFETCH(QByteArray, line);
     QFETCH(int, problem);
     QFETCH(QString, text);
-    const QString path = dir_.filePath(QStringLiteral("tur"));
-    QVERIFY(writeFile(path, line + "\nОтвет\n"));
+    const QString path = gameOf(line);
+    QVERIFY(!path.isEmpty());
     const question_check::Result result = question_check::check(path);
     QVERIFY(!result.failure);
     QStringList found;
