@@ -26,7 +26,7 @@ enum class PictureFault {
     SvgExternal,   // an SVG that refers to another file or to the network
     DecodingEnded, // its decoding crashed, overran its limits or took too long, and was ended
     NotShown,      // named as a kind the board does not show: a sound, a video, a document
-    Ambiguous,     // no file of that exact name, and several that differ only in letter case
+    Ambiguous,     // no file of that exact name, and several differing only in case or form
 };
 
 struct PictureFailure {
