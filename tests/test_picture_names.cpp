@@ -46,6 +46,7 @@ class PictureNamesTest : public QObject {
     void aBracketNamingAFileIsAReference();
     void aNameTypedOtherwiseFindsOnlyTheOneFile_data();
     void aNameTypedOtherwiseFindsOnlyTheOneFile();
+    void aFileCopiedInLaterIsFound();
     void theEditorTakesTheReferencesTheBoardTakes();
     void checkSaysWhatItFoundAndWhatToDo_data();
     void checkSaysWhatItFoundAndWhatToDo();
@@ -178,6 +179,25 @@ void PictureNamesTest::aNameTypedOtherwiseFindsOnlyTheOneFile()
     QCOMPARE(resolved->onDisk, onDisk);
     const QString spelled = onDisk.isEmpty() ? typed : onDisk;
     QCOMPARE(resolved->path, QFileInfo(dir_.filePath(spelled)).canonicalFilePath());
+}
+
+// The folder is looked at again once it changes: a picture copied in after the first look is
+// found, and one more of the same name in another case makes the name ambiguous.
+void PictureNamesTest::aFileCopiedInLaterIsFound()
+{
+    QTemporaryDir folder;
+    const QString typed = QStringLiteral("late.png");
+    const auto fault = [&]() -> int {
+        const std::variant<ResolvedPicture, PictureFailure> found =
+            resolvePicture(folder.path(), typed);
+        const auto* failure = std::get_if<PictureFailure>(&found);
+        return failure ? int(failure->fault) : -1;
+    };
+    QCOMPARE(fault(), int(PictureFault::Missing));
+    QVERIFY(writeFile(folder.filePath(QStringLiteral("Late.png")), smallPicture(typed)));
+    QCOMPARE(fault(), -1);
+    QVERIFY(writeFile(folder.filePath(QStringLiteral("LATE.png")), smallPicture(typed)));
+    QCOMPARE(fault(), int(PictureFault::Ambiguous));
 }
 
 // The editor's rows split their lines as the board does, names of the folder's files included.
