@@ -85,7 +85,7 @@ Pairs pairsOf(const FileText& file, std::size_t lines, const picture_naming::Fil
     return pairs;
 }
 
-Pair readsBackAs(const Pair& pair)
+Pair readsBackAs(const Pair& pair, const picture_naming::FileTest& isFile)
 {
     QByteArray bytes = turBytes({pair});
     QBuffer buffer(&bytes);
@@ -95,7 +95,7 @@ Pair readsBackAs(const Pair& pair)
     // UTF-8 of two lines is always read; the pair is then what the two lines give.
     if (!file || file->lines.size() != 2)
         return Pair{};
-    return pairsOf(*file, 2).front();
+    return pairsOf(*file, 2, isFile).front();
 }
 
 } // namespace question_format

@@ -49,6 +49,7 @@ Pairs pairsOf(const FileText& file, std::size_t lines, const picture_naming::Fil
 // reader. A pair that reads back as itself is one the file holds exactly; any other differs
 // where the file cannot hold it (a line break, blanks before a picture, a text ending in a
 // picture's name in brackets).
-Pair readsBackAs(const Pair& pair);
+// `isFile` as for pairsOf().
+Pair readsBackAs(const Pair& pair, const picture_naming::FileTest& isFile = {});
 
 } // namespace question_format
