@@ -627,6 +627,9 @@ void EditorWindowTest::rowsAreMarkedAsTheCheckSays()
         rows[std::size_t(n)].question =
             QStringLiteral("Длинный вопрос номер %1, ").arg(n).repeated(6);
     rows[4].answerPicture = QStringLiteral("без окончания");
+    // A name without a picture's ending that is a file's of the folder is the board's picture.
+    rows[6].answerPicture = QStringLiteral("рисунок");
+    QVERIFY(writeFile(dir_->filePath(QStringLiteral("рисунок")), "not a picture"));
     QElapsedTimer opening;
     opening.start();
     EditorWindow& window = open(rows);
@@ -642,6 +645,8 @@ void EditorWindowTest::rowsAreMarkedAsTheCheckSays()
     QVERIFY2(mark(4).startsWith("прочтётся иначе"), qPrintable(mark(4)));
     QVERIFY2(model.marks(4).texts.value(0).contains("«Ответ 5 [без окончания]» без картинки"),
              qPrintable(model.marks(4).texts.value(0)));
+    QVERIFY2(!mark(6).contains("прочтётся иначе"), qPrintable(mark(6)));
+    QVERIFY2(mark(6).contains("О: плохая картинка"), qPrintable(mark(6)));
     QCOMPARE(model.data(model.index(2, RowsModel::Marks), Qt::DisplayRole).toString(), mark(2));
     // The texts are the check's own.
     StripFitter designed;

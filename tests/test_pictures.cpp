@@ -110,6 +110,7 @@ class PicturesTest : public QObject {
     void theBoardPlaysOnWithoutBadPictures();
     void thePictureFollowsTheQuestionAndTheAnswer();
     void anUndoneJudgmentBringsTheAnswersPictureBack();
+    void aTransparentPictureStandsOnACardUnderNothingButTheFigure();
     void theConsoleShowsBothPicturesSmallerAndWhyNot_data();
     void theConsoleShowsBothPicturesSmallerAndWhyNot();
 
@@ -196,7 +197,36 @@ void PicturesTest::aLineNamesAPictureAtItsEnd_data()
     row("webp", "Q [c.webp]", "Q", "c.webp");
     row("cyrillic name", "Вопрос [знак.svg]", "Вопрос", "знак.svg");
     row("no extension", "Ответ [см. рисунок]", "Ответ [см. рисунок]", "");
-    row("other extension", "Q [x.gif]", "Q [x.gif]", "");
+    row("a number in brackets", "Сколько полос? [2]", "Сколько полос? [2]", "");
+    row("an abbreviation with a dot", "Ответ [т. е. знак]", "Ответ [т. е. знак]", "");
+    row("text ending in a dot", "Ответ [и т.д.]", "Ответ [и т.д.]", "");
+    row("gif", "Что означает этот знак? [znaki/stop.gif]", "Что означает этот знак?",
+        "znaki/stop.gif");
+    row("bmp from Paint", "Q [paint.BMP]", "Q", "paint.BMP");
+    row("dib", "Q [paint.dib]", "Q", "paint.dib");
+    row("tiff scan", "Q [scan.tiff]", "Q", "scan.tiff");
+    row("tif", "Q [scan.TIF]", "Q", "scan.TIF");
+    row("heic", "Q [IMG_0001.HEIC]", "Q", "IMG_0001.HEIC");
+    row("heif", "Q [a.heif]", "Q", "a.heif");
+    row("avif", "Q [a.avif]", "Q", "a.avif");
+    row("jfif", "Q [a.jfif]", "Q", "a.jfif");
+    row("jpe", "Q [a.jpe]", "Q", "a.jpe");
+    row("svgz", "Q [5-19-perehod.svgz]", "Q", "5-19-perehod.svgz");
+    row("ico", "Q [favicon.ico]", "Q", "favicon.ico");
+    row("video", "Q [ролик.mp4]", "Q", "ролик.mp4");
+    row("sound", "Q [гудок.mp3]", "Q", "гудок.mp3");
+    row("spaces inside", "Знак [ znaki/stop.png ]", "Знак", "znaki/stop.png");
+    row("a tab inside", "Знак [\tstop.png\t]", "Знак", "stop.png");
+    row("double quotes", "Знак [\"stop.png\"]", "Знак", "stop.png");
+    row("single quotes", "Знак ['stop.png']", "Знак", "stop.png");
+    row("copied as path on Windows", "Знак [\"znaki\\stop.png\"]", "Знак", "znaki\\stop.png");
+    row("quotes and spaces", "Знак [ \"знаки\\стоп.png\" ]", "Знак", "знаки\\стоп.png");
+    row("a space in the name", "Знак [Лев Толстой.jpg]", "Знак", "Лев Толстой.jpg");
+    row("one quote is part of the name", "Знак [\"stop.png]", "Знак", "\"stop.png");
+    row("quotes around nothing", "Знак [\"\"]", "Знак [\"\"]", "");
+    row("blanks only", "Знак [   ]", "Знак [   ]", "");
+    row("the last bracket counts", "Знак [a.png] или [b.png]", "Знак [a.png] или", "b.png");
+    row("an extension only inside", "Q [x.png.txt]", "Q [x.png.txt]", "");
     row("not at the end", "Q [x.png] and more", "Q [x.png] and more", "");
     row("empty brackets", "Q []", "Q []", "");
     row("bracket inside", "Q [a]b.png]", "Q [a]b.png]", "");
@@ -260,12 +290,12 @@ void PicturesTest::theBankKeepsTextsWithoutNamesAndTheNamesBySlot()
 void PicturesTest::aFileThatNamesNoPictureLoadsAsBefore()
 {
     const QString path = dir_.filePath("tur-plain");
-    const QByteArray file = "Question [see picture] \nAnswer [x.gif]\n";
+    const QByteArray file = "Question [see picture] \nAnswer [x.txt]\n";
     QVERIFY(writeFile(path, file));
     LoadOutcome outcome = readQuestionFile(path);
     const QuestionBank& bank = std::get<QuestionBank>(outcome);
     QCOMPARE(bank.Vopros[1], QStringLiteral("Question [see picture] "));
-    QCOMPARE(bank.Otvet[1], QStringLiteral("Answer [x.gif]"));
+    QCOMPARE(bank.Otvet[1], QStringLiteral("Answer [x.txt]"));
     QVERIFY(!bank.pictures.any());
 }
 
@@ -460,6 +490,36 @@ void PicturesTest::thePictureFollowsTheQuestionAndTheAnswer()
     QCOMPARE(shown[2], plain[2]);
 }
 
+// A sign with a transparent background shows a plain white card through it, not the street,
+// and of the street's labels only the countdown figure is drawn over it: the counts of
+// questions loaded and opened, which lie in the picture area, are not.
+void PicturesTest::aTransparentPictureStandsOnACardUnderNothingButTheFigure()
+{
+    // As large as the area, so that it covers it whole: clear but for a blue square.
+    QImage sign(760, 328, QImage::Format_ARGB32);
+    sign.fill(Qt::transparent);
+    const QRect square(330, 114, 100, 100);
+    QPainter(&sign).fillRect(square, QColor(0, 0, 255));
+    QVERIFY(writeFile(dir_.filePath("clear.png"), encoded(sign, "png")));
+    const std::vector<QImage> shown = playOneQuestion("Q [clear.png]\nA\n");
+    QCOMPARE(shown.size(), std::size_t(3));
+    const QImage& question = shown[0];
+    const QRect area(8, 8, 760, 328);
+    const QRect figure(328, 56, 145, 153);
+    int street = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QPoint at(x, y);
+            if (figure.contains(at))
+                continue;
+            const QColor expected = square.translated(area.topLeft()).contains(at)
+                                        ? QColor(0, 0, 255)
+                                        : QColor(255, 255, 255);
+            street += int(question.pixelColor(at) != expected);
+        }
+    QCOMPARE(street, 0);
+}
+
 // A judgment taken back rebuilds the board from its journal, unheard by its observers: the
 // answer's picture is back with the answer.
 void PicturesTest::anUndoneJudgmentBringsTheAnswersPictureBack()
@@ -503,7 +563,9 @@ void PicturesTest::theConsoleShowsBothPicturesSmallerAndWhyNot_data()
                           << QStringLiteral("Картинка к ответу");
     QTest::newRow("a missing answer picture")
         << QByteArray("Q [blocks.png]\nA [nowhere.png]\n") << true << true << false
-        << QStringLiteral("Картинка к ответу не показывается: картинка «nowhere.png» не найдена");
+        << QStringLiteral("Картинка к ответу не показывается: картинка «nowhere.png» не найдена. "
+                          "Проверьте имя в скобках и положите файл в папку с файлом вопросов; "
+                          "имя пишется от этой папки, например [znaki/stop.png].");
     QTest::newRow("question only") << QByteArray("Q [wide.svg]\nA\n") << true << true << false
                                    << QStringLiteral("Картинка к ответу: нет");
     QTest::newRow("no pictures") << QByteArray("Q\nA\n") << false << false << false << QString();

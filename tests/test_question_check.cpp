@@ -26,6 +26,7 @@ QString nameOf(Problem problem)
     case Problem::Cut: return QStringLiteral("cut");
     case Problem::ControlCharacters: return QStringLiteral("controls");
     case Problem::Picture: return QStringLiteral("picture");
+    case Problem::PictureName: return QStringLiteral("picture name");
     case Problem::LastLineEmpty: return QStringLiteral("last empty");
     case Problem::SingleByteLine: return QStringLiteral("single-byte");
     }

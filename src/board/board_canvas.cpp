@@ -3,11 +3,20 @@
 #include "board/built_in_image.h"
 #include "board/layout.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// The card a picture stands on: what its transparent parts show.
+constexpr QColor kCard(255, 255, 255);
+
+} // namespace
 
 BoardCanvas::BoardCanvas(QWidget* parent)
     : QWidget(parent),
@@ -62,6 +71,7 @@ void BoardCanvas::relayout()
     scaledQuestionPicture_ = QImage();
     for (Placed& placed : placed_)
         applyPlace(placed);
+    maskOffPicture();
     emit pictureAreaChanged();
 }
 
@@ -91,6 +101,41 @@ void BoardCanvas::paintEvent(QPaintEvent*)
         paintQuestionPicture(painter);
 }
 
+void BoardCanvas::keepOffPicture(QWidget* control)
+{
+    offPicture_.push_back(control);
+    control->installEventFilter(this);
+}
+
+QRect BoardCanvas::shownPictureRect() const
+{
+    return questionPicture_.isNull() ? QRect() : questionPictureRect(questionPicture_.size());
+}
+
+// A control partly over the picture is masked where the picture is; one the picture covers
+// whole is not drawn at all (an empty mask would be no mask).
+void BoardCanvas::maskOffPicture()
+{
+    const QRect picture = shownPictureRect();
+    for (QWidget* control : offPicture_) {
+        const QRect place = control->geometry();
+        if (picture.isNull() || !place.intersects(picture) || picture.contains(place))
+            control->clearMask();
+        else
+            control->setMask(QRegion(control->rect()) -
+                             QRegion(picture.translated(-place.topLeft())));
+    }
+}
+
+bool BoardCanvas::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Paint)
+        return false;
+    const auto* control = qobject_cast<QWidget*>(watched);
+    const QRect picture = shownPictureRect();
+    return control && !picture.isNull() && picture.contains(control->geometry());
+}
+
 void BoardCanvas::setQuestionPicture(const QImage& image)
 {
     if (image.isNull() && questionPicture_.isNull())
@@ -99,6 +144,7 @@ void BoardCanvas::setQuestionPicture(const QImage& image)
         return;
     questionPicture_ = image;
     scaledQuestionPicture_ = QImage();
+    maskOffPicture();
     update(mapRect(layout::kQuestionPictureArea));
 }
 
@@ -130,9 +176,10 @@ void BoardCanvas::paintQuestionPicture(QPainter& painter)
         QImage exact = questionPicture_;
         exact.setDevicePixelRatio(ratio);
         const QSize shown = (QSizeF(made) / ratio).toSize();
-        painter.drawImage(QPoint(target.x() + (target.width() - shown.width()) / 2,
-                                 target.y() + (target.height() - shown.height()) / 2),
-                          exact);
+        const QPoint at(target.x() + (target.width() - shown.width()) / 2,
+                        target.y() + (target.height() - shown.height()) / 2);
+        painter.fillRect(QRect(at, shown), kCard);
+        painter.drawImage(at, exact);
         return;
     }
     if (scaledQuestionPicture_.size() != device) {
@@ -140,5 +187,6 @@ void BoardCanvas::paintQuestionPicture(QPainter& painter)
             questionPicture_.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         scaledQuestionPicture_.setDevicePixelRatio(ratio);
     }
+    painter.fillRect(target, kCard);
     painter.drawImage(target.topLeft(), scaledQuestionPicture_);
 }

@@ -34,9 +34,14 @@ class BoardCanvas : public QWidget {
 
     QSize sizeHint() const override;
 
+    // A control of the street that is not drawn where a picture is: it stays as it is, shown,
+    // and the picture is seen in its place; around the picture it is drawn as ever.
+    void keepOffPicture(QWidget* control);
+
     // The picture of the open question, drawn over the street in the picture area as large
-    // as fits, centred, its proportions kept; a null image shows the street alone. The image
-    // is best made at pictureBox().
+    // as fits, centred, its proportions kept, on a plain card that hides the street behind
+    // its transparent parts; a null image shows the street alone. The image is best made at
+    // pictureBox().
     void setQuestionPicture(const QImage& image);
     bool showsQuestionPicture() const { return !questionPicture_.isNull(); }
     // The picture area as drawn now, in device pixels.
@@ -50,6 +55,7 @@ class BoardCanvas : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
@@ -64,8 +70,11 @@ class BoardCanvas : public QWidget {
     QRect fittedRect(const Placed& placed) const;
     const QPixmap& picture();
     void paintQuestionPicture(QPainter& painter);
+    QRect shownPictureRect() const;
+    void maskOffPicture();
 
     std::vector<Placed> placed_;
+    std::vector<QWidget*> offPicture_;
     std::future<QImage> decoding_;
     QPixmap picture_;
     QPixmap scaledPicture_;

@@ -115,6 +115,10 @@ void BoardWindow::buildControls()
         control->setEnabled(place.enabled);
         // Placed before it is shown: a control shown without a size measures its text first.
         canvas_->place(control, place.rect, look.pixels, place.autoSize);
+        // Of the street's labels, only the countdown figure is ever drawn over a picture.
+        if (place.kind == layout::Kind::Label && !(place.name == control::countdownFigure) &&
+            place.rect.intersects(layout::kQuestionPictureArea))
+            canvas_->keepOffPicture(control);
         control->setVisible(place.shown);
     }
 }

@@ -176,11 +176,14 @@ std::optional<Finding> fitFinding(qint64 line, const QString& text, const StripF
 }
 
 // Each line's text as the board shows it, without the picture it names; the names, by line.
-std::vector<QString> splitPictureNames(FileSurvey& survey)
+std::vector<QString> splitPictureNames(FileSurvey& survey, const QString& folder)
 {
+    const picture_naming::FileTest isFile = [&folder](QStringView name) {
+        return namesAFile(folder, name.toString());
+    };
     std::vector<QString> names(survey.texts.size());
     for (std::size_t n = 0; n < survey.texts.size(); ++n) {
-        picture_naming::SplitText parts = picture_naming::splitText(survey.texts[n]);
+        picture_naming::SplitText parts = picture_naming::splitText(survey.texts[n], isFile);
         survey.texts[n] = std::move(parts.text);
         names[n] = std::move(parts.picture);
     }
@@ -198,10 +201,24 @@ QSize fullScreenPictureBox()
 
 Finding pictureFindingOf(qint64 line, const QString& name, const PictureFailure& failure)
 {
-    return {line, Problem::Picture,
-            QStringLiteral("%1: %2; табло покажет его без картинки.")
-                .arg(roleOf(line), describePictureFailure(failure, name)),
-            failure.fault};
+    return {
+        line, Problem::Picture,
+        QStringLiteral("%1: %2; табло покажет его без картинки. %3")
+            .arg(roleOf(line), pictureFailureText(failure, name), pictureFailureAdvice(failure)),
+        failure.fault};
+}
+
+// A picture shown from a file whose name differs from the one typed in letter case or
+// normalisation: it may not be found where names are compared exactly.
+std::optional<Finding> nearNameFinding(qint64 line, const QString& folder, const QString& name)
+{
+    const std::variant<ResolvedPicture, PictureFailure> found = resolvePicture(folder, name);
+    const auto* resolved = std::get_if<ResolvedPicture>(&found);
+    if (!resolved || resolved->onDisk.isEmpty())
+        return std::nullopt;
+    return Finding{
+        line, Problem::PictureName,
+        QStringLiteral("%1: %2").arg(roleOf(line), describeNearName(name, resolved->onDisk))};
 }
 
 // Every picture named is decoded as the board would, by as many children at once as there are
@@ -221,6 +238,8 @@ void pictureFindings(const std::vector<QString>& names, const QString& folder, R
         result.pictures.push_back({line, names[n], image ? image->size() : QSize()});
         if (const auto* failure = std::get_if<PictureFailure>(&decoded[n]))
             result.findings.push_back(pictureFindingOf(line, names[n], *failure));
+        else if (std::optional<Finding> spelled = nearNameFinding(line, folder, names[n]))
+            result.findings.push_back(std::move(*spelled));
     }
 }
 
@@ -395,8 +414,9 @@ Result check(const QString& path)
     if (result.failure && result.failure->error == LoadError::Spreadsheet)
         return result;
 
-    const std::vector<QString> names = splitPictureNames(*result.survey);
-    pictureFindings(names, QFileInfo(path).absolutePath(), result);
+    const QString folder = QFileInfo(path).absolutePath();
+    const std::vector<QString> names = splitPictureNames(*result.survey, folder);
+    pictureFindings(names, folder, result);
     std::vector<Finding>& out = result.findings;
     verdictFindings(result.failure, out);
     blankLineFindings(*result.survey, out);

@@ -28,6 +28,7 @@ enum class Problem {
     Cut,               // cut with "…" even at the smallest font
     ControlCharacters, // shown as the symbols of Unicode's Control Pictures
     Picture,           // a picture the line names cannot be shown: the text shows without it
+    PictureName,       // a picture found under a name spelled otherwise: shown, but rename it
     SingleByteLine,    // a line not in UTF-8 in a file that is, read in its own encoding
 };
 

@@ -3,6 +3,7 @@
 #include "editor/editor_names.h"
 #include "questions/file_text.h"
 #include "questions/owned_bytes.h"
+#include "questions/picture_file.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -107,7 +108,9 @@ std::variant<OpenedGame, OpenFailure> openGameFile(const QString& path)
     }
     if (const QString note = encodingNote(file); !note.isEmpty())
         game.notes << note;
-    game.rows = question_format::pairsOf(file, lines);
+    const QString folder = QFileInfo(absolute).absolutePath();
+    game.rows = question_format::pairsOf(
+        file, lines, [&folder](QStringView name) { return namesAFile(folder, name.toString()); });
     return game;
 }
 

@@ -20,9 +20,11 @@ qint64 questionLine(int row) { return 2 * qint64(row) + 1; }
 // The file keeps a picture's name at its line's end in brackets, and the board takes such a
 // name only when it is a picture's: a name it would not take stays in the text, and a text
 // ending in a name loses it to the picture.
-QString readsOtherwise(int row, const Row& texts)
+QString readsOtherwise(int row, const Row& texts, const QString& folder)
 {
-    const Row read = question_format::readsBackAs(texts);
+    const Row read = question_format::readsBackAs(texts, [&folder](QStringView name) {
+        return !folder.isEmpty() && namesAFile(folder, name.toString());
+    });
     QStringList told;
     const auto compare = [&](const char* side, const QString& text, const QString& picture,
                              const QString& readText, const QString& readPicture) {
@@ -39,8 +41,8 @@ QString readsOtherwise(int row, const Row& texts)
     if (told.isEmpty())
         return QString();
     return told.join(QStringLiteral("; ")) +
-           QStringLiteral(". Имя картинки — путь в папке файла вопросов с окончанием .png, "
-                          ".jpg, .jpeg, .svg или .webp.");
+           QStringLiteral(". Имя картинки — путь в папке файла вопросов с окончанием картинки "
+                          "(.png, .jpg, .gif, .svg и других) или имя файла из этой папки.");
 }
 
 } // namespace
@@ -115,7 +117,7 @@ void RowMarker::markRows()
                 shortMarks << QString::fromUtf8(mark);
                 marks.texts << QString::fromUtf8(told).arg(row + 1);
             }
-        if (const QString otherwise = readsOtherwise(row, texts); !otherwise.isEmpty()) {
+        if (const QString otherwise = readsOtherwise(row, texts, folder_); !otherwise.isEmpty()) {
             shortMarks << QStringLiteral("прочтётся иначе");
             marks.texts << otherwise;
         }

@@ -1,5 +1,7 @@
 #include "questions/picture_file.h"
 
+#include "questions/picture_lookup.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -137,7 +139,8 @@ std::optional<PictureKind> kindOfContent(const QByteArray& bytes)
     return std::nullopt;
 }
 
-std::variant<QString, PictureFailure> resolvePicture(const QString& folder, const QString& name)
+std::variant<ResolvedPicture, PictureFailure> resolvePicture(const QString& folder,
+                                                             const QString& name)
 {
     if (isAbsoluteName(name))
         return outside(QStringLiteral("полный путь"));
@@ -146,8 +149,15 @@ std::variant<QString, PictureFailure> resolvePicture(const QString& folder, cons
         return outside(QStringLiteral(".."));
     if (parts.isEmpty())
         return PictureFailure{PictureFault::Missing, {}};
+    const NameLookup lookup = lookUpName(folder, parts);
+    if (lookup.found == NameLookup::Found::None)
+        return PictureFailure{PictureFault::Missing, {}};
+    if (lookup.found == NameLookup::Found::Several)
+        return PictureFailure{
+            PictureFault::Ambiguous,
+            QStringLiteral("«%1»").arg(lookup.candidates.join(QStringLiteral("», «")))};
     const QString root = QFileInfo(folder).canonicalFilePath();
-    const QString written = QDir(folder).filePath(parts.join(u'/'));
+    const QString written = QDir(folder).filePath(lookup.onDisk);
     const QFileInfo info(written);
     const QString real = info.canonicalFilePath();
     if (root.isEmpty() || real.isEmpty())
@@ -155,61 +165,148 @@ std::variant<QString, PictureFailure> resolvePicture(const QString& folder, cons
                               info.isSymLink() ? QStringLiteral("ссылка в никуда") : QString()};
     if (!real.startsWith(root + u'/'))
         return outside(QStringLiteral("ссылка"));
-    return real;
+    return ResolvedPicture{real,
+                           lookup.found == NameLookup::Found::Near ? lookup.onDisk : QString()};
+}
+
+bool namesAFile(const QString& folder, const QString& name)
+{
+    const std::variant<ResolvedPicture, PictureFailure> found = resolvePicture(folder, name);
+    const auto* failure = std::get_if<PictureFailure>(&found);
+    return !failure || failure->fault == PictureFault::Ambiguous;
 }
 
 std::variant<OpenedPicture, PictureFailure> openPicture(const QString& folder, const QString& name)
 {
     const std::optional<PictureKind> said = kindOfName(name);
     if (!said)
-        return PictureFailure{PictureFault::WrongKind, {}};
-    std::variant<QString, PictureFailure> path = resolvePicture(folder, name);
+        return PictureFailure{PictureFault::NotShown, {}};
+    std::variant<ResolvedPicture, PictureFailure> path = resolvePicture(folder, name);
     if (auto* failure = std::get_if<PictureFailure>(&path))
         return *failure;
-    std::variant<OpenedPicture, PictureFailure> opened = openRegular(std::get<QString>(path));
+    std::variant<OpenedPicture, PictureFailure> opened =
+        openRegular(std::get<ResolvedPicture>(path).path);
     if (auto* picture = std::get_if<OpenedPicture>(&opened))
         picture->kind = *said;
     return opened;
 }
 
+namespace {
+
+// The kinds of picture the board shows, as a host names them.
+constexpr const char* kShownKinds = "PNG, JPEG, SVG, WebP";
+
+// What is wrong, with %1 for the name and %2 for the detail, and what the host can do about
+// it, in the words of the programs a host has at hand. A detail is put in brackets after what
+// it explains unless the wording places it itself.
+struct Wording {
+    PictureFault fault;
+    const char* what;
+    const char* advice;
+    bool bareDetail = false;
+};
+
+constexpr Wording kWordings[] = {
+    {PictureFault::Outside,
+     "картинка «%1» лежит вне папки файла вопросов%2; берутся только "
+     "файлы из этой папки и папок в ней",
+     "Скопируйте картинку в папку с файлом вопросов (или в папку внутри неё) и напишите в "
+     "скобках имя от этой папки, например [znaki/stop.png]."},
+    {PictureFault::Missing, "картинка «%1» не найдена",
+     "Проверьте имя в скобках и положите файл в папку с файлом вопросов; имя пишется от этой "
+     "папки, например [znaki/stop.png]."},
+    {PictureFault::NotAFile, "«%1» — не обычный файл (папка, канал или устройство)",
+     "Напишите в скобках имя самого файла картинки, например [znaki/stop.png]."},
+    {PictureFault::Unreadable, "картинку «%1» не удаётся прочесть%2",
+     "Проверьте, что файл можно открыть, или скопируйте его в папку игры заново."},
+    {PictureFault::Empty, "файл картинки «%1» пуст",
+     "Сохраните картинку в этот файл заново из программы, в которой она сделана."},
+    {PictureFault::TooLarge, "файл картинки «%1» слишком велик: больше %3 МБ",
+     "Уменьшите картинку в графическом редакторе до размера экрана и сохраните её как JPEG."},
+    {PictureFault::WrongKind, "файл «%1» — не картинка того вида, что говорит его имя (%4)",
+     "Откройте его в графическом редакторе и сохраните как PNG или JPEG."},
+    {PictureFault::Undecodable, "картинка «%1» повреждена или обрезана%2",
+     "Откройте её в графическом редакторе и сохраните как PNG заново или возьмите исходный "
+     "файл ещё раз."},
+    {PictureFault::TooManyPixels,
+     "картинка «%1» слишком велика%2: табло показывает картинки не "
+     "больше чем в 64 миллиона точек",
+     "Уменьшите её в графическом редакторе, например до 1920 × 1080 точек, и сохраните."},
+    {PictureFault::SvgEntities,
+     "в картинке SVG «%1» объявлены сущности XML (<!ENTITY>); такие "
+     "картинки не показываются",
+     "Сохраните её в Inkscape как «Простой SVG» или экспортируйте в PNG."},
+    {PictureFault::SvgExternal,
+     "картинка SVG «%1» ссылается на другой файл или в сеть%2; такие "
+     "картинки не показываются",
+     "Встройте изображения в рисунок (в Inkscape: Расширения → Изображения → Внедрить "
+     "изображения) или экспортируйте его в PNG."},
+    {PictureFault::DecodingEnded, "не удалось показать картинку: «%1», %2",
+     "Сохраните её в графическом редакторе как PNG или JPEG поменьше.", true},
+    {PictureFault::NotShown, "«%1» — не картинка, которую табло показывает (%4)",
+     "Сохраните картинку, кадр видео или страницу документа как PNG и напишите в скобках имя "
+     "этого файла."},
+    {PictureFault::Ambiguous, "картинка «%1» не найдена, а похожих имён несколько: %2",
+     "Переименуйте файл так, чтобы его имя совпадало с написанным в скобках буква в букву, "
+     "или исправьте имя в скобках.",
+     true},
+};
+
+// %1 to %4 replaced in one pass, so that what a name holds is never taken for a place.
+QString filled(const QString& pattern, const QString (&fills)[4])
+{
+    QString out;
+    for (qsizetype k = 0; k < pattern.size(); ++k) {
+        const int place = k + 1 < pattern.size() ? pattern[k + 1].digitValue() : -1;
+        if (pattern[k] == u'%' && place >= 1 && place <= 4) {
+            out += fills[place - 1];
+            ++k;
+        } else {
+            out += pattern[k];
+        }
+    }
+    return out;
+}
+
+const Wording* wordingOf(PictureFault fault)
+{
+    for (const Wording& wording : kWordings)
+        if (wording.fault == fault)
+            return &wording;
+    return nullptr;
+}
+
+} // namespace
+
+QString pictureFailureText(const PictureFailure& failure, const QString& name)
+{
+    const Wording* wording = wordingOf(failure.fault);
+    if (!wording)
+        return {};
+    const QString detail = wording->bareDetail || failure.detail.isEmpty()
+                               ? failure.detail
+                               : QStringLiteral(" (%1)").arg(failure.detail);
+    const QString fills[] = {name, detail, QString::number(kMaxPictureBytes >> 20),
+                             QLatin1String(kShownKinds)};
+    return filled(QString::fromUtf8(wording->what), fills);
+}
+
+QString pictureFailureAdvice(const PictureFailure& failure)
+{
+    const Wording* wording = wordingOf(failure.fault);
+    return wording ? QString::fromUtf8(wording->advice) : QString();
+}
+
 QString describePictureFailure(const PictureFailure& failure, const QString& name)
 {
-    const QString detail =
-        failure.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(failure.detail);
-    switch (failure.fault) {
-    case PictureFault::Outside:
-        return QStringLiteral("картинка «%1» лежит вне папки файла вопросов%2; берутся только "
-                              "файлы из этой папки и папок в ней")
-            .arg(name, detail);
-    case PictureFault::Missing: return QStringLiteral("картинка «%1» не найдена").arg(name);
-    case PictureFault::NotAFile:
-        return QStringLiteral("«%1» — не обычный файл (папка, канал или устройство)").arg(name);
-    case PictureFault::Unreadable:
-        return QStringLiteral("картинку «%1» не удаётся прочесть%2").arg(name, detail);
-    case PictureFault::Empty: return QStringLiteral("файл картинки «%1» пуст").arg(name);
-    case PictureFault::TooLarge:
-        return QStringLiteral("файл картинки «%1» слишком велик: больше %2 МБ")
-            .arg(name, QString::number(kMaxPictureBytes >> 20));
-    case PictureFault::WrongKind:
-        return QStringLiteral("файл «%1» — не картинка того вида, что говорит его имя "
-                              "(PNG, JPEG, SVG, WebP)")
-            .arg(name);
-    case PictureFault::Undecodable:
-        return QStringLiteral("картинка «%1» повреждена или обрезана%2").arg(name, detail);
-    case PictureFault::TooManyPixels:
-        return QStringLiteral("картинка «%1» слишком велика%2: табло показывает картинки не "
-                              "больше чем в 64 миллиона точек")
-            .arg(name, detail);
-    case PictureFault::SvgEntities:
-        return QStringLiteral("в картинке SVG «%1» объявлены сущности XML (<!ENTITY>); такие "
-                              "картинки не показываются")
-            .arg(name);
-    case PictureFault::SvgExternal:
-        return QStringLiteral("картинка SVG «%1» ссылается на другой файл или в сеть%2; такие "
-                              "картинки не показываются")
-            .arg(name, detail);
-    case PictureFault::DecodingEnded:
-        return QStringLiteral("не удалось показать картинку: «%1», %2").arg(name, failure.detail);
-    }
-    return {};
+    return pictureFailureText(failure, name) + QStringLiteral(". ") + pictureFailureAdvice(failure);
+}
+
+QString describeNearName(const QString& name, const QString& onDisk)
+{
+    return QStringLiteral("картинка «%1» взята из файла «%2»: имена различаются только "
+                          "заглавными буквами или записью букв вроде «ё», и на другом "
+                          "компьютере её можно не найти. Переименуйте файл в «%1» или "
+                          "напишите в скобках «%2».")
+        .arg(name, onDisk);
 }

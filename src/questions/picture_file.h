@@ -25,6 +25,8 @@ enum class PictureFault {
     SvgEntities,   // an SVG that declares XML entities
     SvgExternal,   // an SVG that refers to another file or to the network
     DecodingEnded, // its decoding crashed, overran its limits or took too long, and was ended
+    NotShown,      // named as a kind the board does not show: a sound, a video, a document
+    Ambiguous,     // no file of that exact name, and several differing only in case or form
 };
 
 struct PictureFailure {
@@ -48,8 +50,19 @@ std::optional<PictureKind> kindOfName(const QString& name);
 // The kind the bytes are, by their signature, or none.
 std::optional<PictureKind> kindOfContent(const QByteArray& bytes);
 
-// The full path of the file `name` stands for below `folder`, links resolved, or why not.
-std::variant<QString, PictureFailure> resolvePicture(const QString& folder, const QString& name);
+// The file `name` stands for below `folder`: its full path, links resolved, and the name as the
+// disk spells it where it differs from the name typed only in letter case or normalisation
+// (picture_lookup.h), empty when the name is exact.
+struct ResolvedPicture {
+    QString path;
+    QString onDisk;
+};
+// The file, or why not.
+std::variant<ResolvedPicture, PictureFailure> resolvePicture(const QString& folder,
+                                                             const QString& name);
+// Whether a name, with or without a picture's ending, is that of a file in `folder`: such a
+// name in brackets is a reference, never text.
+bool namesAFile(const QString& folder, const QString& name);
 // A picture file opened for reading and not yet read: its descriptor (the caller's to close),
 // the kind its name says, its resolved path, and its size and time of change when opened.
 struct OpenedPicture {
@@ -64,5 +77,11 @@ struct OpenedPicture {
 // the kinds.
 std::variant<OpenedPicture, PictureFailure> openPicture(const QString& folder, const QString& name);
 
-// What the host reads, in Russian: the name and what is wrong with it.
+// What the host reads, in Russian: the name and what is wrong with it; what to do about it; and
+// the two as one text.
+QString pictureFailureText(const PictureFailure& failure, const QString& name);
+QString pictureFailureAdvice(const PictureFailure& failure);
 QString describePictureFailure(const PictureFailure& failure, const QString& name);
+// What the host reads of a name typed otherwise than the disk spells it: which file is shown
+// and how to rename.
+QString describeNearName(const QString& name, const QString& onDisk);

@@ -2,9 +2,9 @@
 
 namespace picture_naming {
 
-SplitText splitText(QStringView line)
+SplitText splitText(QStringView line, const FileTest& isFile)
 {
-    const Split parts = split(line);
+    const Split parts = split(line, [&isFile](QStringView name) { return isFile && isFile(name); });
     if (!parts.names())
         return {line.toString(), QString()};
     return {line.left(parts.textSize).toString(),

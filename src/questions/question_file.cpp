@@ -2,6 +2,7 @@
 
 #include "questions/file_text.h"
 #include "questions/owned_bytes.h"
+#include "questions/picture_file.h"
 #include "questions/picture_naming.h"
 #include "questions/spreadsheet_rows.h"
 
@@ -29,13 +30,15 @@ LoadFailure failed(LoadError error, int line = 0, QString reason = {})
 // name of a picture at the end of a line is no part of its text. Every encoding a line may be
 // in writes the ASCII of a name as ASCII (UTF-16 is kept as UTF-8), so the name is found in
 // the line's bytes.
-QuestionBank bankOf(const FileText& file)
+QuestionBank bankOf(const FileText& file, const QString& folder)
 {
     QuestionBank bank;
     bank.kol = std::int16_t(file.lines.size() / 2);
     for (std::size_t n = 0; n < file.lines.size(); ++n) {
         const QByteArrayView whole = file.bytes->view(file.lines[n].begin, file.lines[n].size);
-        const picture_naming::Split parts = picture_naming::split(whole);
+        const picture_naming::Split parts = picture_naming::split(whole, [&](QByteArrayView name) {
+            return !folder.isEmpty() && namesAFile(folder, text::decode(name, file.encodings[n]));
+        });
         const int slot = int(n / 2) + 1;
         TextTable& table = n % 2 == 0 ? bank.Vopros : bank.Otvet;
         table.set(slot,
@@ -101,7 +104,7 @@ std::optional<LoadFailure> questionFileFault(const FileText& file)
     return failed(lastEmpty ? LoadError::LastLineEmpty : LoadError::OddLineCount, count);
 }
 
-LoadOutcome readQuestionBank(QIODevice& in)
+LoadOutcome readQuestionBank(QIODevice& in, const QString& folder)
 {
     std::variant<FileText, FileRefusal> read = readFileText(in, kMaxLines);
     if (const auto* refusal = std::get_if<FileRefusal>(&read))
@@ -109,7 +112,7 @@ LoadOutcome readQuestionBank(QIODevice& in)
     const FileText& file = std::get<FileText>(read);
     if (std::optional<LoadFailure> fault = questionFileFault(file))
         return *fault;
-    return bankOf(file);
+    return bankOf(file, folder);
 }
 
 std::optional<LoadFailure> openQuestionFile(const QString& path, QFile& file)
@@ -146,9 +149,10 @@ LoadOutcome readQuestionFile(const QString& path)
     QFile file;
     if (std::optional<LoadFailure> failure = openQuestionFile(path, file))
         return *failure;
-    LoadOutcome outcome = readQuestionBank(file);
+    const QString folder = QFileInfo(path).absolutePath();
+    LoadOutcome outcome = readQuestionBank(file, folder);
     if (auto* bank = std::get_if<QuestionBank>(&outcome))
-        bank->pictures.folder = QFileInfo(path).absolutePath();
+        bank->pictures.folder = folder;
     if (auto* failure = std::get_if<LoadFailure>(&outcome);
         failure && failure->error == LoadError::ReadFailed && failure->reason.isEmpty())
         failure->reason = file.errorString();

@@ -67,7 +67,9 @@ using LoadOutcome = std::variant<QuestionBank, LoadFailure>;
 
 // Reads a question file from an open device, up to the end of its data (or up to the start of
 // line 201), into memory of the bank's own, each line in the encoding it is in (file_text.h).
-LoadOutcome readQuestionBank(QIODevice& in);
+// A bracketed name with no picture's ending is a reference when it names a file in `folder`
+// (none when empty).
+LoadOutcome readQuestionBank(QIODevice& in, const QString& folder = {});
 struct FileText;
 // What makes a file read as text no question file: a spreadsheet's rows, more than 200 lines,
 // an odd number of lines. This is the one place these rules are decided; the board, the check

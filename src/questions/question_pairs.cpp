@@ -67,16 +67,16 @@ QByteArray turBytes(const Pairs& pairs)
     return bytes;
 }
 
-Pairs pairsOf(const FileText& file, std::size_t lines)
+Pairs pairsOf(const FileText& file, std::size_t lines, const picture_naming::FileTest& isFile)
 {
     Pairs pairs;
     for (std::size_t n = 0; n < lines; n += 2) {
         Pair pair;
-        picture_naming::SplitText parts = picture_naming::splitText(lineTextOf(file, n));
+        picture_naming::SplitText parts = picture_naming::splitText(lineTextOf(file, n), isFile);
         pair.question = std::move(parts.text);
         pair.questionPicture = std::move(parts.picture);
         if (n + 1 < lines) {
-            parts = picture_naming::splitText(lineTextOf(file, n + 1));
+            parts = picture_naming::splitText(lineTextOf(file, n + 1), isFile);
             pair.answer = std::move(parts.text);
             pair.answerPicture = std::move(parts.picture);
         }
@@ -85,7 +85,7 @@ Pairs pairsOf(const FileText& file, std::size_t lines)
     return pairs;
 }
 
-Pair readsBackAs(const Pair& pair)
+Pair readsBackAs(const Pair& pair, const picture_naming::FileTest& isFile)
 {
     QByteArray bytes = turBytes({pair});
     QBuffer buffer(&bytes);
@@ -95,7 +95,7 @@ Pair readsBackAs(const Pair& pair)
     // UTF-8 of two lines is always read; the pair is then what the two lines give.
     if (!file || file->lines.size() != 2)
         return Pair{};
-    return pairsOf(*file, 2).front();
+    return pairsOf(*file, 2, isFile).front();
 }
 
 } // namespace question_format

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "questions/picture_naming.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -40,12 +42,14 @@ QByteArray turBytes(const Pairs& pairs);
 
 // The pairs of the first `lines` lines of a file read as text: a question, then its answer; a
 // last question without one gets an empty answer.
-Pairs pairsOf(const FileText& file, std::size_t lines);
+// A bracketed name without a picture's ending is a picture's when `isFile` says a file has it.
+Pairs pairsOf(const FileText& file, std::size_t lines, const picture_naming::FileTest& isFile = {});
 
 // The pair as the board reads it back from turBytes(): written, then read by the board's own
 // reader. A pair that reads back as itself is one the file holds exactly; any other differs
 // where the file cannot hold it (a line break, blanks before a picture, a text ending in a
 // picture's name in brackets).
-Pair readsBackAs(const Pair& pair);
+// `isFile` as for pairsOf().
+Pair readsBackAs(const Pair& pair, const picture_naming::FileTest& isFile = {});
 
 } // namespace question_format
