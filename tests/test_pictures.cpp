@@ -139,7 +139,6 @@ void PicturesTest::writeBadPictures()
     QVERIFY(writeFile(dir_.filePath("cut.png"), png.left(png.size() / 2)));
     QVERIFY(writeFile(dir_.filePath("cut.jpg"), jpeg.left(jpeg.size() - 40)));
     QVERIFY(writeFile(dir_.filePath("huge.png"), pngClaiming(50000, 50000)));
-    QVERIFY(writeFile(dir_.filePath("png-named.svg"), png));
     QVERIFY(writeFile(dir_.filePath("text.jpg"), "not a picture at all\n"));
     QVERIFY(writeFile(dir_.filePath("laughs.svg"),
                       "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY a 'ha'>"
@@ -300,7 +299,6 @@ void PicturesTest::badPicturesAreFindingsNeverFollowed_data()
     row("cut.png", PictureFault::Undecodable);
     row("cut.jpg", PictureFault::Undecodable);
     row("huge.png", PictureFault::TooManyPixels);
-    row("png-named.svg", PictureFault::WrongKind);
     row("text.jpg", PictureFault::WrongKind);
     row("laughs.svg", PictureFault::SvgEntities);
     row("file-ref.svg", PictureFault::SvgExternal);

@@ -10,7 +10,8 @@
 // the question file's folder (or a folder below it) is ever opened, whatever the name says,
 // and only a file no larger than a picture may be. What comes out is the open file and the
 // kind of picture its name says; reading and decoding it is the picture child's.
-enum class PictureKind { Png, Jpeg, Svg, Webp };
+// Svgz is an SVG compressed with gzip; Heif is a HEIC/HEIF photo and Avif its AV1 kin.
+enum class PictureKind { Png, Jpeg, Svg, Webp, Gif, Bmp, Tiff, Heif, Avif, Svgz };
 
 enum class PictureFault {
     Outside,       // the name leaves the folder: "..", an absolute path, a link out of it
@@ -47,14 +48,23 @@ inline constexpr qint64 kMaxPixels = qint64(64) * 1000 * 1000;
 std::optional<PictureKind> kindOfName(const QString& name);
 // The kind the bytes are, by their signature, or none.
 std::optional<PictureKind> kindOfContent(const QByteArray& bytes);
+// The kind the first bytes of an open file are, read without moving its offset, or none.
+std::optional<PictureKind> kindOfFile(int fd);
+// A format's name as the host knows it: "JPEG", "WebP", ...
+QString kindName(PictureKind kind);
+// The name of a kind's decoder: Qt's image format, and the kind's name to the picture child.
+QByteArray formatOf(PictureKind kind);
+std::optional<PictureKind> kindOfFormat(const QString& format);
 
 // The full path of the file `name` stands for below `folder`, links resolved, or why not.
 std::variant<QString, PictureFailure> resolvePicture(const QString& folder, const QString& name);
 // A picture file opened for reading and not yet read: its descriptor (the caller's to close),
-// the kind its name says, its resolved path, and its size and time of change when opened.
+// the kind its bytes are (else the kind its name says), its resolved path, and its size and
+// time of change when opened; `named` is the kind its name says.
 struct OpenedPicture {
     int fd = -1;
     PictureKind kind = PictureKind::Png;
+    PictureKind named = PictureKind::Png;
     QString path;
     qint64 size = 0;
     qint64 modified = 0; // nanoseconds since the epoch
