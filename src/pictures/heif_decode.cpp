@@ -60,7 +60,8 @@ Decoded decodeHeif(const QByteArray& bytes, const Limits& limits)
         return failed(error);
     const Image image(decoded);
     int stride = 0;
-    const uint8_t* plane = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
+    const uint8_t* plane =
+        heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
     const int shownWidth = heif_image_get_primary_width(decoded);
     const int shownHeight = heif_image_get_primary_height(decoded);
     if (!plane || shownWidth <= 0 || shownHeight <= 0 ||
@@ -69,8 +70,7 @@ Decoded decodeHeif(const QByteArray& bytes, const Limits& limits)
     // A view of libheif's rows, copied before the image is released.
     const QImage view(plane, shownWidth, shownHeight, stride,
                       alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    return view.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied
-                                      : QImage::Format_RGB32);
+    return view.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }
 
 } // namespace pictures

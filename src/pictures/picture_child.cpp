@@ -108,9 +108,8 @@ void warmUp(PictureKind kind)
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     // A photo needs its own format's plugin; the pictures inside an SVG may be of any format.
     const bool drawing = kind == PictureKind::Svg || kind == PictureKind::Svgz;
-    const QList<QByteArray> formats = drawing
-                                          ? QImageReader::supportedImageFormats()
-                                          : QList<QByteArray>{picture_wire::nameOf(kind)};
+    const QList<QByteArray> formats = drawing ? QImageReader::supportedImageFormats()
+                                              : QList<QByteArray>{picture_wire::nameOf(kind)};
     for (const QByteArray& format : formats) {
         QBuffer empty;
         empty.open(QIODevice::ReadOnly);

@@ -3,6 +3,7 @@
 #include "pictures/gzip_text.h"
 #include "pictures/heif_decode.h"
 #include "pictures/jpeg_extent.h"
+#include "pictures/png_key_colour.h"
 #include "pictures/svg_embedded.h"
 #include "pictures/svg_screen.h"
 #include "questions/picture_wire.h"
@@ -52,6 +53,10 @@ Decoded decodeRaster(const PictureFile& file, QSize box, const Limits& limits)
             return undecodable();
         bytes.truncate(*end);
     }
+    const std::optional<KeyedPng> key =
+        file.kind == PictureKind::Png ? keyColourOf(bytes) : std::nullopt;
+    if (key)
+        bytes = key->withoutKey;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -80,7 +85,7 @@ Decoded decodeRaster(const PictureFile& file, QSize box, const Limits& limits)
     QImage image = reader.read();
     if (image.isNull())
         return undecodable(reader.errorString());
-    return finished(image, target);
+    return finished(key ? withKeyTransparent(image, *key) : image, target);
 }
 
 Decoded decodeBoxed(const PictureFile& file, QSize box, const Limits& limits)

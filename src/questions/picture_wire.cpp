@@ -11,7 +11,6 @@ constexpr int kLargestDetail = 4096;
 constexpr int kHeader = 4 + 4 * 4;
 constexpr int kLargestSide = 1 << 14;
 
-
 void put(QByteArray& out, quint32 value) { out.append(reinterpret_cast<const char*>(&value), 4); }
 
 quint32 take(const QByteArray& in, qsizetype at)

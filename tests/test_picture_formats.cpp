@@ -1,0 +1,126 @@
+// Pictures of each format a teacher has, made by the programs that write them from
+// ImageMagick's own photo, decoded by the board's picture child and compared with a reference
+// rendering: GIF, BMP, TIFF, JFIF, HEIC, AVIF, SVGZ, a phone's JPEG with data after its image,
+// a 16-bit PNG with a transparent colour, and pictures whose names say another kind.
+#include "test_support.h"
+
+#include "board/picture_decoder.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr QSize kSize(140, 92);
+
+// The mean difference of two pictures of one size, premultiplied, over all four channels.
+double meanDifference(const QImage& a, const QImage& b)
+{
+    const QImage left = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage right = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    double sum = 0;
+    for (int y = 0; y < left.height(); ++y)
+        for (int x = 0; x < left.width(); ++x) {
+            const QRgb p = left.pixel(x, y);
+            const QRgb q = right.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q));
+        }
+    return sum / (4.0 * left.width() * left.height());
+}
+
+} // namespace
+
+class PictureFormatsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void eachFormatIsShownAsItsReference_data();
+    void eachFormatIsShownAsItsReference();
+
+  private:
+    bool run(const QString& commands);
+    QTemporaryDir dir_;
+};
+
+bool PictureFormatsTest::run(const QString& commands)
+{
+    QProcess shell;
+    shell.setWorkingDirectory(dir_.path());
+    shell.start(QStringLiteral("bash"), {QStringLiteral("-euc"), commands});
+    if (!shell.waitForFinished(-1) || shell.exitCode() != 0) {
+        qWarning().noquote() << commands << shell.readAllStandardError();
+        return false;
+    }
+    return true;
+}
+
+void PictureFormatsTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    // ImageMagick's built-in photo of a rose, at the size the pictures are shown.
+    QVERIFY(run(QStringLiteral("convert rose: -resize %1x%2! rose.png")
+                    .arg(kSize.width())
+                    .arg(kSize.height())));
+}
+
+void PictureFormatsTest::eachFormatIsShownAsItsReference_data()
+{
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<double>("tolerance");
+    const auto row = [](const char* make, const char* name, const char* reference,
+                        double tolerance) {
+        QTest::newRow(name) << QString::fromLatin1(make) << QString::fromLatin1(name)
+                            << QString::fromLatin1(reference) << tolerance;
+    };
+    // GIF's 256 colours dither the photo.
+    row("convert rose.png rose.gif", "rose.gif", "rose.png", 12);
+    row("convert rose.png rose.bmp", "rose.bmp", "rose.png", 0.5);
+    row("convert rose.png BMP3:paint.bmp", "paint.bmp", "rose.png", 0.5);
+    row("convert rose.png -compress lzw rose.tif", "rose.tif", "rose.png", 0.5);
+    row("convert rose.png -quality 92 jpg:rose.jfif", "rose.jfif", "rose.png", 5);
+    row("heif-enc -q 90 rose.png -o rose.heic", "rose.heic", "rose.png", 6);
+    row("heif-enc -A -q 90 rose.png -o rose.avif", "rose.avif", "rose.png", 6);
+    // A phone's photo and what the phone appends after its image: here the stream of a second
+    // picture, cut off inside its scan.
+    row("convert rose.png -quality 92 photo.jpg; convert rose: -resize 400% -quality 80 clip.jpg;"
+        "{ cat photo.jpg; head -c 6000 clip.jpg; } > phone.jpg",
+        "phone.jpg", "rose.png", 5);
+    row("cwebp -quiet -q 90 rose.png -o webp.jpg", "webp.jpg", "rose.png", 5);
+    row("cp rose.png png.jpg", "png.jpg", "rose.png", 0.5);
+    // A sign on a transparent ground, 16 bits a channel with one colour transparent, against
+    // ImageMagick's own reading of it.
+    row("convert -size 140x92 xc:red -fill white -draw 'rectangle 0,0 69,91' -transparent white "
+        "-define png:bit-depth=16 -define png:color-type=2 PNG48:sign16.png;"
+        "convert sign16.png PNG32:sign16-reference.png",
+        "sign16.png", "sign16-reference.png", 0.5);
+    row("printf '%s' \"<svg xmlns='http://www.w3.org/2000/svg' width='70' height='46'>"
+        "<rect width='70' height='46' fill='#2a6'/><circle cx='35' cy='23' r='18' fill='#fd0'/>"
+        "</svg>\" > drawing.svg; gzip -c drawing.svg > drawing.svgz;"
+        "rsvg-convert -w 140 -h 92 drawing.svg -o drawing-reference.png",
+        "drawing.svgz", "drawing-reference.png", 1);
+}
+
+void PictureFormatsTest::eachFormatIsShownAsItsReference()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, name);
+    QFETCH(QString, reference);
+    QFETCH(double, tolerance);
+    QVERIFY(run(make));
+    const DecodedPicture decoded = loadPicture(dir_.path(), name, kSize);
+    if (const auto* failure = std::get_if<PictureFailure>(&decoded))
+        QFAIL(qPrintable(describePictureFailure(*failure, name)));
+    const QImage& shown = std::get<QImage>(decoded);
+    const QImage expected(dir_.filePath(reference));
+    QVERIFY(!expected.isNull());
+    QCOMPARE(shown.size(), expected.size());
+    const double difference = meanDifference(shown, expected);
+    QVERIFY2(difference <= tolerance, qPrintable(QString::number(difference)));
+}
+
+QTEST_MAIN(PictureFormatsTest)
+#include "test_picture_formats.moc"
