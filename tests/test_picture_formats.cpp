@@ -5,6 +5,7 @@
 #include "test_support.h"
 
 #include "board/picture_decoder.h"
+#include "check/question_check.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -38,6 +39,7 @@ class PictureFormatsTest : public QObject {
     void initTestCase();
     void eachFormatIsShownAsItsReference_data();
     void eachFormatIsShownAsItsReference();
+    void theCheckNamesTheKindAPictureReallyIs();
 
   private:
     bool run(const QString& commands);
@@ -120,6 +122,26 @@ void PictureFormatsTest::eachFormatIsShownAsItsReference()
     QCOMPARE(shown.size(), expected.size());
     const double difference = meanDifference(shown, expected);
     QVERIFY2(difference <= tolerance, qPrintable(QString::number(difference)));
+}
+
+// A WebP and a PNG saved as .jpg are shown, and the check says what they are and what to
+// rename them to; a JPEG named so is not remarked on.
+void PictureFormatsTest::theCheckNamesTheKindAPictureReallyIs()
+{
+    QVERIFY(run(QStringLiteral(
+        "cwebp -quiet rose.png -o sign.jpg; cp rose.png road.jpg; convert rose.png photo.jpeg;"
+        "printf '%s\\n' 'Что за знак? [sign.jpg]' 'Стоп' 'А этот? [road.jpg]' 'Въезд' "
+        "'Фото? [photo.jpeg]' 'Роза' > tur.txt")));
+    const question_check::Result result = question_check::check(dir_.filePath("tur.txt"));
+    QCOMPARE(result.pictures.size(), std::size_t(3));
+    const QString report = question_check::report(result, dir_.filePath("tur.txt"));
+    QVERIFY2(report.contains(QStringLiteral("на деле это WebP")) &&
+                 report.contains(QStringLiteral("«sign.webp»")),
+             qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("на деле это PNG")) &&
+                 report.contains(QStringLiteral("«road.png»")),
+             qPrintable(report));
+    QCOMPARE(report.count(QStringLiteral("на деле")), 2);
 }
 
 QTEST_MAIN(PictureFormatsTest)

@@ -157,6 +157,11 @@ QString kindName(PictureKind kind) { return QString::fromLatin1(spellingOf(kind)
 
 QByteArray formatOf(PictureKind kind) { return spellingOf(kind).format; }
 
+QString endingOf(PictureKind kind)
+{
+    return QString::fromLatin1(spellingOf(kind).endings).section(u' ', 0, 0);
+}
+
 std::optional<PictureKind> kindOfFormat(const QString& format)
 {
     for (const KindSpelling& each : kKinds)
@@ -243,6 +248,18 @@ std::variant<OpenedPicture, PictureFailure> openPicture(const QString& folder, c
         picture->kind = kindOfFile(picture->fd).value_or(*said);
     }
     return opened;
+}
+
+std::optional<PictureKind> misnamedKind(const QString& folder, const QString& name)
+{
+    std::variant<OpenedPicture, PictureFailure> opened = openPicture(folder, name);
+    const auto* picture = std::get_if<OpenedPicture>(&opened);
+    if (!picture)
+        return std::nullopt;
+    ::close(picture->fd);
+    if (picture->kind == picture->named)
+        return std::nullopt;
+    return picture->kind;
 }
 
 QString describePictureFailure(const PictureFailure& failure, const QString& name)

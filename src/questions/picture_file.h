@@ -54,6 +54,8 @@ std::optional<PictureKind> kindOfFile(int fd);
 QString kindName(PictureKind kind);
 // The name of a kind's decoder: Qt's image format, and the kind's name to the picture child.
 QByteArray formatOf(PictureKind kind);
+// The usual ending of a kind's files: ".png", ".jpg", ...
+QString endingOf(PictureKind kind);
 std::optional<PictureKind> kindOfFormat(const QString& format);
 
 // The full path of the file `name` stands for below `folder`, links resolved, or why not.
@@ -73,6 +75,9 @@ struct OpenedPicture {
 // Resolves and opens: a regular, non-empty file of at most kMaxPictureBytes, named for one of
 // the kinds.
 std::variant<OpenedPicture, PictureFailure> openPicture(const QString& folder, const QString& name);
+// The kind a picture file's bytes are when its name says another (a WebP saved as .jpg): it is
+// shown as what it is. None when the name says right, or the file cannot be opened.
+std::optional<PictureKind> misnamedKind(const QString& folder, const QString& name);
 
 // What the host reads, in Russian: the name and what is wrong with it.
 QString describePictureFailure(const PictureFailure& failure, const QString& name);
