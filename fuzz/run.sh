@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the question file loader and the game journal's reader, each for a bounded time:
+# Fuzzes the question file loader, the game journal's reader and the picture child's decoding,
+# each for a bounded time:
 # builds the libFuzzer targets with clang in build/fuzz and runs each on a copy of its seed
 # corpus, so that nothing in the tree is written. First the committed journals are read, and
 # each must read as fuzz/journal_corpus.verdicts says (a game, or its refusal): a reader that
@@ -43,8 +44,10 @@ failed() {
 
 # fuzz TARGET CORPUS DICTIONARY MAX_LEN
 fuzz() {
-    local target="$1" status=0
-    cp -r "$top/fuzz/$2" "$work/$target-corpus"
+    local target="$1" status=0 corpus="$2"
+    # A corpus made by this run is named by its full path, a committed one from fuzz/.
+    [[ "$corpus" == /* ]] || corpus="$top/fuzz/$corpus"
+    cp -r "$corpus" "$work/$target-corpus"
     mkdir -p "$work/$target-found"
     # The committed corpus alone first, each input once.
     "$build/fuzz/$target" -runs=0 -max_len="$4" -rss_limit_mb=2048 -timeout=10 \
@@ -62,3 +65,17 @@ fuzz() {
 }
 fuzz fuzz_question_file corpus loader.dict 4096
 fuzz fuzz_journal journal_corpus journal.dict 2048
+# The picture target's seeds, small pictures of each kind made by the programs that write them.
+seeds="$work/picture-seeds"
+mkdir -p "$seeds"
+convert rose: -resize 24x16! "$work/seed.png"
+for kind in gif bmp tif jpg; do convert "$work/seed.png" "$seeds/seed.$kind"; done
+convert -size 16x8 xc:red -transparent red -define png:bit-depth=16 -define png:color-type=2 \
+    "PNG48:$seeds/key16.png"
+{ cat "$seeds/seed.jpg"; head -c 300 "$seeds/seed.jpg"; } >"$seeds/phone.jpg"
+heif-enc -q 50 "$work/seed.png" -o "$seeds/seed.heic" >/dev/null
+heif-enc -A -q 50 "$work/seed.png" -o "$seeds/seed.avif" >/dev/null
+cwebp -quiet "$work/seed.png" -o "$seeds/seed.webp"
+printf '%s' "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'><rect width='8' height='4'/></svg>" |
+    gzip -c >"$seeds/seed.svgz"
+LSAN_OPTIONS="suppressions=$top/fuzz/lsan.supp" fuzz fuzz_picture "$seeds" picture.dict 65536
