@@ -53,6 +53,8 @@ Decoded decodeRaster(const PictureFile& file, QSize box, const Limits& limits)
             return undecodable();
         bytes.truncate(*end);
     }
+    if (file.kind == PictureKind::Png && !pngChunksFit(bytes))
+        return undecodable();
     const std::optional<KeyedPng> key =
         file.kind == PictureKind::Png ? keyColourOf(bytes) : std::nullopt;
     if (key)

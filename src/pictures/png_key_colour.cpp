@@ -17,6 +17,19 @@ quint32 bigEndian(const QByteArray& bytes, qsizetype at, int width)
 
 } // namespace
 
+bool pngChunksFit(const QByteArray& png)
+{
+    for (qsizetype at = kSignature; at + 12 <= png.size();) {
+        const qsizetype length = bigEndian(png, at, 4);
+        if (length > png.size() - at - 12)
+            return false;
+        if (png.mid(at + 4, 4) == "IEND")
+            return true;
+        at += 12 + length;
+    }
+    return false;
+}
+
 std::optional<KeyedPng> keyColourOf(const QByteArray& png)
 {
     // IHDR comes first: its bit depth and colour type at 24 and 25.

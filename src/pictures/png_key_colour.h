@@ -18,6 +18,9 @@ struct KeyedPng {
     quint16 blue = 0;
 };
 
+// Whether each chunk of the PNG fits in the bytes it has, up to its end chunk: libpng allocates
+// what a chunk claims before it reads it, up to 2 GB for a few bytes of file.
+bool pngChunksFit(const QByteArray& png);
 // The PNG's transparent colour and the PNG without it, when it is such a PNG; none otherwise.
 std::optional<KeyedPng> keyColourOf(const QByteArray& png);
 // The decoded picture with that colour transparent, in 16 bits a channel.
