@@ -104,6 +104,22 @@ void PictureFormatsTest::eachFormatIsShownAsItsReference_data()
         "</svg>\" > drawing.svg; gzip -c drawing.svg > drawing.svgz;"
         "rsvg-convert -w 140 -h 92 drawing.svg -o drawing-reference.png",
         "drawing.svgz", "drawing-reference.png", 1);
+    // As Illustrator writes its header, and as draw.io ends its drawings with a help link;
+    // librsvg's own converter draws the reference.
+    row("printf '%s' '<?xml version=\"1.0\"?><!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+        "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\" [ <!ENTITY ns_svg "
+        "\"http://www.w3.org/2000/svg\"> <!ENTITY st0 \"fill:#C03;\"> ]>"
+        "<svg xmlns=\"&ns_svg;\" width=\"70\" height=\"46\"><rect style=\"&st0;\" "
+        "width=\"70\" height=\"23\"/></svg>' > illustrator.svg;"
+        "rsvg-convert -w 140 -h 92 illustrator.svg -o illustrator-reference.png",
+        "illustrator.svg", "illustrator-reference.png", 1);
+    row("printf '%s' '<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"70\" height=\"46\">"
+        "<rect width=\"70\" height=\"46\" fill=\"#36c\"/><switch><g/>"
+        "<a transform=\"translate(0,-5)\" href=\"https://www.drawio.com/doc/faq/"
+        "svg-export-text-problems\" target=\"_blank\"><text x=\"35\" y=\"40\" "
+        "font-size=\"6\" text-anchor=\"middle\">Text is not SVG</text></a></switch></svg>'"
+        " > drawio.svg; rsvg-convert -w 140 -h 92 drawio.svg -o drawio-reference.png",
+        "drawio.svg", "drawio-reference.png", 1);
 }
 
 void PictureFormatsTest::eachFormatIsShownAsItsReference()

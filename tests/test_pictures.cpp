@@ -142,8 +142,13 @@ void PicturesTest::writeBadPictures()
     QVERIFY(writeFile(dir_.filePath("text.jpg"), "not a picture at all\n"));
     QVERIFY(writeFile(dir_.filePath("laughs.svg"),
                       "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY a 'ha'>"
-                      "<!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;'>]>"
-                      "<svg xmlns='http://www.w3.org/2000/svg'><text>&b;</text></svg>"));
+                      "<!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>"
+                      "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;'>"
+                      "<!ENTITY d '&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;'>"
+                      "<!ENTITY e '&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;'>"
+                      "<!ENTITY f '&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;'>"
+                      "<!ENTITY g '&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;'>]>"
+                      "<svg xmlns='http://www.w3.org/2000/svg'><text>&g;</text></svg>"));
     QVERIFY(writeFile(dir_.filePath("file-ref.svg"),
                       "<svg xmlns='http://www.w3.org/2000/svg' "
                       "xmlns:xlink='http://www.w3.org/1999/xlink'><image "

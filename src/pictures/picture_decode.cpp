@@ -5,6 +5,7 @@
 #include "pictures/jpeg_extent.h"
 #include "pictures/png_key_colour.h"
 #include "pictures/svg_embedded.h"
+#include "pictures/svg_entities.h"
 #include "pictures/svg_screen.h"
 #include "questions/picture_wire.h"
 
@@ -135,8 +136,12 @@ QSize svgSize(RsvgHandle* handle)
     return QSize(1000, 1000);
 }
 
-Decoded decodeSvg(const PictureFile& file, QSize box, const Limits& limits)
+Decoded decodeSvg(const PictureFile& written, QSize box, const Limits& limits)
 {
+    const std::variant<QByteArray, PictureFailure> expanded = expandEntities(written.bytes);
+    if (const auto* failure = std::get_if<PictureFailure>(&expanded))
+        return *failure;
+    const PictureFile file{std::get<QByteArray>(expanded), written.kind};
     if (std::optional<PictureFailure> refused = screenSvg(file.bytes))
         return *refused;
     if (std::optional<PictureFailure> refused = measureEmbedded(file.bytes, limits))
