@@ -113,6 +113,7 @@ void BoardCanvas::setQuestionPicture(const QImage& image)
         return;
     questionPicture_ = image;
     scaledQuestionPicture_ = QImage();
+    exactQuestionPicture_ = QImage();
     update(mapRect(layout::kQuestionPictureArea));
 }
 
@@ -141,12 +142,14 @@ void BoardCanvas::paintQuestionPicture(QPainter& painter)
     const QSize made = questionPicture_.size();
     if (std::abs(made.width() - device.width()) <= 1 &&
         std::abs(made.height() - device.height()) <= 1) {
-        QImage exact = questionPicture_;
-        exact.setDevicePixelRatio(ratio);
+        if (exactQuestionPicture_.isNull() || exactQuestionPicture_.devicePixelRatio() != ratio) {
+            exactQuestionPicture_ = questionPicture_;
+            exactQuestionPicture_.setDevicePixelRatio(ratio);
+        }
         const QSize shown = (QSizeF(made) / ratio).toSize();
         painter.drawImage(QPoint(target.x() + (target.width() - shown.width()) / 2,
                                  target.y() + (target.height() - shown.height()) / 2),
-                          exact);
+                          exactQuestionPicture_);
         return;
     }
     if (scaledQuestionPicture_.size() != device) {
