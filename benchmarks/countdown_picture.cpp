@@ -2,7 +2,8 @@
 // board window at 3840 x 2160, its countdown figure set to each second's figure and painted
 // (the canvas under it and the figure, as each tick of a countdown does), with a photo in the
 // picture area and without. Prints the processor time of this thread per tick, in
-// microseconds, for each, and their ratio.
+// microseconds: over the street, over a picture with the figure drawn plain, and over a
+// picture with its rim, as the board draws it.
 #include "board/board_canvas.h"
 #include "board/board_window.h"
 #include "board/controls.h"
@@ -76,9 +77,6 @@ int main(int argc, char** argv)
     figure->setOverPicture(true);
     perTick(figure);
     const double over = perTick(figure);
-    std::printf("countdown tick over the street, 3840x2160 (us CPU)   %.1f\n", street);
-    std::printf("countdown tick over a picture, no rim (us CPU)       %.1f\n", plain);
-    std::printf("countdown tick over a picture, 3840x2160 (us CPU)    %.1f\n", over);
-    std::printf("ratio                                                %.2fx\n", over / street);
+    std::printf("street %.1f\nplain %.1f\nover %.1f\n", street, plain, over);
     return 0;
 }
