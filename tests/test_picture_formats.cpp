@@ -40,6 +40,8 @@ class PictureFormatsTest : public QObject {
     void eachFormatIsShownAsItsReference_data();
     void eachFormatIsShownAsItsReference();
     void theCheckNamesTheKindAPictureReallyIs();
+    void aLinkOutOfTheFolderIsNeverFollowed_data();
+    void aLinkOutOfTheFolderIsNeverFollowed();
 
   private:
     bool run(const QString& commands);
@@ -120,6 +122,18 @@ void PictureFormatsTest::eachFormatIsShownAsItsReference_data()
         "font-size=\"6\" text-anchor=\"middle\">Text is not SVG</text></a></switch></svg>'"
         " > drawio.svg; rsvg-convert -w 140 -h 92 drawio.svg -o drawio-reference.png",
         "drawio.svg", "drawio-reference.png", 1);
+    // As Inkscape links a picture beside the drawing, and one in a folder below it (what
+    // librsvg's converter reads of a drawing's links).
+    row("mkdir -p znaki/photos; convert rose.png znaki/stop.png; convert rose.png "
+        "znaki/photos/rose.jpg;"
+        "printf '%s' '<svg xmlns=\"http://www.w3.org/2000/svg\" "
+        "xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:sodipodi=\"http://sodipodi."
+        "sourceforge.net/DTD/sodipodi-0.dtd\" width=\"70\" height=\"46\"><image "
+        "xlink:href=\"stop.png\" sodipodi:absref=\"/home/teacher/znaki/stop.png\" "
+        "width=\"35\" height=\"46\" preserveAspectRatio=\"none\"/><image href=\"photos/"
+        "rose.jpg\" x=\"35\" width=\"35\" height=\"46\" preserveAspectRatio=\"none\"/></svg>'"
+        " > znaki/linked.svg; rsvg-convert -w 140 -h 92 znaki/linked.svg -o linked-reference.png",
+        "znaki/linked.svg", "linked-reference.png", 1);
 }
 
 void PictureFormatsTest::eachFormatIsShownAsItsReference()
@@ -138,6 +152,35 @@ void PictureFormatsTest::eachFormatIsShownAsItsReference()
     QCOMPARE(shown.size(), expected.size());
     const double difference = meanDifference(shown, expected);
     QVERIFY2(difference <= tolerance, qPrintable(QString::number(difference)));
+}
+
+void PictureFormatsTest::aLinkOutOfTheFolderIsNeverFollowed_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::newRow("up and out of the game") << QStringLiteral("../../outside.png");
+    QTest::newRow("a full path") << QStringLiteral("/tmp/outside.png");
+    QTest::newRow("a file address") << QStringLiteral("file:///etc/passwd");
+    QTest::newRow("a link in the folder to a picture outside it") << QStringLiteral("escape.png");
+    QTest::newRow("a text named as a picture") << QStringLiteral("notes.png");
+    QTest::newRow("a missing picture") << QStringLiteral("none.png");
+}
+
+// A drawing that links anything but a picture inside the game's folder is refused as one that
+// reaches out of itself, and the board never reads what it links.
+void PictureFormatsTest::aLinkOutOfTheFolderIsNeverFollowed()
+{
+    QFETCH(QString, href);
+    QTemporaryDir outside;
+    QVERIFY(run(QStringLiteral("mkdir -p game/znaki; convert rose.png '%1/outside.png';"
+                               "ln -sf '%1/outside.png' game/znaki/escape.png;"
+                               "echo text > game/znaki/notes.png;"
+                               "printf '%s' \"<svg xmlns='http://www.w3.org/2000/svg' width='8' "
+                               "height='8'><image href='%2' width='8' height='8'/></svg>\" "
+                               "> game/znaki/sign.svg")
+                    .arg(outside.path(), href)));
+    const DecodedPicture decoded = loadPicture(dir_.filePath("game"), "znaki/sign.svg", kSize);
+    QVERIFY(std::holds_alternative<PictureFailure>(decoded));
+    QCOMPARE(std::get<PictureFailure>(decoded).fault, PictureFault::SvgExternal);
 }
 
 // A WebP and a PNG saved as .jpg are shown, and the check says what they are and what to

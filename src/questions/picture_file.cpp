@@ -1,5 +1,7 @@
 #include "questions/picture_file.h"
 
+#include "questions/svg_links.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -246,6 +248,7 @@ std::variant<OpenedPicture, PictureFailure> openPicture(const QString& folder, c
     if (auto* picture = std::get_if<OpenedPicture>(&opened)) {
         picture->named = *said;
         picture->kind = kindOfFile(picture->fd).value_or(*said);
+        inlineLinkedPictures(*picture, folder);
     }
     return opened;
 }
