@@ -41,9 +41,9 @@ struct KindSpelling {
 };
 
 constexpr KindSpelling kKinds[] = {
-    {PictureKind::Png, "png", "PNG", ".png"},
+    {PictureKind::Png, "png", "PNG", ".png .apng"},
     // .jfif and .jpe are what Windows' browsers save JPEG photos as.
-    {PictureKind::Jpeg, "jpeg", "JPEG", ".jpg .jpeg .jpe .jfif"},
+    {PictureKind::Jpeg, "jpeg", "JPEG", ".jpg .jpeg .jpe .jfif .pjpeg .pjp"},
     {PictureKind::Svg, "svg", "SVG", ".svg"},
     {PictureKind::Svgz, "svgz", "SVGZ", ".svgz .svg.gz"},
     {PictureKind::Webp, "webp", "WebP", ".webp"},
@@ -158,6 +158,14 @@ std::optional<PictureKind> kindOfName(const QString& name)
 QString kindName(PictureKind kind) { return QString::fromLatin1(spellingOf(kind).shown); }
 
 QByteArray formatOf(PictureKind kind) { return spellingOf(kind).format; }
+
+QStringList pictureEndings()
+{
+    QStringList endings;
+    for (const KindSpelling& each : kKinds)
+        endings += QString::fromLatin1(each.endings).split(u' ');
+    return endings;
+}
 
 QString endingOf(PictureKind kind)
 {

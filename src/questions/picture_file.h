@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <variant>
@@ -56,6 +57,8 @@ QString kindName(PictureKind kind);
 QByteArray formatOf(PictureKind kind);
 // The usual ending of a kind's files: ".png", ".jpg", ...
 QString endingOf(PictureKind kind);
+// Every ending of the kinds the board shows.
+QStringList pictureEndings();
 std::optional<PictureKind> kindOfFormat(const QString& format);
 
 // The full path of the file `name` stands for below `folder`, links resolved, or why not.
