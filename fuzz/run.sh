@@ -78,4 +78,6 @@ heif-enc -A -q 50 "$work/seed.png" -o "$seeds/seed.avif" >/dev/null
 cwebp -quiet "$work/seed.png" -o "$seeds/seed.webp"
 printf '%s' "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'><rect width='8' height='4'/></svg>" |
     gzip -c >"$seeds/seed.svgz"
+printf '%s' "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY ns 'http://www.w3.org/2000/svg'><!ENTITY f 'fill:red'>]><svg xmlns='&ns;' width='8' height='8'><a href='https://www.drawio.com/'><rect style='&f;' width='8' height='8'/></a></svg>" \
+    >"$seeds/entities.svg"
 LSAN_OPTIONS="suppressions=$top/fuzz/lsan.supp" fuzz fuzz_picture "$seeds" picture.dict 65536
