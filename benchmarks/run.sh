@@ -331,6 +331,12 @@ state="$build/journal-bench"
 rm -rf "$state"
 "$bench/bench_countdown" "$countdowns" "$state" 2>/dev/null >"$work/countdown-journal.txt"
 countdown_rows "$work/countdown-journal.txt" ", journal written"
+# A countdown's tick over a question's picture against one over the street.
+"$bench/bench_countdown_picture" 2>/dev/null >"$work/countdown-picture.txt"
+tick() { awk -v w="$1" '$1 == w { print $2 }' "$work/countdown-picture.txt"; }
+row "countdown tick over a picture, 3840x2160 (us CPU)" "$(tick over)" "$(tick street) over the street" \
+    "$(ratio "$(tick over)" "$(tick street)")x" "<= 1.2x" \
+    "$(within "$(awk -v a="$(tick over)" -v b="$(tick street)" 'BEGIN { print a / b }')" 1.2)"
 
 echo "phones ..." >&2
 "$bench/bench_phone_tap" 2>/dev/null >"$work/phones.txt"

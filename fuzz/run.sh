@@ -57,8 +57,10 @@ failed() {
 
 # fuzz TARGET CORPUS DICTIONARY MAX_LEN
 fuzz() {
-    local target="$1" status=0
-    cp -r "$top/fuzz/$2" "$work/$target-corpus"
+    local target="$1" status=0 corpus="$2"
+    # A corpus made by this run is named by its full path, a committed one from fuzz/.
+    [[ "$corpus" == /* ]] || corpus="$top/fuzz/$corpus"
+    cp -r "$corpus" "$work/$target-corpus"
     mkdir -p "$work/$target-found"
     # The committed corpus alone first, each input once.
     "$build/fuzz/$target" -runs=0 -max_len="$4" -rss_limit_mb=2048 -timeout=10 \
@@ -90,6 +92,19 @@ picture_seeds() {
                 cp "$path" "$into/$(sha1sum <"$path" | cut -c1-16).$ext"
             done
     done
+    # Small pictures of each kind the child decodes, made by the programs that write them.
+    convert rose: -resize 24x16! "$work/seed.png"
+    for ext in gif bmp tif jpg; do convert "$work/seed.png" "$into/seed.$ext"; done
+    convert -size 16x8 xc:red -transparent red -define png:bit-depth=16 -define png:color-type=2 \
+        "PNG48:$into/key16.png"
+    { cat "$into/seed.jpg"; head -c 300 "$into/seed.jpg"; } >"$into/phone.jpg"
+    heif-enc -q 50 "$work/seed.png" -o "$into/seed.heic" >/dev/null
+    heif-enc -A -q 50 "$work/seed.png" -o "$into/seed.avif" >/dev/null
+    cwebp -quiet "$work/seed.png" -o "$into/seed.webp"
+    printf '%s' "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'><rect width='8' height='4'/></svg>" |
+        gzip -c >"$into/seed.svgz"
+    printf '%s' "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY ns 'http://www.w3.org/2000/svg'><!ENTITY f 'fill:red'>]><svg xmlns='&ns;' width='8' height='8'><a href='https://www.drawio.com/'><rect style='&f;' width='8' height='8'/></a></svg>" \
+        >"$into/entities.svg"
     /usr/bin/python3 "$top/tests/e2e/hostile_pictures.py" make "$work/hostile" >/dev/null
     cp "$work/hostile"/*.* "$into/"
 }

@@ -111,7 +111,7 @@ example questions after the first start.")
 # fonts that stand in for Arial and Arial Black, Symbola for the symbols that show control
 # characters in a text (U+2400 to U+2421), and the Qt plugins it loads at run time: the window
 # system plugins (the X11 one ships in libqt6gui6, the rest in qt6-qpa-plugins, the Wayland
-# one in qt6-wayland) and the image format plugin that reads WebP question pictures
+# one in qt6-wayland) and the image format plugins that read WebP, GIF and TIFF question pictures
 # (qt6-image-formats-plugins). A sound server is recommended: PipeWire's PulseAudio server, or
 # PulseAudio itself.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

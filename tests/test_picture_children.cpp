@@ -159,8 +159,9 @@ void PictureChildrenTest::aHungChildIsEndedByTheClock()
     QVERIFY(inherited >= 0);
     std::optional<DecodedPicture> result;
     {
-        PictureJob job(OpenedPicture{ends[0], PictureKind::Png, QStringLiteral("pipe"), 0, 0}, kBox,
-                       [&](DecodedPicture picture) { result = std::move(picture); });
+        PictureJob job(OpenedPicture{ends[0], PictureKind::Png, PictureKind::Png,
+                                     QStringLiteral("pipe"), 0, 0},
+                       kBox, [&](DecodedPicture picture) { result = std::move(picture); });
         QTRY_COMPARE(picturesChildren(), 1);
         const QString child = pictureChildren().first();
         QTRY_VERIFY(readingItsInput(child));

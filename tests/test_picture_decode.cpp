@@ -6,6 +6,7 @@
 #include "pictures/child_sandbox.h"
 #include "pictures/picture_decode.h"
 #include "pictures/svg_embedded.h"
+#include "pictures/svg_entities.h"
 #include "pictures/svg_screen.h"
 
 #include <QBuffer>
@@ -78,6 +79,8 @@ class PictureDecodeTest : public QObject {
     void picturesInsideAnSvgCountTogether_data();
     void picturesInsideAnSvgCountTogether();
     void bytesOfAnotherKindAreRefused();
+    void internalEntitiesAreExpandedWithinABudget_data();
+    void internalEntitiesAreExpandedWithinABudget();
     void aChildGetsNoMoreMemoryOrProcessorTime();
     void aFilteredChildOpensNoFileButTheFonts();
 
@@ -124,6 +127,20 @@ void PictureDecodeTest::theScreenReadsTheTextAsTheParserDoes_data()
         << svgWith("<style>" + QByteArray("url(").repeated(100000) + "</style>") << external;
     QTest::newRow("href 100000 times, never given")
         << svgWith(QByteArray("<a href ").repeated(100000)) << clean;
+    // draw.io ends its drawings with a help link on <a>: nothing draws it.
+    QTest::newRow("a web link on <a>")
+        << svgWith("<a href=\"https://www.drawio.com/doc/faq/svg-export-text-problems\" "
+                   "target=\"_blank\"><text>Text is not SVG</text></a>")
+        << clean;
+    QTest::newRow("a web link on <svg:a> after a comment that quotes")
+        << svgWith("<!-- don't --><text>It's</text><svg:a xlink:href='mailto:a@b.c'/>") << clean;
+    QTest::newRow("a web link on an image")
+        << svgWith("<image href='https://example.org/a.png'/>") << external;
+    QTest::newRow("a file on <a>") << svgWith("<a href='file:///etc/passwd'/>") << external;
+    QTest::newRow("<a written in an attribute of an image")
+        << svgWith("<image title='&lt;a ' href='http://example.org/a.png'/>") << external;
+    QTest::newRow("<a written in a text, then an image")
+        << svgWith("<text>&lt;a </text><image href='http://example.org/a.png'/>") << external;
     QTest::newRow("an encoding this program cannot read")
         << QByteArray("<?xml version='1.0' encoding='x-no-such'?>") + outward.toUtf8()
         << std::optional<PictureFault>(PictureFault::Undecodable);
@@ -138,6 +155,65 @@ void PictureDecodeTest::theScreenReadsTheTextAsTheParserDoes()
     QCOMPARE(refused.has_value(), fault.has_value());
     if (fault)
         QCOMPARE(refused->fault, *fault);
+}
+
+void PictureDecodeTest::internalEntitiesAreExpandedWithinABudget_data()
+{
+    QTest::addColumn<QByteArray>("svg");
+    QTest::addColumn<QByteArray>("expanded"); // empty where it is refused
+    QTest::addColumn<PictureFault>("fault");
+    const auto tens = [](char name, char of) {
+        return "<!ENTITY " + QByteArray(1, name) + " '" +
+               ("&" + QByteArray(1, of) + ";").repeated(10) + "'>";
+    };
+    // Illustrator's header: its namespaces as entities, used in attributes.
+    QTest::newRow("Illustrator's namespaces")
+        << QByteArray("<?xml version='1.0'?>\n<!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 1.1//EN' "
+                      "'http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd' [\n"
+                      "\t<!ENTITY ns_svg \"http://www.w3.org/2000/svg\">\n"
+                      "\t<!-- the drawing's own -->\n\t<!ENTITY st0 'fill:#F00;'>\n]>\n"
+                      "<svg xmlns=\"&ns_svg;\" width='4' height='4'><rect style=\"&st0;\" "
+                      "width='4' height='4'/>&amp;</svg>")
+        << QByteArray("<?xml version='1.0'?>\n\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                      "width='4' height='4'><rect style=\"fill:#F00;\" width='4' "
+                      "height='4'/>&amp;</svg>")
+        << PictureFault::SvgEntities;
+    QTest::newRow("a quote in a value stays inside its attribute")
+        << QByteArray("<!DOCTYPE svg [<!ENTITY q 'a\"b'>]><svg t=\"&q;\"/>")
+        << QByteArray("<svg t=\"a&quot;b\"/>") << PictureFault::SvgEntities;
+    // Ten to the sixth of 'ha' is 2 MB: over the budget, whatever the nesting allows.
+    QTest::newRow("laughs over the budget")
+        << "<!DOCTYPE svg [<!ENTITY a 'ha'>" + tens('b', 'a') + tens('c', 'b') + tens('d', 'c') +
+               tens('e', 'd') + tens('f', 'e') + tens('g', 'f') + "]><svg>&g;</svg>"
+        << QByteArray() << PictureFault::SvgEntities;
+    QTest::newRow("an entity within itself")
+        << QByteArray("<!DOCTYPE svg [<!ENTITY a 'x&a;'>]><svg>&a;</svg>") << QByteArray()
+        << PictureFault::SvgEntities;
+    QTest::newRow("a parameter entity") << QByteArray("<!DOCTYPE svg [<!ENTITY % p 'x'>]><svg/>")
+                                        << QByteArray() << PictureFault::SvgEntities;
+    QTest::newRow("an attribute list")
+        << QByteArray("<!DOCTYPE svg [<!ATTLIST svg a CDATA 'x'>]><svg/>") << QByteArray()
+        << PictureFault::SvgEntities;
+    QTest::newRow("an entity that is a file")
+        << QByteArray("<!DOCTYPE svg [<!ENTITY f SYSTEM 'file:///etc/passwd'>]><svg>&f;</svg>")
+        << QByteArray() << PictureFault::SvgExternal;
+}
+
+void PictureDecodeTest::internalEntitiesAreExpandedWithinABudget()
+{
+    QFETCH(QByteArray, svg);
+    QFETCH(QByteArray, expanded);
+    QFETCH(PictureFault, fault);
+    const std::variant<QByteArray, PictureFailure> out = pictures::expandEntities(svg);
+    if (expanded.isEmpty()) {
+        QVERIFY(std::holds_alternative<PictureFailure>(out));
+        QCOMPARE(std::get<PictureFailure>(out).fault, fault);
+        return;
+    }
+    QVERIFY(std::holds_alternative<QByteArray>(out));
+    QCOMPARE(std::get<QByteArray>(out), expanded);
+    // What comes out declares none: the screen takes it, and it draws.
+    QVERIFY(!screenSvg(expanded).has_value());
 }
 
 void PictureDecodeTest::picturesInsideAnSvgCountTogether_data()

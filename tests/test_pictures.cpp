@@ -151,12 +151,16 @@ void PicturesTest::writeBadPictures()
     QVERIFY(writeFile(dir_.filePath("cut.png"), png.left(png.size() / 2)));
     QVERIFY(writeFile(dir_.filePath("cut.jpg"), jpeg.left(jpeg.size() - 40)));
     QVERIFY(writeFile(dir_.filePath("huge.png"), pngClaiming(50000, 50000)));
-    QVERIFY(writeFile(dir_.filePath("png-named.svg"), png));
     QVERIFY(writeFile(dir_.filePath("text.jpg"), "not a picture at all\n"));
     QVERIFY(writeFile(dir_.filePath("laughs.svg"),
                       "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY a 'ha'>"
-                      "<!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;'>]>"
-                      "<svg xmlns='http://www.w3.org/2000/svg'><text>&b;</text></svg>"));
+                      "<!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>"
+                      "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;'>"
+                      "<!ENTITY d '&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;'>"
+                      "<!ENTITY e '&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;'>"
+                      "<!ENTITY f '&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;'>"
+                      "<!ENTITY g '&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;'>]>"
+                      "<svg xmlns='http://www.w3.org/2000/svg'><text>&g;</text></svg>"));
     QVERIFY(writeFile(dir_.filePath("file-ref.svg"),
                       "<svg xmlns='http://www.w3.org/2000/svg' "
                       "xmlns:xlink='http://www.w3.org/1999/xlink'><image "
@@ -352,7 +356,6 @@ void PicturesTest::badPicturesAreFindingsNeverFollowed_data()
     row("cut.png", PictureFault::Undecodable);
     row("cut.jpg", PictureFault::Undecodable);
     row("huge.png", PictureFault::TooManyPixels);
-    row("png-named.svg", PictureFault::WrongKind);
     row("text.jpg", PictureFault::WrongKind);
     row("laughs.svg", PictureFault::SvgEntities);
     row("file-ref.svg", PictureFault::SvgExternal);

@@ -145,6 +145,7 @@ void BoardCanvas::setQuestionPicture(const QImage& image)
     questionPicture_ = image;
     scaledQuestionPicture_ = QImage();
     maskOffPicture();
+    exactQuestionPicture_ = QImage();
     update(mapRect(layout::kQuestionPictureArea));
 }
 
@@ -173,13 +174,15 @@ void BoardCanvas::paintQuestionPicture(QPainter& painter)
     const QSize made = questionPicture_.size();
     if (std::abs(made.width() - device.width()) <= 1 &&
         std::abs(made.height() - device.height()) <= 1) {
-        QImage exact = questionPicture_;
-        exact.setDevicePixelRatio(ratio);
+        if (exactQuestionPicture_.isNull() || exactQuestionPicture_.devicePixelRatio() != ratio) {
+            exactQuestionPicture_ = questionPicture_;
+            exactQuestionPicture_.setDevicePixelRatio(ratio);
+        }
         const QSize shown = (QSizeF(made) / ratio).toSize();
         const QPoint at(target.x() + (target.width() - shown.width()) / 2,
                         target.y() + (target.height() - shown.height()) / 2);
         painter.fillRect(QRect(at, shown), kCard);
-        painter.drawImage(at, exact);
+        painter.drawImage(at, exactQuestionPicture_);
         return;
     }
     if (scaledQuestionPicture_.size() != device) {

@@ -80,5 +80,8 @@ class BoardCanvas : public QWidget {
     QPixmap scaledPicture_;
     QImage questionPicture_;
     QImage scaledQuestionPicture_;
+    // The picture as made, marked with the screen's pixel ratio once: marking it at each frame
+    // would copy the whole picture for every tick of a countdown drawn over it.
+    QImage exactQuestionPicture_;
     BoardScale scale_;
 };

@@ -235,12 +235,24 @@ void pictureFindings(const std::vector<QString>& names, const QString& folder, R
             continue;
         const qint64 line = qint64(n) + 1;
         const auto* image = std::get_if<QImage>(&decoded[n]);
-        result.pictures.push_back({line, names[n], image ? image->size() : QSize()});
+        result.pictures.push_back({line, names[n], image ? image->size() : QSize(),
+                                   image ? misnamedKind(folder, names[n]) : std::nullopt});
         if (const auto* failure = std::get_if<PictureFailure>(&decoded[n]))
             result.findings.push_back(pictureFindingOf(line, names[n], *failure));
         else if (std::optional<Finding> spelled = nearNameFinding(line, folder, names[n]))
             result.findings.push_back(std::move(*spelled));
     }
+}
+
+// A picture shown though its name says another kind: what it is, and the name to give it.
+QString realKindNote(const NamedPicture& picture)
+{
+    if (!picture.realKind)
+        return {};
+    return QStringLiteral("; на деле это %1, не то, что говорит имя: лучше переименовать файл "
+                          "в «%2»")
+        .arg(kindName(*picture.realKind),
+             QFileInfo(picture.name).completeBaseName() + endingOf(*picture.realKind));
 }
 
 QString picturesLines(const Result& result)
@@ -249,11 +261,12 @@ QString picturesLines(const Result& result)
         return {};
     QString out = QStringLiteral("Картинки: %1.\n").arg(result.pictures.size());
     for (const NamedPicture& picture : result.pictures)
-        out += picture.size.isValid() ? QStringLiteral("  строка %1: %2 (на весь экран %3×%4)\n")
+        out += picture.size.isValid() ? QStringLiteral("  строка %1: %2 (на весь экран %3×%4%5)\n")
                                             .arg(picture.line)
                                             .arg(picture.name)
                                             .arg(picture.size.width())
                                             .arg(picture.size.height())
+                                            .arg(realKindNote(picture))
                                       : QStringLiteral("  строка %1: %2 (не показывается)\n")
                                             .arg(picture.line)
                                             .arg(picture.name);

@@ -44,6 +44,7 @@ struct NamedPicture {
     qint64 line; // from 1
     QString name;
     QSize size; // as drawn full screen, when it can be shown
+    std::optional<PictureKind> realKind = std::nullopt; // what it is, when its name says otherwise
 };
 
 struct Result {

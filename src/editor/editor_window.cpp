@@ -9,6 +9,7 @@
 #include "editor/russian_plural.h"
 #include "editor/strip_preview.h"
 #include "questions/backup_name.h"
+#include "questions/picture_file.h"
 
 #include <QAction>
 #include <QApplication>
@@ -782,12 +783,13 @@ void EditorWindow::choosePicture(int column)
     const int row = currentRow();
     if (row < 0)
         return;
-    const QString chosen =
-        chooseFile(this,
-                   QString::fromUtf8(fieldName(column == RowsModel::QuestionPicture
-                                                   ? Field::QuestionPictureName
-                                                   : Field::AnswerPictureName)),
-                   folder(), QStringLiteral("Картинки (*.png *.jpg *.jpeg *.svg *.webp)"));
+    const QString chosen = chooseFile(
+        this,
+        QString::fromUtf8(fieldName(column == RowsModel::QuestionPicture
+                                        ? Field::QuestionPictureName
+                                        : Field::AnswerPictureName)),
+        folder(),
+        QStringLiteral("Картинки (*%1)").arg(pictureEndings().join(QStringLiteral(" *"))));
     if (!chosen.isEmpty())
         namePicture(column, chosen);
 }

@@ -107,15 +107,15 @@ void warmUp(PictureKind kind)
     const QtMessageHandler previous =
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     // A photo needs its own format's plugin; the pictures inside an SVG may be of any format.
-    const QList<QByteArray> formats = kind == PictureKind::Svg
-                                          ? QImageReader::supportedImageFormats()
-                                          : QList<QByteArray>{picture_wire::nameOf(kind)};
+    const bool drawing = kind == PictureKind::Svg || kind == PictureKind::Svgz;
+    const QList<QByteArray> formats = drawing ? QImageReader::supportedImageFormats()
+                                              : QList<QByteArray>{picture_wire::nameOf(kind)};
     for (const QByteArray& format : formats) {
         QBuffer empty;
         empty.open(QIODevice::ReadOnly);
         QImageReader(&empty, format).canRead();
     }
-    if (kind == PictureKind::Svg)
+    if (drawing)
         decode(warmingSvg(), PictureKind::Svg, QSize(8, 8));
     qInstallMessageHandler(previous);
 }

@@ -1,6 +1,11 @@
 #include "pictures/picture_decode.h"
 
+#include "pictures/gzip_text.h"
+#include "pictures/heif_decode.h"
+#include "pictures/jpeg_extent.h"
+#include "pictures/png_key_colour.h"
 #include "pictures/svg_embedded.h"
+#include "pictures/svg_entities.h"
 #include "pictures/svg_screen.h"
 #include "questions/picture_wire.h"
 
@@ -27,18 +32,36 @@ QSize fitted(QSize natural, QSize box)
     return natural.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-// A JPEG cut short still decodes, its missing part grey; one that ends before its last scan
-// has no end-of-image marker after that scan's start. (Entropy-coded data never holds either
-// marker: a 0xff byte in it is always followed by 0x00.)
-bool jpegCutShort(const QByteArray& bytes)
+// In 32 bits, at the target size: smoothly scaled (in 32 bits first: Qt scales a one-bit
+// picture smoothly to black).
+QImage finished(QImage image, QSize target)
 {
-    return bytes.lastIndexOf("\xff\xd9") < bytes.lastIndexOf("\xff\xda");
+    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                          : QImage::Format_RGB32);
+    if (image.size() != target)
+        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
 }
 
 Decoded decodeRaster(const PictureFile& file, QSize box, const Limits& limits)
 {
+    QByteArray bytes = file.bytes;
+    // A JPEG cut short would still decode, its missing part grey; what follows its image
+    // (a phone's clip) is not given to the decoder.
+    if (file.kind == PictureKind::Jpeg) {
+        const std::optional<qsizetype> end = jpegImageEnd(bytes);
+        if (!end)
+            return undecodable();
+        bytes.truncate(*end);
+    }
+    if (file.kind == PictureKind::Png && !pngChunksFit(bytes))
+        return undecodable();
+    const std::optional<KeyedPng> key =
+        file.kind == PictureKind::Png ? keyColourOf(bytes) : std::nullopt;
+    if (key)
+        bytes = key->withoutKey;
     QBuffer buffer;
-    buffer.setData(file.bytes);
+    buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     // The decoder of the kind the bytes are and no other: none is tried on them by guess.
     QImageReader reader(&buffer, picture_wire::nameOf(file.kind));
@@ -52,8 +75,6 @@ Decoded decodeRaster(const PictureFile& file, QSize box, const Limits& limits)
         return PictureFailure{
             PictureFault::TooManyPixels,
             QStringLiteral("%1 × %2 точек").arg(stored.width()).arg(stored.height())};
-    if (file.kind == PictureKind::Jpeg && jpegCutShort(file.bytes))
-        return undecodable();
     const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
     const QSize upright = turned ? stored.transposed() : stored;
     const QSize target = fitted(upright, box);
@@ -67,12 +88,19 @@ Decoded decodeRaster(const PictureFile& file, QSize box, const Limits& limits)
     QImage image = reader.read();
     if (image.isNull())
         return undecodable(reader.errorString());
-    // In 32 bits before it is scaled: Qt scales a one-bit picture smoothly to black.
-    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                          : QImage::Format_RGB32);
-    if (image.size() != target)
-        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return image;
+    return finished(key ? withKeyTransparent(image, *key) : image, target);
+}
+
+Decoded decodeBoxed(const PictureFile& file, QSize box, const Limits& limits)
+{
+    Decoded decoded = decodeHeif(file.bytes, limits);
+    if (auto* image = std::get_if<QImage>(&decoded)) {
+        const QSize target = fitted(image->size(), box);
+        if (target.isEmpty())
+            return undecodable();
+        return finished(*image, target);
+    }
+    return decoded;
 }
 
 struct GObjectRelease {
@@ -108,8 +136,12 @@ QSize svgSize(RsvgHandle* handle)
     return QSize(1000, 1000);
 }
 
-Decoded decodeSvg(const PictureFile& file, QSize box, const Limits& limits)
+Decoded decodeSvg(const PictureFile& written, QSize box, const Limits& limits)
 {
+    const std::variant<QByteArray, PictureFailure> expanded = expandEntities(written.bytes);
+    if (const auto* failure = std::get_if<PictureFailure>(&expanded))
+        return *failure;
+    const PictureFile file{std::get<QByteArray>(expanded), written.kind};
     if (std::optional<PictureFailure> refused = screenSvg(file.bytes))
         return *refused;
     if (std::optional<PictureFailure> refused = measureEmbedded(file.bytes, limits))
@@ -152,9 +184,18 @@ Decoded decode(const QByteArray& bytes, PictureKind kind, QSize box, const Limit
         return PictureFailure{PictureFault::TooLarge, QString::number(bytes.size())};
     if (kindOfContent(bytes) != kind)
         return PictureFailure{PictureFault::WrongKind, {}};
-    const PictureFile file{bytes, kind};
-    return kind == PictureKind::Svg ? decodeSvg(file, box, limits)
-                                    : decodeRaster(file, box, limits);
+    switch (kind) {
+    case PictureKind::Svg: return decodeSvg({bytes, kind}, box, limits);
+    case PictureKind::Svgz: {
+        const std::optional<QByteArray> text = inflateGzip(bytes, limits.bytes);
+        if (!text)
+            return undecodable();
+        return decode(*text, PictureKind::Svg, box, limits);
+    }
+    case PictureKind::Heif:
+    case PictureKind::Avif: return decodeBoxed({bytes, kind}, box, limits);
+    default: return decodeRaster({bytes, kind}, box, limits);
+    }
 }
 
 } // namespace pictures

@@ -1,6 +1,7 @@
 #include "questions/picture_file.h"
 
 #include "questions/picture_lookup.h"
+#include "questions/svg_links.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,80 @@ QStringList partsOf(const QString& name)
     QString slashed = name;
     slashed.replace(u'\\', u'/');
     return slashed.split(u'/', Qt::SkipEmptyParts);
+}
+
+// Each kind with the name of its decoder (Qt's image format, and the kind's name between the
+// board and its picture child), the name the host knows it by, and the endings of its files.
+struct KindSpelling {
+    PictureKind kind;
+    const char* format;
+    const char* shown;
+    const char* endings;
+};
+
+constexpr KindSpelling kKinds[] = {
+    {PictureKind::Png, "png", "PNG", ".png .apng"},
+    // .jfif and .jpe are what Windows' browsers save JPEG photos as.
+    {PictureKind::Jpeg, "jpeg", "JPEG", ".jpg .jpeg .jpe .jfif .pjpeg .pjp"},
+    {PictureKind::Svg, "svg", "SVG", ".svg"},
+    {PictureKind::Svgz, "svgz", "SVGZ", ".svgz .svg.gz"},
+    {PictureKind::Webp, "webp", "WebP", ".webp"},
+    {PictureKind::Gif, "gif", "GIF", ".gif"},
+    {PictureKind::Bmp, "bmp", "BMP", ".bmp .dib"},
+    {PictureKind::Tiff, "tiff", "TIFF", ".tif .tiff"},
+    {PictureKind::Heif, "heif", "HEIC", ".heic .heif .hif"},
+    {PictureKind::Avif, "avif", "AVIF", ".avif"},
+};
+
+const KindSpelling& spellingOf(PictureKind kind)
+{
+    for (const KindSpelling& each : kKinds)
+        if (each.kind == kind)
+            return each;
+    return kKinds[0];
+}
+
+// How much of a file its kind is told from.
+constexpr qsizetype kHeadBytes = 4096;
+
+quint32 bigEndian32(const QByteArray& bytes, qsizetype at)
+{
+    return quint32(quint8(bytes[at])) << 24 | quint32(quint8(bytes[at + 1])) << 16 |
+           quint32(quint8(bytes[at + 2])) << 8 | quint32(quint8(bytes[at + 3]));
+}
+
+// A Windows bitmap: "BM", then the size of its info header, one of those Windows wrote.
+bool isBitmap(const QByteArray& bytes)
+{
+    if (bytes.size() < 18 || !bytes.startsWith("BM"))
+        return false;
+    const quint32 header = quint32(quint8(bytes[14])) | quint32(quint8(bytes[15])) << 8 |
+                           quint32(quint8(bytes[16])) << 16 | quint32(quint8(bytes[17])) << 24;
+    return header == 12 || header == 40 || header == 52 || header == 56 || header == 64 ||
+           header == 108 || header == 124;
+}
+
+// HEIF and AVIF are boxes of the ISO media file format, their first one "ftyp" with the brands
+// of the file: an AV1 brand makes it AVIF, a HEVC or image brand HEIF.
+std::optional<PictureKind> kindOfBoxed(const QByteArray& bytes)
+{
+    if (bytes.size() < 16 || bytes.mid(4, 4) != "ftyp")
+        return std::nullopt;
+    const qsizetype end = std::min<qsizetype>(bigEndian32(bytes, 0), bytes.size());
+    QList<QByteArray> brands{bytes.mid(8, 4)};
+    for (qsizetype at = 16; at + 4 <= end; at += 4)
+        brands << bytes.mid(at, 4);
+    const auto any = [&](std::initializer_list<const char*> wanted) {
+        for (const char* brand : wanted)
+            if (brands.contains(brand))
+                return true;
+        return false;
+    };
+    if (any({"avif", "avis"}))
+        return PictureKind::Avif;
+    if (any({"heic", "heix", "heim", "heis", "hevc", "hevx", "mif1", "msf1"}))
+        return PictureKind::Heif;
+    return std::nullopt;
 }
 
 PictureFailure outside(const QString& why) { return {PictureFault::Outside, why}; }
@@ -66,7 +141,8 @@ std::variant<OpenedPicture, PictureFailure> openRegular(const QString& path)
     // Reading from here on waits for the disk as a regular file does.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return OpenedPicture{fd, PictureKind::Png, path, qint64(st.st_size), modified};
+    return OpenedPicture{fd,   PictureKind::Png,   PictureKind::Png,
+                         path, qint64(st.st_size), modified};
 }
 
 } // namespace
@@ -74,14 +150,35 @@ std::variant<OpenedPicture, PictureFailure> openRegular(const QString& path)
 std::optional<PictureKind> kindOfName(const QString& name)
 {
     const QString lower = name.toLower();
-    if (lower.endsWith(QLatin1String(".png")))
-        return PictureKind::Png;
-    if (lower.endsWith(QLatin1String(".jpg")) || lower.endsWith(QLatin1String(".jpeg")))
-        return PictureKind::Jpeg;
-    if (lower.endsWith(QLatin1String(".svg")))
-        return PictureKind::Svg;
-    if (lower.endsWith(QLatin1String(".webp")))
-        return PictureKind::Webp;
+    for (const KindSpelling& each : kKinds)
+        for (const QString& ending : QString::fromLatin1(each.endings).split(u' '))
+            if (lower.endsWith(ending))
+                return each.kind;
+    return std::nullopt;
+}
+
+QString kindName(PictureKind kind) { return QString::fromLatin1(spellingOf(kind).shown); }
+
+QByteArray formatOf(PictureKind kind) { return spellingOf(kind).format; }
+
+QStringList pictureEndings()
+{
+    QStringList endings;
+    for (const KindSpelling& each : kKinds)
+        endings += QString::fromLatin1(each.endings).split(u' ');
+    return endings;
+}
+
+QString endingOf(PictureKind kind)
+{
+    return QString::fromLatin1(spellingOf(kind).endings).section(u' ', 0, 0);
+}
+
+std::optional<PictureKind> kindOfFormat(const QString& format)
+{
+    for (const KindSpelling& each : kKinds)
+        if (format == QLatin1String(each.format))
+            return each.kind;
     return std::nullopt;
 }
 
@@ -130,6 +227,16 @@ std::optional<PictureKind> kindOfContent(const QByteArray& bytes)
         return PictureKind::Jpeg;
     if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
         return PictureKind::Webp;
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return PictureKind::Gif;
+    if (bytes.startsWith("II*\0") || bytes.startsWith(QByteArray("MM\0*", 4)))
+        return PictureKind::Tiff;
+    if (isBitmap(bytes))
+        return PictureKind::Bmp;
+    if (std::optional<PictureKind> boxed = kindOfBoxed(bytes))
+        return boxed;
+    if (bytes.startsWith("\x1f\x8b\x08"))
+        return PictureKind::Svgz;
     // An SVG is XML text: after a byte-order mark and blanks, a declaration, a comment, a
     // doctype or the svg element itself, and an svg element early on; in UTF-8, or in UTF-16
     // or UTF-32 as its byte-order mark or its first characters say.
@@ -137,6 +244,19 @@ std::optional<PictureKind> kindOfContent(const QByteArray& bytes)
     if (head.startsWith(u'<') && head.contains(QLatin1String("<svg")))
         return PictureKind::Svg;
     return std::nullopt;
+}
+
+std::optional<PictureKind> kindOfFile(int fd)
+{
+    QByteArray head(kHeadBytes, Qt::Uninitialized);
+    ssize_t n = -1;
+    do
+        n = ::pread(fd, head.data(), std::size_t(head.size()), 0);
+    while (n < 0 && errno == EINTR);
+    if (n <= 0)
+        return std::nullopt;
+    head.truncate(n);
+    return kindOfContent(head);
 }
 
 std::variant<ResolvedPicture, PictureFailure> resolvePicture(const QString& folder,
@@ -184,17 +304,39 @@ std::variant<OpenedPicture, PictureFailure> openPicture(const QString& folder, c
     std::variant<ResolvedPicture, PictureFailure> path = resolvePicture(folder, name);
     if (auto* failure = std::get_if<PictureFailure>(&path))
         return *failure;
-    std::variant<OpenedPicture, PictureFailure> opened =
-        openRegular(std::get<ResolvedPicture>(path).path);
-    if (auto* picture = std::get_if<OpenedPicture>(&opened))
-        picture->kind = *said;
+    std::variant<OpenedPicture, PictureFailure> opened = openRegular(std::get<ResolvedPicture>(path).path);
+    // A picture is shown as the kind it is: a WebP saved as .jpg is still a picture.
+    if (auto* picture = std::get_if<OpenedPicture>(&opened)) {
+        picture->named = *said;
+        picture->kind = kindOfFile(picture->fd).value_or(*said);
+        inlineLinkedPictures(*picture, folder);
+    }
     return opened;
+}
+
+std::optional<PictureKind> misnamedKind(const QString& folder, const QString& name)
+{
+    std::variant<OpenedPicture, PictureFailure> opened = openPicture(folder, name);
+    const auto* picture = std::get_if<OpenedPicture>(&opened);
+    if (!picture)
+        return std::nullopt;
+    ::close(picture->fd);
+    if (picture->kind == picture->named)
+        return std::nullopt;
+    return picture->kind;
 }
 
 namespace {
 
 // The kinds of picture the board shows, as a host names them.
-constexpr const char* kShownKinds = "PNG, JPEG, SVG, WebP";
+QString shownKinds()
+{
+    QStringList names;
+    for (const KindSpelling& each : kKinds)
+        if (!names.contains(QString::fromLatin1(each.shown)))
+            names << QString::fromLatin1(each.shown);
+    return names.join(QStringLiteral(", "));
+}
 
 // What is wrong, with %1 for the name and %2 for the detail, and what the host can do about
 // it, in the words of the programs a host has at hand. A detail is put in brackets after what
@@ -287,7 +429,7 @@ QString pictureFailureText(const PictureFailure& failure, const QString& name)
                                ? failure.detail
                                : QStringLiteral(" (%1)").arg(failure.detail);
     const QString fills[] = {name, detail, QString::number(kMaxPictureBytes >> 20),
-                             QLatin1String(kShownKinds)};
+                             shownKinds()};
     return filled(QString::fromUtf8(wording->what), fills);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <variant>
@@ -10,7 +11,8 @@
 // the question file's folder (or a folder below it) is ever opened, whatever the name says,
 // and only a file no larger than a picture may be. What comes out is the open file and the
 // kind of picture its name says; reading and decoding it is the picture child's.
-enum class PictureKind { Png, Jpeg, Svg, Webp };
+// Svgz is an SVG compressed with gzip; Heif is a HEIC/HEIF photo and Avif its AV1 kin.
+enum class PictureKind { Png, Jpeg, Svg, Webp, Gif, Bmp, Tiff, Heif, Avif, Svgz };
 
 enum class PictureFault {
     Outside,       // the name leaves the folder: "..", an absolute path, a link out of it
@@ -49,6 +51,17 @@ inline constexpr qint64 kMaxPixels = qint64(64) * 1000 * 1000;
 std::optional<PictureKind> kindOfName(const QString& name);
 // The kind the bytes are, by their signature, or none.
 std::optional<PictureKind> kindOfContent(const QByteArray& bytes);
+// The kind the first bytes of an open file are, read without moving its offset, or none.
+std::optional<PictureKind> kindOfFile(int fd);
+// A format's name as the host knows it: "JPEG", "WebP", ...
+QString kindName(PictureKind kind);
+// The name of a kind's decoder: Qt's image format, and the kind's name to the picture child.
+QByteArray formatOf(PictureKind kind);
+// The usual ending of a kind's files: ".png", ".jpg", ...
+QString endingOf(PictureKind kind);
+// Every ending of the kinds the board shows.
+QStringList pictureEndings();
+std::optional<PictureKind> kindOfFormat(const QString& format);
 
 // The file `name` stands for below `folder`: its full path, links resolved, and the name as the
 // disk spells it where it differs from the name typed only in letter case or normalisation
@@ -64,10 +77,12 @@ std::variant<ResolvedPicture, PictureFailure> resolvePicture(const QString& fold
 // name in brackets is a reference, never text.
 bool namesAFile(const QString& folder, const QString& name);
 // A picture file opened for reading and not yet read: its descriptor (the caller's to close),
-// the kind its name says, its resolved path, and its size and time of change when opened.
+// the kind its bytes are (else the kind its name says), its resolved path, and its size and
+// time of change when opened; `named` is the kind its name says.
 struct OpenedPicture {
     int fd = -1;
     PictureKind kind = PictureKind::Png;
+    PictureKind named = PictureKind::Png;
     QString path;
     qint64 size = 0;
     qint64 modified = 0; // nanoseconds since the epoch
@@ -76,6 +91,9 @@ struct OpenedPicture {
 // Resolves and opens: a regular, non-empty file of at most kMaxPictureBytes, named for one of
 // the kinds.
 std::variant<OpenedPicture, PictureFailure> openPicture(const QString& folder, const QString& name);
+// The kind a picture file's bytes are when its name says another (a WebP saved as .jpg): it is
+// shown as what it is. None when the name says right, or the file cannot be opened.
+std::optional<PictureKind> misnamedKind(const QString& folder, const QString& name);
 
 // What the host reads, in Russian: the name and what is wrong with it; what to do about it; and
 // the two as one text.

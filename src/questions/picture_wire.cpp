@@ -11,13 +11,6 @@ constexpr int kLargestDetail = 4096;
 constexpr int kHeader = 4 + 4 * 4;
 constexpr int kLargestSide = 1 << 14;
 
-constexpr std::pair<PictureKind, const char*> kKindNames[] = {
-    {PictureKind::Png, "png"},
-    {PictureKind::Jpeg, "jpeg"},
-    {PictureKind::Svg, "svg"},
-    {PictureKind::Webp, "webp"},
-};
-
 void put(QByteArray& out, quint32 value) { out.append(reinterpret_cast<const char*>(&value), 4); }
 
 quint32 take(const QByteArray& in, qsizetype at)
@@ -35,13 +28,7 @@ bool boxFits(QSize box)
 
 } // namespace
 
-QByteArray nameOf(PictureKind kind)
-{
-    for (const auto& [each, spelled] : kKindNames)
-        if (each == kind)
-            return spelled;
-    return {};
-}
+QByteArray nameOf(PictureKind kind) { return formatOf(kind); }
 
 QStringList arguments(PictureKind kind, QSize box)
 {
@@ -58,9 +45,8 @@ std::optional<std::pair<PictureKind, QSize>> request(const QStringList& argument
     const QSize box(arguments[1].toInt(&wide), arguments[2].toInt(&high));
     if (!wide || !high || !boxFits(box))
         return std::nullopt;
-    for (const auto& [kind, spelled] : kKindNames)
-        if (arguments[0] == QLatin1String(spelled))
-            return std::make_pair(kind, box);
+    if (const std::optional<PictureKind> kind = kindOfFormat(arguments[0]))
+        return std::make_pair(*kind, box);
     return std::nullopt;
 }
 
