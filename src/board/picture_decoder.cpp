@@ -1,6 +1,7 @@
 #include "board/picture_decoder.h"
 
 #include "board/picture_job.h"
+#include "questions/picture_opening.h"
 
 #include <QEventLoop>
 

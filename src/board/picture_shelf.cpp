@@ -1,6 +1,7 @@
 #include "board/picture_shelf.h"
 
 #include "board/picture_job.h"
+#include "questions/picture_opening.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "pictures/picture_decode.h"
+#include "pictures/decoded.h"
+#include "pictures/picture_limits.h"
+
+#include <QByteArray>
 
 // The primary image of a HEIF file (an iPhone's HEIC photo) or of an AVIF one, decoded with
 // libheif, turned upright as the file says, at its full size: the caller scales it.

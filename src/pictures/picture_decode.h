@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pictures/decoded.h"
 #include "pictures/picture_limits.h"
 #include "questions/picture_file.h"
 
@@ -16,8 +17,6 @@
 // is screened and then drawn at that size with librsvg. The result is premultiplied ARGB32
 // where the picture has an alpha channel, RGB32 where it has none.
 namespace pictures {
-
-using Decoded = std::variant<QImage, PictureFailure>;
 
 // `kind` is what the name says; bytes of another kind are a WrongKind failure.
 Decoded decode(const QByteArray& bytes, PictureKind kind, QSize box, const Limits& limits = {});

@@ -1,7 +1,6 @@
 #include "questions/picture_file.h"
 
 #include "questions/picture_lookup.h"
-#include "questions/svg_links.h"
 
 #include <QDir>
 #include <QFile>
@@ -296,7 +295,8 @@ bool namesAFile(const QString& folder, const QString& name)
     return !failure || failure->fault == PictureFault::Ambiguous;
 }
 
-std::variant<OpenedPicture, PictureFailure> openPicture(const QString& folder, const QString& name)
+std::variant<OpenedPicture, PictureFailure> openPictureFile(const QString& folder,
+                                                            const QString& name)
 {
     const std::optional<PictureKind> said = kindOfName(name);
     if (!said)
@@ -304,19 +304,19 @@ std::variant<OpenedPicture, PictureFailure> openPicture(const QString& folder, c
     std::variant<ResolvedPicture, PictureFailure> path = resolvePicture(folder, name);
     if (auto* failure = std::get_if<PictureFailure>(&path))
         return *failure;
-    std::variant<OpenedPicture, PictureFailure> opened = openRegular(std::get<ResolvedPicture>(path).path);
+    std::variant<OpenedPicture, PictureFailure> opened =
+        openRegular(std::get<ResolvedPicture>(path).path);
     // A picture is shown as the kind it is: a WebP saved as .jpg is still a picture.
     if (auto* picture = std::get_if<OpenedPicture>(&opened)) {
         picture->named = *said;
         picture->kind = kindOfFile(picture->fd).value_or(*said);
-        inlineLinkedPictures(*picture, folder);
     }
     return opened;
 }
 
 std::optional<PictureKind> misnamedKind(const QString& folder, const QString& name)
 {
-    std::variant<OpenedPicture, PictureFailure> opened = openPicture(folder, name);
+    std::variant<OpenedPicture, PictureFailure> opened = openPictureFile(folder, name);
     const auto* picture = std::get_if<OpenedPicture>(&opened);
     if (!picture)
         return std::nullopt;
@@ -428,8 +428,7 @@ QString pictureFailureText(const PictureFailure& failure, const QString& name)
     const QString detail = wording->bareDetail || failure.detail.isEmpty()
                                ? failure.detail
                                : QStringLiteral(" (%1)").arg(failure.detail);
-    const QString fills[] = {name, detail, QString::number(kMaxPictureBytes >> 20),
-                             shownKinds()};
+    const QString fills[] = {name, detail, QString::number(kMaxPictureBytes >> 20), shownKinds()};
     return filled(QString::fromUtf8(wording->what), fills);
 }
 

@@ -88,9 +88,10 @@ struct OpenedPicture {
     qint64 modified = 0; // nanoseconds since the epoch
 };
 
-// Resolves and opens: a regular, non-empty file of at most kMaxPictureBytes, named for one of
-// the kinds.
-std::variant<OpenedPicture, PictureFailure> openPicture(const QString& folder, const QString& name);
+// Resolves and opens the file alone: a regular, non-empty file of at most kMaxPictureBytes,
+// named for one of the kinds (picture_opening.h opens a picture with what it links).
+std::variant<OpenedPicture, PictureFailure> openPictureFile(const QString& folder,
+                                                            const QString& name);
 // The kind a picture file's bytes are when its name says another (a WebP saved as .jpg): it is
 // shown as what it is. None when the name says right, or the file cannot be opened.
 std::optional<PictureKind> misnamedKind(const QString& folder, const QString& name);

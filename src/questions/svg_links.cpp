@@ -55,7 +55,7 @@ QByteArray dataAddressOf(const QString& folder, const QString& name)
     const std::optional<PictureKind> said = kindOfName(name);
     if (said != PictureKind::Png && said != PictureKind::Jpeg)
         return {};
-    std::variant<OpenedPicture, PictureFailure> opened = openPicture(folder, name);
+    std::variant<OpenedPicture, PictureFailure> opened = openPictureFile(folder, name);
     const auto* picture = std::get_if<OpenedPicture>(&opened);
     if (!picture)
         return {};
