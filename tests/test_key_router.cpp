@@ -1,7 +1,7 @@
 // Keys sent to the board's window as the keyboard sends them: whole games played by keys
 // alone, each key the click it stands for and nothing else (never also the focused button's),
-// Tab and Space as before, the pause for digits after a judgment, held keys, undo, and the
-// help card over the board.
+// Tab and Space as before, the pause for digits after a judgment, held keys as each platform
+// repeats them, undo, and the help card over the board.
 #include "game_driver.h"
 #include "key_strokes.h"
 
@@ -29,7 +29,9 @@ class KeyRouterTest : public QObject {
     void tabAndSpaceStillWorkTheFocusedButton();
     void digitsRestForAMomentAfterAJudgmentByKey_data();
     void digitsRestForAMomentAfterAJudgmentByKey();
+    void aHeldKeyCountsOnce_data();
     void aHeldKeyCountsOnce();
+    void aKeyLetGoElsewhereCountsAgain();
     void pageUpAndLeftUndoOnlyWhenUndoIsSet();
     void theHelpCardLiesOverTheBoardUntilClosed();
     void escapeWithTheCardOpenClosesOnlyTheCard();
@@ -204,23 +206,72 @@ void KeyRouterTest::digitsRestForAMomentAfterAJudgmentByKey()
     QVERIFY(keys_->helpCard().isOpen());
 }
 
+// How a platform sends a held key's repeats.
+enum class Repeats {
+    MarkedPresses,   // presses that Qt marks as auto-repeated
+    MarkedPairs,     // a release and a press, both marked: X11 without XKB's help, Wayland
+    UnmarkedPresses, // presses alone, none marked: X11 with detectable auto-repeat
+};
+Q_DECLARE_METATYPE(Repeats)
+
+void KeyRouterTest::aHeldKeyCountsOnce_data()
+{
+    QTest::addColumn<Repeats>("repeats");
+    QTest::addColumn<int>("apart"); // milliseconds between the repeats, as the board reads them
+    QTest::newRow("marked presses") << Repeats::MarkedPresses << 40;
+    QTest::newRow("marked pairs") << Repeats::MarkedPairs << 40;
+    QTest::newRow("presses alone") << Repeats::UnmarkedPresses << 40;
+    // The board was too busy to read them: each comes long after the digits' rest.
+    QTest::newRow("marked pairs, read late") << Repeats::MarkedPairs << 1000;
+    QTest::newRow("presses alone, read late") << Repeats::UnmarkedPresses << 1000;
+}
+
+// A held 1 credits team 1 once; its repeats open no question, however late they come.
 void KeyRouterTest::aHeldKeyCountsOnce()
 {
-    press("3", 10);
-    QCOMPARE(handled_, named({control::number3}));
+    QFETCH(Repeats, repeats);
+    QFETCH(int, apart);
+
+    press("3");
     game_->countDown();
     press("Return");
-    // A held 1 credits team 1 once; its repeats, long after the digits' rest, open nothing.
     handled_.clear();
     const KeyStroke one = keyNamed("1");
     sendKeyEvent(window(), QEvent::KeyPress, one, false);
-    for (int n = 0; n < 5; ++n) {
-        now_ += 1000;
-        sendKeyEvent(window(), QEvent::KeyPress, one, true);
+    for (int n = 0; n < 30; ++n) {
+        now_ += apart;
+        if (repeats == Repeats::MarkedPairs)
+            sendKeyEvent(window(), QEvent::KeyRelease, one, true);
+        sendKeyEvent(window(), QEvent::KeyPress, one, repeats != Repeats::UnmarkedPresses);
     }
     sendKeyEvent(window(), QEvent::KeyRelease, one, false);
     QCOMPARE(handled_, named({control::judgeTeam1}));
     QVERIFY(game_->shown(control::number1));
+    // Let go, the key counts again: it opens question 1.
+    now_ += 1000;
+    press("1");
+    QCOMPARE(handled_, named({control::judgeTeam1, control::number1}));
+}
+
+// A key let go while another program has the keyboard sends its release there; once the
+// board has the keyboard back, the key's next press counts.
+void KeyRouterTest::aKeyLetGoElsewhereCountsAgain()
+{
+    press("4");
+    game_->countDown();
+    press("Return");
+    const KeyStroke two = keyNamed("2");
+    sendKeyEvent(window(), QEvent::KeyPress, two, false);
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QTRY_VERIFY(!window()->isActiveWindow());
+    window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+    now_ += 1000;
+    sendKeyEvent(window(), QEvent::KeyPress, two, false);
+    QCOMPARE(handled_, (named({control::number4, control::showAnswer, control::judgeTeam2,
+                               control::number2})));
 }
 
 void KeyRouterTest::pageUpAndLeftUndoOnlyWhenUndoIsSet()

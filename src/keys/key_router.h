@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/help_card.h"
+#include "keys/held_keys.h"
 #include "keys/key_map.h"
 
 #include <QElapsedTimer>
@@ -19,7 +20,9 @@ class QWidget;
 // board has no use for (Tab, Space, F11, Ctrl+Z, ...) pass on untouched; the board's own
 // keys never reach the focused button, so Enter is never also that button's click.
 //
-// - A held key counts once: its auto-repeats do nothing.
+// - A held key counts once: its repeats do nothing, however late they come (HeldKeys). On
+//   X11 the server is asked to send repeats as presses alone, never as a release and a
+//   press that a busy board could read as a new press.
 // - After a judgment by key, digits are ignored for kDigitLockMs, so that the digit pressed
 //   twice does not also open a question.
 // - F1 and ? open the help card on the board; F1, ?, Escape or a click close it. While it is
@@ -49,11 +52,14 @@ class KeyRouter : public QObject {
     bool serves(QObject* receiver) const;
     keys::BoardState state() const;
     void run(const keys::Command& command);
+    // Follows a key going up, or a window losing the keyboard.
+    void follow(QEvent* event);
 
     BoardControls& controls_;
     QPointer<HelpCard> card_; // lives on the board's canvas
     std::vector<QPointer<QWidget>> windows_;
     std::function<void()> undo_;
+    HeldKeys held_;
     QElapsedTimer started_;
     Clock clock_;
     qint64 digitsLockedUntil_ = 0;
