@@ -29,6 +29,8 @@ class KeyRouterTest : public QObject {
     void tabAndSpaceStillWorkTheFocusedButton();
     void digitsRestForAMomentAfterAJudgmentByKey_data();
     void digitsRestForAMomentAfterAJudgmentByKey();
+    void digitsRestByTheKeyboardsClock_data();
+    void digitsRestByTheKeyboardsClock();
     void aHeldKeyCountsOnce_data();
     void aHeldKeyCountsOnce();
     void aKeyLetGoElsewhereCountsAgain();
@@ -204,6 +206,38 @@ void KeyRouterTest::digitsRestForAMomentAfterAJudgmentByKey()
     // Other keys do not rest: Page Up and F1 still answer.
     press("F1");
     QVERIFY(keys_->helpCard().isOpen());
+}
+
+void KeyRouterTest::digitsRestByTheKeyboardsClock_data()
+{
+    QTest::addColumn<int>("pressedApart"); // milliseconds, by the keys' time stamps
+    QTest::addColumn<int>("readApart");    // milliseconds, by the board's clock
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("pressed at once, read late") << 40 << 2000 << false;
+    QTest::newRow("pressed 699 ms later, read late") << 699 << 5000 << false;
+    QTest::newRow("pressed 700 ms later, read at once") << 700 << 0 << true;
+}
+
+// Keys with the platform's time stamps: the digits rest by the time between the presses,
+// however late a busy board reads them.
+void KeyRouterTest::digitsRestByTheKeyboardsClock()
+{
+    QFETCH(int, pressedApart);
+    QFETCH(int, readApart);
+    QFETCH(bool, opens);
+
+    press("1");
+    game_->countDown();
+    press("Return");
+    const KeyStroke two = keyNamed("2");
+    const quint64 judged = 86'400'000; // a day after the X server started
+    sendKeyEvent(window(), QEvent::KeyPress, two, false, judged);
+    sendKeyEvent(window(), QEvent::KeyRelease, two, false, judged + 20);
+    QCOMPARE(game_->text(control::team2Score), QStringLiteral("1"));
+    now_ += readApart;
+    sendKeyEvent(window(), QEvent::KeyPress, two, false, judged + pressedApart);
+    QCOMPARE(game_->text(control::questionStrip),
+             opens ? QStringLiteral("Q2") : QStringLiteral("Q1"));
 }
 
 // How a platform sends a held key's repeats.

@@ -54,13 +54,19 @@ bool KeyRouter::serves(QObject* receiver) const
                        [window](const QPointer<QWidget>& served) { return served == window; });
 }
 
-keys::BoardState KeyRouter::state() const
+qint64 KeyRouter::pressedAt(const QKeyEvent& key) const
+{
+    return key.timestamp() ? qint64(key.timestamp()) : clock_();
+}
+
+keys::BoardState KeyRouter::state(qint64 now) const
 {
     keys::BoardState state;
     state.usable = [this](control::Name name) { return controls_.usable(name); };
     state.caption = [this](control::Name name) { return controls_.caption(name); };
     state.helpOpen = card_ && card_->isOpen();
-    state.digitsLocked = clock_() < digitsLockedUntil_;
+    // A time before the judgment is another clock's: no rest then.
+    state.digitsLocked = judgedAt_ && now >= *judgedAt_ && now - *judgedAt_ < kDigitLockMs;
     return state;
 }
 
@@ -89,23 +95,24 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
     // Every press is followed, the board's or not; a key the board passes on is seen again
     // by each widget it is offered to, which changes nothing.
     const bool newPress = press && held_.isNewPress(*key);
-    const keys::Command command = keys::commandFor(keys::keyPressOf(*key), state());
+    const qint64 now = pressedAt(*key);
+    const keys::Command command = keys::commandFor(keys::keyPressOf(*key), state(now));
     if (command.action == Action::Pass)
         return false;
     // The board's key: no shortcut of the window takes it (Escape with the card open), and
     // no widget sees it.
     key->accept();
     if (newPress)
-        run(command);
+        run(command, now);
     return true;
 }
 
-void KeyRouter::run(const keys::Command& command)
+void KeyRouter::run(const keys::Command& command, qint64 now)
 {
     switch (command.action) {
     case Action::Click:
         if (controls_.click(*command.control) && keys::isJudgment(command.control))
-            digitsLockedUntil_ = clock_() + kDigitLockMs;
+            judgedAt_ = now;
         break;
     case Action::Undo:
         if (undo_)

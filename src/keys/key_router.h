@@ -9,9 +9,11 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class BoardControls;
+class QKeyEvent;
 class QWidget;
 
 // Turns the host's keys into the clicks they stand for, in every window it serves: the
@@ -24,14 +26,16 @@ class QWidget;
 //   X11 the server is asked to send repeats as presses alone, never as a release and a
 //   press that a busy board could read as a new press.
 // - After a judgment by key, digits are ignored for kDigitLockMs, so that the digit pressed
-//   twice does not also open a question.
+//   twice does not also open a question. The time is the keyboard's, from the time stamps
+//   the platform gives the keys, so that a board too busy to read its keys at once counts
+//   the pause the host made, not the one it read.
 // - F1 and ? open the help card on the board; F1, ?, Escape or a click close it. While it is
 //   open the other keys of the board do nothing, and Escape does not leave full screen.
 class KeyRouter : public QObject {
     Q_OBJECT
   public:
     static constexpr qint64 kDigitLockMs = 700;
-    // Milliseconds on a clock that never goes back.
+    // Milliseconds on a clock that never goes back, for keys with no time stamp.
     using Clock = std::function<qint64()>;
 
     explicit KeyRouter(BoardControls& controls, QObject* parent = nullptr);
@@ -50,8 +54,10 @@ class KeyRouter : public QObject {
 
   private:
     bool serves(QObject* receiver) const;
-    keys::BoardState state() const;
-    void run(const keys::Command& command);
+    keys::BoardState state(qint64 now) const;
+    // When the key was pressed, in milliseconds.
+    qint64 pressedAt(const QKeyEvent& key) const;
+    void run(const keys::Command& command, qint64 now);
     // Follows a key going up, or a window losing the keyboard.
     void follow(QEvent* event);
 
@@ -62,5 +68,5 @@ class KeyRouter : public QObject {
     HeldKeys held_;
     QElapsedTimer started_;
     Clock clock_;
-    qint64 digitsLockedUntil_ = 0;
+    std::optional<qint64> judgedAt_; // the last judgment by key
 };
