@@ -88,6 +88,18 @@ start_recorder() {
     done
     return 1
 }
+# wait_recorded FILE SECONDS: waits until the recorder of FILE has recorded SECONDS more of
+# the server's sound, however slowly the server goes (up to two minutes of the wall clock).
+wait_recorded() {
+    local file="$1" from want
+    from="$(cat "$file.length")"
+    want="$(awk -v f="$from" -v s="$2" 'BEGIN { printf "%d", f + s * 44100 }')"
+    for _ in $(seq 1200); do
+        [ "$(cat "$file.length")" -ge "$want" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
 stop_recorder() {
     kill -INT "$rec_pid"
     wait "$rec_pid" 2>/dev/null || true
