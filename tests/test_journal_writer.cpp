@@ -266,7 +266,7 @@ void JournalWriterTest::pruningKeepsTheNewestFinishedGamesByTheirJournals_data()
     QTest::addColumn<bool>("held");     // whether its board still holds it
     QTest::addColumn<bool>("kept");     // whether the game now is kept
     QTest::addColumn<int>("left");      // how many journals are left
-    const int kept = JournalFolder::kKept;
+    const int kept = 20;                // the finished games the folder keeps
     QTest::newRow("a clock that was ahead, the game now unfinished")
         << kept << 0 << false << false << true << kept + 1;
     QTest::newRow("more ahead, the game now unfinished and held")

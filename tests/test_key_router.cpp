@@ -386,11 +386,11 @@ void KeyRouterTest::theHelpCardScalesWithTheBoard()
     HelpCard& card = keys_->helpCard();
     auto* canvas = window()->findChild<BoardCanvas*>();
     press("F1");
-    QCOMPARE(card.font().pixelSize(), HelpCard::kRowPixels);
+    QCOMPARE(card.font().pixelSize(), 34);
     window()->resize(window()->width() + 934 / 2, window()->height() + 616 / 2);
     QTRY_COMPARE(canvas->scale(), 1.5);
     QCOMPARE(card.geometry(), canvas->mapRect(QRect(0, 0, 934, 616)));
-    QCOMPARE(card.font().pixelSize(), qRound(HelpCard::kRowPixels * 1.5));
+    QCOMPARE(card.font().pixelSize(), 51);
 }
 
 // The console is made when the host first asks for it, and its keys are installed then.

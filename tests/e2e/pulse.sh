@@ -100,6 +100,12 @@ wait_recorded() {
     done
     return 1
 }
+# played_out FILE: once the countdown has ended (ОТВЕТ shows), its gong of 1 s recorded whole
+# in FILE.
+played_out() {
+    e2e_wait_answer shown || fail "ОТВЕТ did not show after the countdown"
+    wait_recorded "$1" 2.5 || fail "the recorder stopped recording"
+}
 stop_recorder() {
     kill -INT "$rec_pid"
     wait "$rec_pid" 2>/dev/null || true
