@@ -17,7 +17,7 @@ quint64 keyOf(const QKeyEvent& event)
 
 bool HeldKeys::isNewPress(const QKeyEvent& press)
 {
-    const quint32 key = keyOf(press);
+    const quint64 key = keyOf(press);
     const bool wasDown = down_.contains(key);
     down_.insert(key);
     return !wasDown && !press.isAutoRepeat();
