@@ -185,18 +185,22 @@ e2e_click_number() {
     xdotool click 1
 }
 # The answer button ОТВЕТ is on the screen: the inside of its rectangle holds more colours
-# than the one of the panel beneath it.
+# than the one of the panel beneath it. With a board drawn elsewhere than at the client
+# area's place with no window manager: its top-left X Y and its scale ($1 to $3).
 e2e_answer_shown() {
-    local colours
-    colours="$(import -display "$DISPLAY" -window root \
-        -crop "150x25+$((e2e_ox + 781))+$((e2e_oy + 412))" -format %k info: 2>/dev/null)"
+    local crop colours
+    crop="$(awk -v x="${1:-$e2e_ox}" -v y="${2:-$e2e_oy}" -v s="${3:-1}" \
+        'BEGIN { printf "%dx%d+%d+%d", 150 * s, 25 * s, x + 781 * s, y + 412 * s }')"
+    colours="$(import -display "$DISPLAY" -window root -crop "$crop" -format %k info: 2>/dev/null)"
     [ "${colours:-0}" -gt 1 ]
 }
-# Waits up to $2 seconds (60 unless told) until ОТВЕТ is "shown" or "hidden" ($1).
+# Waits up to $2 seconds (60 unless told) until ОТВЕТ is "shown" or "hidden" ($1); $3 to $5
+# place the board as for e2e_answer_shown.
 e2e_wait_answer() {
     local want="$1" seconds="${2:-60}"
+    shift 2 || shift $#
     for _ in $(seq $((seconds * 10))); do
-        if e2e_answer_shown; then [ "$want" = shown ] && return 0; else [ "$want" = hidden ] && return 0; fi
+        if e2e_answer_shown "$@"; then [ "$want" = shown ] && return 0; else [ "$want" = hidden ] && return 0; fi
         sleep 0.1
     done
     return 1
