@@ -28,7 +28,7 @@ import time
 import pyatspi
 
 from atspi_board import QUESTION, label_at, snapshot, states
-from atspi_common import Mismatch, retry, wait_for_board, walk
+from atspi_common import TIMEOUT, Mismatch, retry, wait_for_board, walk
 
 # The labels the game is read from, by their rectangles on the board.
 ROUND = (784, 32, 145, 33)
@@ -101,7 +101,7 @@ def read(frame):
     return seen
 
 
-def expect(frame, what, seconds=10, **wanted):
+def expect(frame, what, seconds=TIMEOUT, **wanted):
     """Waits until the board shows everything in `wanted` (spaces in names as underscores)."""
 
     def check():
@@ -121,7 +121,7 @@ def play(frame, n, opens, forward, verdict, **judged):
     is what the board shows then. The digits' rest after the judgment is waited out."""
     opens()
     expect(frame, "question %d opens" % n, question="Вопрос %d" % n)
-    expect(frame, "ОТВЕТ after the countdown of question %d" % n, 20, shown_ОТВЕТ=True)
+    expect(frame, "ОТВЕТ after the countdown of question %d" % n, shown_ОТВЕТ=True)
     key(forward)
     expect(frame, "%s shows answer %d" % (forward, n), answer="Ответ %d" % n)
     verdict()
