@@ -2,8 +2,10 @@
 # Installs what the tests need, builds the board and passes every test: the unit tests, the
 # end-to-end tests in a real X server and sound server, the Debian package in the tree it is
 # made in, the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a
-# bounded fuzzing run of the loader, the journal reader and the picture child's decoding.
-# Each kind of build has a folder of its own (CMakePresets.json).
+# bounded fuzzing run of the loader, the journal reader, the picture child's decoding and the
+# phones' message reader.
+# Each kind of build has a folder of its own (CMakePresets.json); the benchmark programs are
+# built in the tests' folder, whose build they share.
 set -euo pipefail
 top="$(dirname "$(readlink -f "$0")")/.."
 cd "$top"
@@ -12,8 +14,8 @@ bash scripts/install-deps.sh --no-recommends packages-desktops.txt
 jobs="$(nproc)"
 parallel="$(( jobs < 4 ? jobs : 4 ))"
 
-echo "== build and test"
-cmake --preset default >/dev/null
+echo "== build and test; the benchmark programs build"
+cmake --preset default -DTRIVIADA_BENCHMARKS=ON >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$parallel"
 
@@ -21,10 +23,6 @@ echo "== the Debian package as scripts/package.sh makes it, checked with lintian
 cmake --preset package -DTRIVIADA_TESTS=ON >/dev/null
 cmake --build --preset package -j "$jobs"
 ctest --test-dir build/package -R '^package_deb$' --output-on-failure --no-tests=error
-
-echo "== the benchmark programs build"
-cmake --preset bench >/dev/null
-cmake --build --preset bench -j "$jobs"
 
 echo "== fuzzing the question loader, the journal reader, the picture decoding and the phones' message reader for a bounded time"
 bash fuzz/run.sh

@@ -364,19 +364,22 @@ void EditorWindowTest::theRoundColumnAndItsEdge()
     QVERIFY(edgeColour(5) != QColor(0x20, 0x40, 0xa0));
 }
 
+// A question file holds at most 100 questions.
+constexpr int kRows = 100;
+
 void EditorWindowTest::aHundredthRowIsTheLast()
 {
-    EditorWindow& window = open(numbered(editor::kMaxRows));
+    EditorWindow& window = open(numbered(kRows));
     window.selectRow(50);
     const int index = window.undoStack().index();
     action(window, Command::AddRow)->trigger();
-    QCOMPARE(window.model().rowCount(), editor::kMaxRows);
+    QCOMPARE(window.model().rowCount(), kRows);
     QCOMPARE(window.undoStack().index(), index);
     QVERIFY2(window.notice().contains("100"), qPrintable(window.notice()));
     // Under the limit a row is added after the selected one.
     action(window, Command::DeleteRow)->trigger();
     action(window, Command::AddRow)->trigger();
-    QCOMPARE(window.model().rowCount(), editor::kMaxRows);
+    QCOMPARE(window.model().rowCount(), kRows);
     QCOMPARE(window.model().rows()[51].question, QString());
 }
 
@@ -619,11 +622,11 @@ void EditorWindowTest::saveAsEditsTheFileChosen()
 // thread. 100 long rows are measured once, and an edit re-measures only its row.
 void EditorWindowTest::rowsAreMarkedAsTheCheckSays()
 {
-    Rows rows = numbered(editor::kMaxRows);
+    Rows rows = numbered(kRows);
     rows[0].question = QString(600, QChar(u'ж'));
     rows[1].answer = QStringLiteral("знак\u0007");
     rows[2].questionPicture = QStringLiteral("нет такой.png");
-    for (int n = 3; n < editor::kMaxRows; ++n)
+    for (int n = 3; n < kRows; ++n)
         rows[std::size_t(n)].question =
             QStringLiteral("Длинный вопрос номер %1, ").arg(n).repeated(6);
     rows[4].answerPicture = QStringLiteral("без окончания");

@@ -1,7 +1,7 @@
 // Keys sent to the board's window as the keyboard sends them: whole games played by keys
 // alone, each key the click it stands for and nothing else (never also the focused button's),
-// Tab and Space as before, the pause for digits after a judgment, held keys, undo, and the
-// help card over the board.
+// Tab and Space as before, the pause for digits after a judgment, held keys as each platform
+// repeats them, undo, and the help card over the board.
 #include "game_driver.h"
 #include "key_strokes.h"
 
@@ -29,7 +29,11 @@ class KeyRouterTest : public QObject {
     void tabAndSpaceStillWorkTheFocusedButton();
     void digitsRestForAMomentAfterAJudgmentByKey_data();
     void digitsRestForAMomentAfterAJudgmentByKey();
+    void digitsRestByTheKeyboardsClock_data();
+    void digitsRestByTheKeyboardsClock();
+    void aHeldKeyCountsOnce_data();
     void aHeldKeyCountsOnce();
+    void aKeyLetGoElsewhereCountsAgain();
     void pageUpAndLeftUndoOnlyWhenUndoIsSet();
     void theHelpCardLiesOverTheBoardUntilClosed();
     void escapeWithTheCardOpenClosesOnlyTheCard();
@@ -204,23 +208,104 @@ void KeyRouterTest::digitsRestForAMomentAfterAJudgmentByKey()
     QVERIFY(keys_->helpCard().isOpen());
 }
 
-void KeyRouterTest::aHeldKeyCountsOnce()
+void KeyRouterTest::digitsRestByTheKeyboardsClock_data()
 {
-    press("3", 10);
-    QCOMPARE(handled_, named({control::number3}));
+    QTest::addColumn<int>("pressedApart"); // milliseconds, by the keys' time stamps
+    QTest::addColumn<int>("readApart");    // milliseconds, by the board's clock
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("pressed at once, read late") << 40 << 2000 << false;
+    QTest::newRow("pressed 699 ms later, read late") << 699 << 5000 << false;
+    QTest::newRow("pressed 700 ms later, read at once") << 700 << 0 << true;
+}
+
+// Keys with the platform's time stamps: the digits rest by the time between the presses,
+// however late a busy board reads them.
+void KeyRouterTest::digitsRestByTheKeyboardsClock()
+{
+    QFETCH(int, pressedApart);
+    QFETCH(int, readApart);
+    QFETCH(bool, opens);
+
+    press("1");
     game_->countDown();
     press("Return");
-    // A held 1 credits team 1 once; its repeats, long after the digits' rest, open nothing.
+    const KeyStroke two = keyNamed("2");
+    const quint64 judged = 86'400'000; // a day after the X server started
+    sendKeyEvent(window(), QEvent::KeyPress, two, false, judged);
+    sendKeyEvent(window(), QEvent::KeyRelease, two, false, judged + 20);
+    QCOMPARE(game_->text(control::team2Score), QStringLiteral("1"));
+    now_ += readApart;
+    sendKeyEvent(window(), QEvent::KeyPress, two, false, judged + pressedApart);
+    QCOMPARE(game_->text(control::questionStrip),
+             opens ? QStringLiteral("Q2") : QStringLiteral("Q1"));
+}
+
+// How a platform sends a held key's repeats.
+enum class Repeats {
+    MarkedPresses,   // presses that Qt marks as auto-repeated
+    MarkedPairs,     // a release and a press, both marked: X11 without XKB's help, Wayland
+    UnmarkedPresses, // presses alone, none marked: X11 with detectable auto-repeat
+};
+Q_DECLARE_METATYPE(Repeats)
+
+void KeyRouterTest::aHeldKeyCountsOnce_data()
+{
+    QTest::addColumn<Repeats>("repeats");
+    QTest::addColumn<int>("apart"); // milliseconds between the repeats, as the board reads them
+    QTest::newRow("marked presses") << Repeats::MarkedPresses << 40;
+    QTest::newRow("marked pairs") << Repeats::MarkedPairs << 40;
+    QTest::newRow("presses alone") << Repeats::UnmarkedPresses << 40;
+    // The board was too busy to read them: each comes long after the digits' rest.
+    QTest::newRow("marked pairs, read late") << Repeats::MarkedPairs << 1000;
+    QTest::newRow("presses alone, read late") << Repeats::UnmarkedPresses << 1000;
+}
+
+// A held 1 credits team 1 once; its repeats open no question, however late they come.
+void KeyRouterTest::aHeldKeyCountsOnce()
+{
+    QFETCH(Repeats, repeats);
+    QFETCH(int, apart);
+
+    press("3");
+    game_->countDown();
+    press("Return");
     handled_.clear();
     const KeyStroke one = keyNamed("1");
     sendKeyEvent(window(), QEvent::KeyPress, one, false);
-    for (int n = 0; n < 5; ++n) {
-        now_ += 1000;
-        sendKeyEvent(window(), QEvent::KeyPress, one, true);
+    for (int n = 0; n < 30; ++n) {
+        now_ += apart;
+        if (repeats == Repeats::MarkedPairs)
+            sendKeyEvent(window(), QEvent::KeyRelease, one, true);
+        sendKeyEvent(window(), QEvent::KeyPress, one, repeats != Repeats::UnmarkedPresses);
     }
     sendKeyEvent(window(), QEvent::KeyRelease, one, false);
     QCOMPARE(handled_, named({control::judgeTeam1}));
     QVERIFY(game_->shown(control::number1));
+    // Let go, the key counts again: it opens question 1.
+    now_ += 1000;
+    press("1");
+    QCOMPARE(handled_, named({control::judgeTeam1, control::number1}));
+}
+
+// A key let go while another program has the keyboard sends its release there; once the
+// board has the keyboard back, the key's next press counts.
+void KeyRouterTest::aKeyLetGoElsewhereCountsAgain()
+{
+    press("4");
+    game_->countDown();
+    press("Return");
+    const KeyStroke two = keyNamed("2");
+    sendKeyEvent(window(), QEvent::KeyPress, two, false);
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QTRY_VERIFY(!window()->isActiveWindow());
+    window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+    now_ += 1000;
+    sendKeyEvent(window(), QEvent::KeyPress, two, false);
+    QCOMPARE(handled_, (named({control::number4, control::showAnswer, control::judgeTeam2,
+                               control::number2})));
 }
 
 void KeyRouterTest::pageUpAndLeftUndoOnlyWhenUndoIsSet()
@@ -301,11 +386,11 @@ void KeyRouterTest::theHelpCardScalesWithTheBoard()
     HelpCard& card = keys_->helpCard();
     auto* canvas = window()->findChild<BoardCanvas*>();
     press("F1");
-    QCOMPARE(card.font().pixelSize(), HelpCard::kRowPixels);
+    QCOMPARE(card.font().pixelSize(), 34);
     window()->resize(window()->width() + 934 / 2, window()->height() + 616 / 2);
     QTRY_COMPARE(canvas->scale(), 1.5);
     QCOMPARE(card.geometry(), canvas->mapRect(QRect(0, 0, 934, 616)));
-    QCOMPARE(card.font().pixelSize(), qRound(HelpCard::kRowPixels * 1.5));
+    QCOMPARE(card.font().pixelSize(), 51);
 }
 
 // The console is made when the host first asks for it, and its keys are installed then.

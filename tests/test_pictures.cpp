@@ -609,8 +609,8 @@ void PicturesTest::theConsoleShowsBothPicturesSmallerAndWhyNot()
         if (questionPicture) {
             const QSize small =
                 console.findChild<QLabel*>(QStringLiteral("questionPicture"))->pixmap().size();
-            QVERIFY(small.width() <= ConsolePictures::kMostSize.width());
-            QVERIFY(small.height() <= ConsolePictures::kMostSize.height());
+            QVERIFY2(small.width() <= 360 && small.height() <= 200,
+                     qPrintable(QStringLiteral("%1x%2").arg(small.width()).arg(small.height())));
         }
     }
     // With the judgment the question is closed and the pictures are gone from the console too.

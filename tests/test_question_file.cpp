@@ -158,7 +158,7 @@ void QuestionFileTest::readsLinesAndDecodes()
     QCOMPARE(int(bank.kol), int(lines.size() / 2));
     QCOMPARE(bankLines(bank), lines);
     QVERIFY(bank.Vopros[0].isEmpty() && bank.Otvet[0].isEmpty());
-    for (int n = bank.kol + 1; n < kSlots; ++n)
+    for (int n = bank.kol + 1; n <= 100; ++n) // the slots 1 to 100
         QVERIFY(bank.Vopros[n].isEmpty() && bank.Otvet[n].isEmpty());
 }
 

@@ -486,15 +486,16 @@ void SoundTest::readWavRefusesWhatItCannotPlay()
 
 void SoundTest::readWavKeepsTheBeginningOfAHugeFile()
 {
+    const qsizetype kept = 16 * 1024 * 1024; // the most of a sound's data that is read
     // Data a little longer than kept, in an odd number of stereo 16-bit frames' bytes.
-    const qsizetype size = wav_file::kMaxBytes + 4 * 1000 + 2;
+    const qsizetype size = kept + 4 * 1000 + 2;
     const QByteArray data(size, '\x11');
     const QString path = cwd_ + "/huge.wav";
     QVERIFY(write(path, wavBytes(44100, 2, 16, data)));
     const std::optional<SoundClip> clip = wav_file::read(path);
     QVERIFY(clip.has_value());
-    QCOMPARE(clip->samples.size(), wav_file::kMaxBytes);
-    QCOMPARE(clip->samples, data.left(wav_file::kMaxBytes));
+    QCOMPARE(clip->samples.size(), kept);
+    QCOMPARE(clip->samples, data.left(kept));
 }
 
 void SoundTest::toneIsAShortSoftBeep()

@@ -15,20 +15,34 @@ export XDG_RUNTIME_DIR="$e2e_tmp/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset DISPLAY WAYLAND_DISPLAY
 
-# The board's verdict on the "tur" of folder $1: "refuses" when it ends at once with status
-# 1, "opens" when it is still running after two seconds (it is then ended).
+# The board's verdict on the "tur" of folder $1: "refuses" when it ends with status 1, which
+# it does before it starts Qt's platform; "opens" once it has loaded that platform (the
+# offscreen one here), after the file was read and taken (it is then ended). Whichever comes
+# first, however long a busy machine takes to get there.
 board_verdict() {
     local dir="$1" pid
     (cd "$dir" && exec "$program" >"$dir.board.log" 2>&1) &
     pid=$!
     e2e_pids+=("$pid")
-    if e2e_wait_exit "$pid" 2; then
-        [ "$e2e_status" -eq 1 ] && echo refuses || echo "ended with $e2e_status"
-    else
-        kill "$pid"
-        wait "$pid" 2>/dev/null
-        echo opens
-    fi
+    local status
+    for _ in $(seq 1200); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            status=$?
+            [ "$status" -eq 1 ] && echo refuses || echo "ended with $status"
+            return
+        fi
+        if grep -q '/libqoffscreen\.so' "/proc/$pid/maps" 2>/dev/null; then
+            kill "$pid"
+            wait "$pid" 2>/dev/null
+            echo opens
+            return
+        fi
+        sleep 0.05
+    done
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+    echo "neither ended nor opened within a minute"
 }
 
 # The check's verdict, with no argument in the folder or with the path given.

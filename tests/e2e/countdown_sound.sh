@@ -2,7 +2,7 @@
 # The countdown as the players hear it. Starts the board in its own X server with its own
 # PulseAudio server, whose only output is a null sink; records that sink's monitor while
 # two questions are played out by clicks; then finds the sounds in the recording. Each
-# countdown must be heard whole: five ticks and the gong, a second apart, twelve sounds in
+# countdown must be heard whole: five ticks and the gong, in order, twelve sounds in
 # all. The answer button must show at the gong.
 #
 # Usage: countdown_sound.sh PATH-TO-TRIVIADA
@@ -36,7 +36,6 @@ vyvod_shot() {
     import -display "$DISPLAY" -window root -crop "161x33+$((e2e_ox + 776))+$((e2e_oy + 408))" \
         +repage "rgb:$1"
 }
-not_yet() { awk -v n="$(e2e_now)" -v t="$1" 'BEGIN { exit !(n < t) }'; }
 
 start_recorder "$sink" "$work/rec.wav" || fail "parecord records nothing"
 
@@ -45,22 +44,15 @@ e2e_click_number 1
 click1="$e2e_clicked"
 e2e_sleep_until "$(e2e_later "$click1" 5.5)" # after the fifth tick, before the gong
 vyvod_shot "$work/vyvod-before-gong.rgb"
-e2e_sleep_until "$(e2e_later "$click1" 6.3)"
-# The button shows at the gong; a slow machine gets until 8 s after the click.
-deadline="$(e2e_later "$click1" 8)"
+# The button shows at the gong, however late a busy machine plays it.
 shown=0
-while :; do
-    vyvod_shot "$work/vyvod-after-gong.rgb"
-    if ! cmp -s "$work/vyvod-hidden.rgb" "$work/vyvod-after-gong.rgb"; then shown=1; break; fi
-    not_yet "$deadline" || break
-    sleep 0.2
-done
+e2e_wait_answer shown && shown=1
 kill -0 "$board_pid" 2>/dev/null || fail "the board has quit"
 
 e2e_judge
 e2e_click_number 2
 click2="$e2e_clicked"
-e2e_sleep_until "$(e2e_later "$click2" 7.8)" # the second gong, played out
+played_out "$work/rec.wav"
 stop_recorder
 kill -0 "$board_pid" 2>/dev/null || fail "the board has quit"
 

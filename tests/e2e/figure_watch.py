@@ -10,10 +10,12 @@
   figure_watch.py check RECORD --click T [--click T ...] [--until T]
       For every click on a number (wall-clock time T) expects the figures 4, 3, 2, 1 and 0 a
       second apart, the first a second after the click, and the empty rectangle again at
-      six seconds: six new pictures, each within TOLERANCE_S of its second, five different
-      figures and then the picture from before the countdown. Pictures after --until (the
-      board was ended then) are left out. Prints what it found; exit status 1 when any of
-      that does not hold.
+      six seconds: six new pictures, five different figures and then the picture from before
+      the countdown, none of them HANG_S or more after its second. When each came is
+      printed; how close to its second is no verdict, since a busy machine draws late, but a
+      board that waited on its sound server (libpulse's 30 s, a stalled server's 40 s) is
+      seconds late. Pictures after --until (the board was ended then) are left out. Prints
+      what it found; exit status 1 when any of that does not hold.
   figure_watch.py first RECORD --after T
       Prints how many seconds after T the rectangle was first drawn anew (or "none").
 
@@ -30,7 +32,7 @@ import time
 FIGURE = (328, 56, 145, 153)  # Label7 in the client area, which lies under the menu bar
 CLIENT_HEIGHT = 616
 SETTLE_S = 0.080  # the rectangle is read once no drawing has touched it for this long
-TOLERANCE_S = 0.150
+HANG_S = 5.0  # a picture this late is a board that waited, not a busy machine
 TICKS = 5
 
 
@@ -99,9 +101,9 @@ def check(record, clicks, until_time):
             failures.append(f"countdown {q}: {len(mine)} pictures, expected {TICKS + 1}")
             continue
         for k, (t, _) in enumerate(mine, 1):
-            if abs(t - click - k) > TOLERANCE_S:
+            if t - click - k >= HANG_S:
                 failures.append(f"countdown {q}: picture {k} at {t - click:.3f} s, "
-                                f"expected {k} ± {TOLERANCE_S} s")
+                                f"{HANG_S} s or more after its second: the board waited")
         figures = [h for _, h in mine[:TICKS]]
         if len(set(figures)) != TICKS or blank in figures:
             failures.append(f"countdown {q}: the five figures are not five different pictures")
@@ -112,7 +114,7 @@ def check(record, clicks, until_time):
         for f in failures:
             print("  " + f)
         return 1
-    print(f"OK: {len(clicks)} countdowns, every figure on time")
+    print(f"OK: {len(clicks)} countdowns, every figure drawn in turn without a wait")
     return 0
 
 

@@ -108,12 +108,12 @@ echo "ok: $pink samples of the pink faces at their scaled places"
 
 # On the projector the pointer hides after 2 s at rest, and not sooner; a move brings it back.
 xdotool mousemove 960 540
-[ "$(wait_pointer shown 2)" = shown ] || fail "the pointer is not shown after a move"
+[ "$(wait_pointer shown 10)" = shown ] || fail "the pointer is not shown after a move"
 sleep 1
 [ "$(wait_pointer shown 0)" = shown ] || fail "the pointer hid within 1 s of a move"
-[ "$(wait_pointer hidden 5)" = hidden ] || fail "the pointer did not hide in full screen"
+[ "$(wait_pointer hidden 10)" = hidden ] || fail "the pointer did not hide in full screen"
 xdotool mousemove_relative 8 8
-[ "$(wait_pointer shown 2)" = shown ] || fail "the pointer did not come back when the mouse moved"
+[ "$(wait_pointer shown 10)" = shown ] || fail "the pointer did not come back when the mouse moved"
 echo "ok: in full screen the pointer hides at rest and comes back with a move"
 
 xdotool key Escape

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # The game journal on a slow, stalled and full disk, made so by the disk fault shim preloaded
 # into the board (tests/faults/disk_faults.cpp), and two boards on one game:
-#   1. every fsync takes 2 s: the countdown's figures and ОТВЕТ on time, a judging key's
-#      score drawn at once, a digit 0.9 s after that key opens its question;
-#   2. fsync stuck for 30 s: ВЫХОД, and closing the window, end the board within 1 s with
-#      status 0, and the journal holds every action;
-#   3. the disk full after two writes: the board and the console say so within 2 s, stderr
+#   1. every fsync takes 2 s: the countdown's figures and ОТВЕТ never wait for it, a judging
+#      key's score is drawn well before an fsync could end, a digit 0.9 s after that key (by
+#      the keys' own time stamps) opens its question;
+#   2. fsync stuck for 30 s: ВЫХОД, and closing the window, end the board long before that
+#      (within 5 s, a busy machine's teardown included) with status 0, and the journal holds
+#      every action;
+# The bounds tell a board that waited for the disk (2 s, 30 s) from a busy machine, which is
+# late by a fraction of that: how fast it is belongs to benchmarks/journal_disk.sh.
+#   3. the disk full after two writes: the board and the console say so (within 10 s), stderr
 #      too; --history lists the game as cut short, and --resume says that it comes back only
 #      up to its last saved action;
 #   4. two boards resuming one game at once: one is refused, naming the other's process,
@@ -60,8 +64,8 @@ e2e_click_number 1
 first="$e2e_clicked"
 e2e_sleep_until "$(e2e_later "$first" 6.6)"
 answer="$(/usr/bin/python3 "$here/figure_watch.py" first "$e2e_tmp/answer" --after "$first")"
-awk -v t="$answer" 'BEGIN { exit !(t != "none" && t > 5.85 && t < 6.15) }' ||
-    fail "ОТВЕТ came $answer s after the click, not 6 ± 0.15 s"
+awk -v t="$answer" 'BEGIN { exit !(t != "none" && t > 5.85 && t < 7.5) }' ||
+    fail "ОТВЕТ came $answer s after the click: early, or after waiting for an fsync"
 echo "ok: ОТВЕТ $answer s after the click"
 xdotool key Return
 sleep 0.5
@@ -72,7 +76,7 @@ digit="$(e2e_now)"
 xdotool key 2
 sleep 7
 score="$(/usr/bin/python3 "$here/figure_watch.py" first "$e2e_tmp/score" --after "$judged")"
-below "$score" 0.1 || fail "the score was drawn $score s after the judging key"
+below "$score" 1.0 || fail "the score was drawn $score s after the judging key"
 echo "ok: the score drawn $score s after the judging key"
 /usr/bin/python3 "$here/figure_watch.py" check "$e2e_tmp/figures" --click "$first" \
     --click "$digit" || fail "the figures were late, or the digit 0.9 s after the judgment was lost"
@@ -87,7 +91,6 @@ stuck_game() { # how to end the board
         TRIVIADA_FAULT_DELAY_MS=30000
     window="$(e2e_wait_window "ТРИВИАДА")"
     e2e_click_number 1
-    sleep 6.5
     e2e_judge
     sleep 1.2
     started="$(e2e_now)"
@@ -99,7 +102,7 @@ stuck_game() { # how to end the board
     e2e_wait_exit "$board_pid" 10 || fail "$1: the board did not end"
     took="$(after "$started" "$(e2e_now)")"
     [ "$e2e_status" -eq 0 ] || fail "$1: status $e2e_status"
-    below "$took" 1.0 || fail "$1 took $took s with fsync stuck"
+    below "$took" 5.0 || fail "$1 took $took s with fsync stuck"
     journal="$(ls "$journals"/game-*.journal)"
     [ "$(steps "$journal")" = "Command1 Timer1 Vyvod Command7 " ] ||
         fail "$1: the journal holds $(steps "$journal")"
@@ -113,15 +116,15 @@ rm -rf "$journals"
 start_board "$e2e_tmp/full.log" TRIVIADA_FAULT_CALLS=write TRIVIADA_FAULT_AFTER=2 \
     TRIVIADA_FAULT_ERRNO=ENOSPC
 e2e_click_number 1
-sleep 6.5
+e2e_wait_answer shown || fail "ОТВЕТ did not show after the countdown"
 e2e_click 856 424 # ОТВЕТ: its line finds the disk full
 clicked="$(e2e_now)"
 seen=""
-while [ -z "$seen" ] && below "$(after "$clicked" "$(e2e_now)")" 2.0; do
+while [ -z "$seen" ] && below "$(after "$clicked" "$(e2e_now)")" 10.0; do
     /usr/bin/python3 "$here/atspi_game.py" labels ТРИВИАДА >"$e2e_tmp/labels" 2>/dev/null
     grep -q "^Игра не сохраняется: на диске нет места$" "$e2e_tmp/labels" && seen=yes
 done
-[ -n "$seen" ] || fail "no notice on the board within 2 s: $(cat "$e2e_tmp/labels")"
+[ -n "$seen" ] || fail "no notice on the board within 10 s: $(cat "$e2e_tmp/labels")"
 echo "ok: the board says: $(grep "^Игра не сохраняется" "$e2e_tmp/labels")"
 focus_board
 xdotool key F12

@@ -3,16 +3,24 @@
 through AT-SPI after every key, as a screen reader would.
 
 Keys go through the X server with xdotool: the top row and the keypad, Enter, Page Down and
-Right, the judges' digits and letters, a judge's digit held down, a digit pressed right after
-a judgment, Page Up taking a judgment back, the help card. Halfway through, the layout is switched to Russian (setxkbmap ru): the
-digits, Н, and the N key (Т in that layout) must still do what they did. The last question is
-played in the host console's window, opened with F12.
+Right, the judges' digits and letters, a judge's digit held down (once with the board reading
+it, once with the board stopped so that the X server's repeats reach it long after the
+digits' rest), a digit pressed right after a judgment, Page Up taking a judgment back, the
+help card. Halfway through, the layout is switched to Russian (setxkbmap ru): the digits, Н,
+and the N key (Т in that layout) must still do what they did. The last question is played in
+the host console's window, opened with F12.
+
+What must not happen is checked after a key whose effect shows, so that the board has read
+every key before it: never after a pause.
 
 Usage: keys_game.py, with the board started on questions "Вопрос 1" to "Вопрос 8" with
-answers "Ответ 1" to "Ответ 8", holding the keyboard focus; DBUS_SESSION_BUS_ADDRESS names
-the session bus with the accessibility bus.
+answers "Ответ 1" to "Ответ 8", holding the keyboard focus, and the X server repeating held
+keys; BOARD_PID is the board's process; DBUS_SESSION_BUS_ADDRESS names the session bus with
+the accessibility bus.
 """
 
+import os
+import signal
 import subprocess
 import sys
 import time
@@ -20,7 +28,7 @@ import time
 import pyatspi
 
 from atspi_board import QUESTION, label_at, snapshot, states
-from atspi_common import Mismatch, retry, wait_for_board, walk
+from atspi_common import TIMEOUT, Mismatch, retry, wait_for_board, walk
 
 # The labels the game is read from, by their rectangles on the board.
 ROUND = (784, 32, 145, 33)
@@ -39,11 +47,35 @@ def key(*names):
     subprocess.run(["xdotool", "key", "--delay", "40", *names], check=True)
 
 
-def hold(name, seconds):
-    """The key held down long enough for the X server to repeat it."""
+# A key held this long is repeated by the X server many times over (it repeats 250 ms after
+# the press, 30 times a second): the length of a hold, never a margin of the board's.
+HOLD = 1.5
+
+
+def hold(frame, name, **judged):
+    """The key pressed and, once the board shows `judged`, held: first while the board reads
+    the X server's repeats as they come, then while the board is stopped, so that the
+    repeats wait in its X connection and reach it together, long after the digits' rest, as
+    on a machine too busy to read them."""
+    board = int(os.environ["BOARD_PID"])
     subprocess.run(["xdotool", "keydown", name], check=True)
-    time.sleep(seconds)
-    subprocess.run(["xdotool", "keyup", name], check=True)
+    try:
+        expect(frame, "the pressed %s judged" % name, **judged)
+        time.sleep(HOLD)
+        os.kill(board, signal.SIGSTOP)
+        time.sleep(HOLD)
+    finally:
+        subprocess.run(["xdotool", "keyup", name], check=True)
+        os.kill(board, signal.SIGCONT)
+
+
+def nothing_else(frame, what, **wanted):
+    """The board shows `wanted` once it has read every key before: F1 opens the help card
+    after them, and closes it again."""
+    key("F1")
+    expect(frame, what, help=True, **wanted)
+    key("F1")
+    expect(frame, "F1 closes the card", help=False)
 
 
 def read(frame):
@@ -69,7 +101,7 @@ def read(frame):
     return seen
 
 
-def expect(frame, what, seconds=10, **wanted):
+def expect(frame, what, seconds=TIMEOUT, **wanted):
     """Waits until the board shows everything in `wanted` (spaces in names as underscores)."""
 
     def check():
@@ -89,7 +121,7 @@ def play(frame, n, opens, forward, verdict, **judged):
     is what the board shows then. The digits' rest after the judgment is waited out."""
     opens()
     expect(frame, "question %d opens" % n, question="Вопрос %d" % n)
-    expect(frame, "ОТВЕТ after the countdown of question %d" % n, 20, shown_ОТВЕТ=True)
+    expect(frame, "ОТВЕТ after the countdown of question %d" % n, shown_ОТВЕТ=True)
     key(forward)
     expect(frame, "%s shows answer %d" % (forward, n), answer="Ответ %d" % n)
     verdict()
@@ -115,21 +147,20 @@ def main():
     expect(frame, "the board opens", round="1", team1="0", team2="0", wrong="0", greeting=False)
 
     # Latin layout. A judge's digit held down judges once: its repeats, after the digits'
-    # rest, do not open a question. A digit pressed right after a judgment opens nothing.
-    play(frame, 1, pressing("1"), "Return", lambda: hold("2", 1.5), team2="1")
-    expect(frame, "the held 2 opened nothing", question="Вопрос 1", shown_2=True)
+    # rest, do not open a question, however late the board reads them. A digit pressed right
+    # after a judgment opens nothing.
+    play(frame, 1, pressing("1"), "Return", lambda: hold(frame, "2", team2="1"), team2="1")
+    nothing_else(frame, "the held 2 opened nothing", question="Вопрос 1", shown_2=True, team2="1")
     play(frame, 2, pressing("KP_2"), "KP_Enter", pressing("1", "3"), team1="1")
-    expect(frame, "the 3 right after the 1 opened nothing", question="Вопрос 2", shown_3=True)
+    nothing_else(frame, "the 3 right after the 1 opened nothing", question="Вопрос 2", shown_3=True)
     play(frame, 3, pressing("3"), "Next", pressing("0"), wrong="1")
 
     # The help card: keys do nothing under it, Escape closes it.
     key("F1")
     expect(frame, "F1 opens the help card", help=True)
-    key("4")
-    time.sleep(0.3)
-    expect(frame, "a digit under the card opens nothing", question="Вопрос 3", help=True)
-    key("Escape")
-    expect(frame, "Escape closes the card", help=False)
+    key("4", "Escape")
+    expect(frame, "a digit under the card opened nothing, Escape closed the card",
+           question="Вопрос 3", help=False, shown_4=True)
     play(frame, 4, pressing("4"), "Right", pressing("Delete"), wrong="2")
     play(frame, 5, pressing("5"), "Return", pressing("n"), wrong="3")
     # Page Up takes the judgment back; the answer is judged again.

@@ -184,14 +184,37 @@ e2e_click_number() {
     e2e_clicked="$(e2e_now)"
     xdotool click 1
 }
-# The answer button, then a judge's "1 КОМАНДА": the numbers can be clicked again.
-e2e_judge() {
-    e2e_click 856 424
-    sleep 0.3
-    e2e_click 856 116
-    sleep 0.3
+# The answer button ОТВЕТ is on the screen: the inside of its rectangle holds more colours
+# than the one of the panel beneath it. With a board drawn elsewhere than at the client
+# area's place with no window manager: its top-left X Y and its scale ($1 to $3).
+e2e_answer_shown() {
+    local crop colours
+    crop="$(awk -v x="${1:-$e2e_ox}" -v y="${2:-$e2e_oy}" -v s="${3:-1}" \
+        'BEGIN { printf "%dx%d+%d+%d", 150 * s, 25 * s, x + 781 * s, y + 412 * s }')"
+    colours="$(import -display "$DISPLAY" -window root -crop "$crop" -format %k info: 2>/dev/null)"
+    [ "${colours:-0}" -gt 1 ]
 }
-e2e_click_next_round() { e2e_click 856 16 && sleep 0.3; }
+# Waits up to $2 seconds (60 unless told) until ОТВЕТ is "shown" or "hidden" ($1); $3 to $5
+# place the board as for e2e_answer_shown.
+e2e_wait_answer() {
+    local want="$1" seconds="${2:-60}"
+    shift 2 || shift $#
+    for _ in $(seq $((seconds * 10))); do
+        if e2e_answer_shown "$@"; then [ "$want" = shown ] && return 0; else [ "$want" = hidden ] && return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+# Once the countdown has ended and ОТВЕТ is shown: the answer button, then a judge's
+# "1 КОМАНДА", and the board seen without ОТВЕТ again. The board reads clicks in the order
+# they are made, so that the next click finds the numbers open.
+e2e_judge() {
+    e2e_wait_answer shown || fail "ОТВЕТ did not show after the countdown"
+    e2e_click 856 424
+    e2e_click 856 116
+    e2e_wait_answer hidden || fail "ОТВЕТ did not go when clicked"
+}
+e2e_click_next_round() { e2e_click 856 16; }
 e2e_click_exit() { xdotool mousemove --sync 205 75 click 1; }
 # Watches the countdown figure of the board's window for SECONDS, into RECORD
 # (figure_watch.py), or the rectangle X,Y,W,H of its client area; returns once it watches.

@@ -73,7 +73,8 @@ play() {
     board_click 72 392
     sleep 2.5
     import -window root "$shots/$tag-countdown.png"
-    sleep 4.5
+    # The countdown's end, however late a busy machine draws it.
+    e2e_wait_answer shown 60 "$cx" "$cy" "$scale" || fail "ОТВЕТ did not show ($tag)"
     import -window root "$shots/$tag-gong.png"
     board_click 856 424
     sleep 0.6

@@ -43,13 +43,20 @@ start_pipewire() {
     [ -n "$bus" ] || return 1
     DBUS_SESSION_BUS_ADDRESS="$bus" pipewire >"$logs/pipewire.log" 2>&1 &
     e2e_pids+=($!)
+    # WirePlumber and pipewire-pulse give up when PipeWire's socket is not there yet, as on a
+    # busy machine: they start once it is.
+    for _ in $(seq 300); do
+        [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] && break
+        sleep 0.1
+    done
+    [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] || return 1
     DBUS_SESSION_BUS_ADDRESS="$bus" wireplumber >"$logs/wireplumber.log" 2>&1 &
     e2e_pids+=($!)
     DBUS_SESSION_BUS_ADDRESS="$bus" pipewire-pulse >"$logs/pipewire-pulse.log" 2>&1 &
     pulse_pid=$!
     e2e_pids+=("$pulse_pid")
     e2e_logs+=("$logs/pipewire.log" "$logs/wireplumber.log" "$logs/pipewire-pulse.log")
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         pactl info >/dev/null 2>&1 && break
         sleep 0.1
     done
@@ -60,7 +67,7 @@ start_pipewire() {
 # Waits until the server answers and SINK is its default sink; 1 when it never does.
 sound_server_answers() {
     local sink="$1" pid="$2"
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         if pactl info >/dev/null 2>&1 && pactl set-default-sink "$sink" 2>/dev/null &&
             pactl info 2>/dev/null | grep -qx "Default Sink: $sink"; then
             return 0
@@ -87,6 +94,24 @@ start_recorder() {
         sleep 0.1
     done
     return 1
+}
+# wait_recorded FILE SECONDS: waits until the recorder of FILE has recorded SECONDS more of
+# the server's sound, however slowly the server goes (up to two minutes of the wall clock).
+wait_recorded() {
+    local file="$1" from want
+    from="$(cat "$file.length")"
+    want="$(awk -v f="$from" -v s="$2" 'BEGIN { printf "%d", f + s * 44100 }')"
+    for _ in $(seq 1200); do
+        [ "$(cat "$file.length")" -ge "$want" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# played_out FILE: once the countdown has ended (ОТВЕТ shows), its gong of 1 s recorded whole
+# in FILE.
+played_out() {
+    e2e_wait_answer shown || fail "ОТВЕТ did not show after the countdown"
+    wait_recorded "$1" 2.5 || fail "the recorder stopped recording"
 }
 stop_recorder() {
     kill -INT "$rec_pid"

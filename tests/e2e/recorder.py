@@ -9,7 +9,8 @@ each read, from which sound_onsets.py places every sample on the wall clock wher
 recorded. A sound server's clock need not keep pace with the wall clock (PipeWire's graph,
 driven by a timer of its own when there is no sound card, drifts by most of a percent), so
 one time for the whole recording would not do. OUT.wav.ready appears once half a second is
-recorded.
+recorded, and OUT.wav.length holds the count of samples recorded so far, so that a test can
+wait for a stretch of the server's own time to be recorded.
 """
 
 import os
@@ -44,6 +45,9 @@ def main():
             break
         data += chunk
         reads.append((len(data) // 2, time.time()))
+        with open(out + ".length.new", "w") as f:
+            f.write(f"{len(data) // 2}\n")
+        os.replace(out + ".length.new", out + ".length")
         if not ready and len(data) >= RATE:  # half a second of 16-bit samples
             open(out + ".ready", "w").close()
             ready = True

@@ -25,7 +25,7 @@ sleep 0.5
 start_recorder "$sink" "$work/rec.wav" || fail "parecord records nothing"
 e2e_click_number 1
 click="$e2e_clicked"
-e2e_sleep_until "$(e2e_later "$click" 7.8)"
+played_out "$work/rec.wav"
 stop_recorder
 /usr/bin/python3 "$here/sound_onsets.py" "$work/rec.wav" \
     --click "$click"

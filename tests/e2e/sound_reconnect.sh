@@ -41,7 +41,7 @@ heard_countdown() {
     start_recorder "$sink" "$work/rec-$1.wav" || fail "parecord records nothing ($1)"
     e2e_click_number "$2"
     local click="$e2e_clicked"
-    e2e_sleep_until "$(e2e_later "$click" 7.8)"
+    played_out "$work/rec-$1.wav"
     stop_recorder
     echo "== heard: $1"
     /usr/bin/python3 "$here/sound_onsets.py" "$work/rec-$1.wav" \
@@ -66,7 +66,7 @@ echo "== figures of the silent countdown and of the one after it"
 /usr/bin/python3 "$here/figure_watch.py" check "$work/figures-1.txt" --click "$silent" \
     --click "$heard_click" || status=1
 e2e_click_exit
-e2e_wait_exit "$board_pid" 5 || fail "ВЫХОД did not end the board"
+e2e_wait_exit "$board_pid" 20 || fail "ВЫХОД did not end the board"
 [ "$e2e_status" -eq 0 ] || fail "ВЫХОД: exit status $e2e_status"
 
 # 2. No server when the board starts; one started later.

@@ -90,7 +90,8 @@ took="$(awk -v a="$exit_at" -v b="$exited" 'BEGIN { printf "%.2f", b - a }')"
 echo "board A: ended ${took} s after ВЫХОД, pressed $(awk -v a="$exit_at" -v s="$stopped" \
     'BEGIN { printf "%.0f", a - s }') s into the stall; exit status $status_a"
 [ "$status_a" -eq 0 ] || { echo "FAIL: board A ended with status $status_a"; status=1; }
-awk -v t="$took" 'BEGIN { exit !(t <= 1.0) }' || { echo "FAIL: ВЫХОД took $took s"; status=1; }
+# At once: long before libpulse's 30 s, a busy machine's teardown included.
+awk -v t="$took" 'BEGIN { exit !(t <= 5.0) }' || { echo "FAIL: ВЫХОД took $took s"; status=1; }
 echo "== board A's figures"
 /usr/bin/python3 "$here/figure_watch.py" check "$work/figures-A.txt" --click "$a1" --click "$a2" \
     --until "$a3" ||

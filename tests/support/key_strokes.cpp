@@ -55,12 +55,14 @@ QMap<QString, KeyStroke> namedKeys()
 
 } // namespace
 
-void sendKeyEvent(QWidget* window, QEvent::Type type, const KeyStroke& stroke, bool autoRepeat)
+void sendKeyEvent(QWidget* window, QEvent::Type type, const KeyStroke& stroke, bool autoRepeat,
+                  quint64 timestamp)
 {
     QWidget* focus = QApplication::focusWidget();
     QWidget* target = focus && focus->window() == window ? focus : window;
     QKeyEvent event(type, stroke.key, stroke.modifiers, stroke.keycode, 0, 0, stroke.text,
                     autoRepeat);
+    event.setTimestamp(timestamp);
     QApplication::sendEvent(target, &event);
 }
 

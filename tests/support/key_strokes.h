@@ -16,8 +16,10 @@ struct KeyStroke {
 };
 
 // One key event in the window: to the widget in focus there, or to the window itself when no
-// widget has the focus, as Qt delivers a key from the keyboard.
-void sendKeyEvent(QWidget* window, QEvent::Type type, const KeyStroke& stroke, bool autoRepeat);
+// widget has the focus, as Qt delivers a key from the keyboard. `timestamp` is the
+// platform's time of the key in milliseconds; 0 for none, as for a key a program makes.
+void sendKeyEvent(QWidget* window, QEvent::Type type, const KeyStroke& stroke, bool autoRepeat,
+                  quint64 timestamp = 0);
 
 // Presses and releases the key in the window. A held key sends `repeats` auto-repeated
 // presses between its press and its release.
