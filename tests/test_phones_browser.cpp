@@ -3,6 +3,7 @@
 // while the board and its phones' server run in this process on the loopback. The host's
 // phone plays whole games and the board must be, control for control, the board the same
 // clicks give; two teams buzz at once; a tab asleep and a Wi-Fi gone come back.
+#include "board_model.h"
 #include "board_snapshot.h"
 #include "devtools_browser.h"
 #include "phones_at_table.h"
@@ -150,8 +151,9 @@ QString TestPhonesBrowser::teamPhone(PhonesAtTable& table, QWidget& panel, const
     return session;
 }
 
-// A random game, every tap on the phone's screen: after each, the board is the one the same
-// clicks on a board of its own give, and the phone shows what the board takes.
+// A random game, every tap on the phone's screen: after each, the board is the rules' model
+// of the same game and the one the same clicks on a board of its own give, and the phone
+// shows what the board takes. Ticks come from the test alone.
 void TestPhonesBrowser::hostPhonePlaysWholeGame()
 {
     PhonesAtTable table(kQuestions);
@@ -160,6 +162,9 @@ void TestPhonesBrowser::hostPhonePlaysWholeGame()
     QVERIFY(!host.isEmpty());
     QTemporaryDir journals;
     GameDriver reference(kQuestions, journals.path());
+    board_model::Model model(kQuestions);
+    for (GameDriver* game : {&table.game, &reference})
+        game->timer()->setInterval(24 * 3600 * 1000);
     const quint32 seed = QRandomGenerator::global()->generate();
     qInfo("seed %u", seed);
     QRandomGenerator random(seed);
@@ -176,6 +181,8 @@ void TestPhonesBrowser::hostPhonePlaysWholeGame()
         if (table.game.timerRunning()) {
             table.game.tick();
             reference.tick();
+            model.tick();
+            QCOMPARE(board_model::boardMismatch(table.game, model), QString());
             continue;
         }
         QStringList moves = usable;
@@ -191,13 +198,20 @@ void TestPhonesBrowser::hostPhonePlaysWholeGame()
         QVERIFY(browser_.tap(host, QStringLiteral("[data-word=\"%1\"]").arg(word)));
         QTRY_VERIFY_WITH_TIMEOUT(
             !BoardSnapshot::of(table.game.form()).differences(before).isEmpty(), kWaitMs);
-        if (word == QLatin1String(host_commands::kUndoWord))
+        if (word == QLatin1String(host_commands::kUndoWord)) {
             reference.session().undo();
-        else if (word == QLatin1String(host_commands::kRedoWord))
+            model.undo();
+        } else if (word == QLatin1String(host_commands::kRedoWord)) {
             reference.session().redo();
-        else
-            QVERIFY(
-                reference.form().controls().click(host_commands::find(word.toLatin1())->control));
+            model.redo();
+        } else {
+            const control::Name name = host_commands::find(word.toLatin1())->control;
+            QVERIFY(reference.form().controls().click(name));
+            const board_model::Control c = board_model::controlNamed(name);
+            QVERIFY(c != board_model::kControls);
+            model.click(c);
+        }
+        QCOMPARE(board_model::boardMismatch(table.game, model), QString());
         QCOMPARE(
             BoardSnapshot::of(table.game.form()).differences(BoardSnapshot::of(reference.form())),
             QString());
