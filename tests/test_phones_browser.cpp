@@ -7,6 +7,7 @@
 #include "board_snapshot.h"
 #include "devtools_browser.h"
 #include "phones_at_table.h"
+#include "wifi_relay.h"
 
 #include "board/board_window.h"
 #include "console/console_state.h"
@@ -66,12 +67,16 @@ class TestPhonesBrowser : public QObject {
     void hostPhonePlaysWholeGame();
     void twoTeamsBuzzAtOnce();
     void phoneAsleepOrOffTheWifiComesBack();
+    void wokenPhoneLeavesAConnectionGoneSilent_data();
+    void wokenPhoneLeavesAConnectionGoneSilent();
 
   private:
     // Waits until the expression is true in the tab.
     bool waitPage(const QString& session, const QString& expression);
     QString hostPhone(PhonesAtTable& table);
-    QString teamPhone(PhonesAtTable& table, QWidget& panel, const QString& name, int team);
+    // The page at `page`, the laptop's own address when empty.
+    QString teamPhone(PhonesAtTable& table, QWidget& panel, const QString& name, int team,
+                      const QString& page = {});
     void keepPicture(const QString& name, const QByteArray& png);
 
     DevToolsBrowser browser_;
@@ -122,9 +127,10 @@ QString TestPhonesBrowser::hostPhone(PhonesAtTable& table)
 
 // A captain types the join code and a name; the host admits the phone on the console.
 QString TestPhonesBrowser::teamPhone(PhonesAtTable& table, QWidget& panel, const QString& name,
-                                     int team)
+                                     int team, const QString& page)
 {
-    const QString session = browser_.openPhone(table.phones.server().pageAddress());
+    const QString session =
+        browser_.openPhone(page.isEmpty() ? table.phones.server().pageAddress() : page);
     if (!waitPage(session, QStringLiteral("!document.getElementById('join').hidden")))
         return {};
     browser_.evaluate(session,
@@ -313,6 +319,50 @@ void TestPhonesBrowser::phoneAsleepOrOffTheWifiComesBack()
     QVERIFY(
         waitPage(owls, QStringLiteral("document.getElementById('teamScore').textContent == '2' && "
                                       "document.getElementById('link').textContent == ''")));
+    QVERIFY(table.phones.server().connected(table.phones.server().roster().phones().front().id));
+}
+
+// A phone's sleep may end its connection without a word to either end: here the Wi-Fi stops
+// carrying it and the board moves on. Nothing closes the connection, so only the page's own
+// handler of the browser's word of waking starts a new one and shows the right score. (A
+// frozen tab will not do: Chromium closes its connections on waking, and the page starts
+// again from that alone.)
+void TestPhonesBrowser::wokenPhoneLeavesAConnectionGoneSilent_data()
+{
+    QTest::addColumn<QString>("waking");
+    QTest::newRow("resume") << QStringLiteral("document.dispatchEvent(new Event('resume'))");
+    // Hidden for a while, then seen again; the page's clock is moved on by the sleep.
+    QTest::newRow("visibilitychange") << QStringLiteral(
+        "let hidden = true;"
+        "Object.defineProperty(document, 'hidden', {configurable: true, get: () => hidden});"
+        "document.dispatchEvent(new Event('visibilitychange'));"
+        "const now = performance.now.bind(performance);"
+        "performance.now = () => now() + 60000;"
+        "hidden = false;"
+        "document.dispatchEvent(new Event('visibilitychange'))");
+    QTest::newRow("pageshow") << QStringLiteral(
+        "window.dispatchEvent(new PageTransitionEvent('pageshow', {persisted: true}))");
+    QTest::newRow("online") << QStringLiteral("window.dispatchEvent(new Event('online'))");
+}
+
+void TestPhonesBrowser::wokenPhoneLeavesAConnectionGoneSilent()
+{
+    QFETCH(QString, waking);
+    PhonesAtTable table(kQuestions);
+    WifiRelay wifi;
+    QVERIFY(wifi.start(quint16(QUrl(table.phones.server().pageAddress()).port())));
+    std::unique_ptr<QWidget> panel(new PhonesPanel(table.phones));
+    const QString owls = teamPhone(table, *panel, QStringLiteral("Совы"), 1,
+                                   QStringLiteral("http://127.0.0.1:%1/").arg(wifi.port()));
+    QVERIFY(!owls.isEmpty());
+    browser_.call(QStringLiteral("Network.enable"), {}, owls);
+    wifi.fade();
+    table.game.play(1, '1');
+    browser_.evaluate(owls, waking);
+    QVERIFY(
+        waitPage(owls, QStringLiteral("document.getElementById('teamScore').textContent == '1' && "
+                                      "document.getElementById('link').textContent == ''")));
+    QCOMPARE(browser_.events(owls, QStringLiteral("Network.webSocketCreated")), 1);
     QVERIFY(table.phones.server().connected(table.phones.server().roster().phones().front().id));
 }
 
