@@ -1,30 +1,15 @@
 #include "idle_phone.h"
 
+#include "event_wait.h"
+
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-
-namespace {
-
-constexpr int kWaitMs = 20000;
-
-// The laptop's server runs in this process: the wait keeps its events going.
-template <typename Done>
-bool waitFor(Done done)
-{
-    QDeadlineTimer deadline(kWaitMs);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return done();
-}
-
-} // namespace
 
 bool IdlePhone::open(const QHostAddress& from, quint16 port, const QString& origin)
 {
     if (!socket_.bind(from))
         return false;
     socket_.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
-    if (!waitFor([this] { return socket_.state() == QAbstractSocket::ConnectedState; }))
+    if (!waitWithEvents([this] { return socket_.state() == QAbstractSocket::ConnectedState; }))
         return false;
     // The key is the protocol's sample one: this phone never checks the laptop's answer to it.
     socket_.write(QStringLiteral("GET /socket HTTP/1.1\r\nHost: 127.0.0.1:%1\r\n"
@@ -34,7 +19,7 @@ bool IdlePhone::open(const QHostAddress& from, quint16 port, const QString& orig
                       .arg(port)
                       .arg(origin)
                       .toLatin1());
-    waitFor([this] { return read() || socket_.state() != QAbstractSocket::ConnectedState; });
+    waitWithEvents([this] { return read() || socket_.state() != QAbstractSocket::ConnectedState; });
     return heard_.startsWith("HTTP/1.1 101") && heard_.contains("\"challenge\"");
 }
 
