@@ -2,9 +2,14 @@
 // countdown while the phones of a full room are connected and the teams press all the time.
 //   tap <ms>                              a number tapped on the host's phone to the frame
 //   <countdown> <k> <name> <offset ms>    as bench_countdown prints it, with the phones on
-//   phones <connected>                    the phones connected during the countdowns
-// The phones are WebSockets in this process speaking the page's protocol on the loopback.
+//   phones <connected>                    the phones connected during the countdowns (all of
+//                                         them still connected at the end, else it fails)
+// The phones are WebSockets in this process speaking the page's protocol on the loopback: the
+// host's, two buzzers a team pressing all the time, the captains waiting for the host, and
+// the rest of a class of 30 on the join screen, from other loopback addresses (phones on a
+// Wi-Fi have addresses of their own; the laptop holds eight unpaired ones to an address).
 #include "frame_watch.h"
+#include "idle_phone.h"
 #include "phone_client.h"
 
 #include "app/application_setup.h"
@@ -29,6 +34,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kTaps = 20;
 constexpr int kCountdowns = 3;
 constexpr int kBuzzEveryMs = 100;
+constexpr int kRoom = 30; // a class's phones
+constexpr int kIdlePerAddress = 8;
 
 class TimedSound : public SoundService {
   public:
@@ -108,7 +115,16 @@ int main(int argc, char** argv)
             return 1;
         room.push_back(std::move(phone));
     }
-    std::printf("phones %zu\n", room.size() + 1);
+    // The rest of the class on the join screen, eight to an address: 127.0.0.2, 127.0.0.3, ...
+    std::vector<std::unique_ptr<IdlePhone>> idle;
+    const quint16 port = quint16(QUrl(phones.server().pageAddress()).port());
+    for (int n = 0; 1 + int(room.size()) + n < kRoom; ++n) {
+        idle.push_back(std::make_unique<IdlePhone>());
+        if (!idle.back()->open(QHostAddress(quint32(0x7f000002 + n / kIdlePerAddress)), port,
+                               origin))
+            return 1;
+    }
+    std::printf("phones %zu\n", 1 + room.size() + idle.size());
     QTimer buzzing;
     buzzing.setInterval(kBuzzEveryMs);
     QObject::connect(&buzzing, &QTimer::timeout, [&room] {
@@ -141,5 +157,8 @@ int main(int argc, char** argv)
         window->button(control::showAnswer)->click();
         window->button(control::judgeWrong)->click();
     }
+    for (auto& phone : idle)
+        if (!phone->connected())
+            return 1;
     return 0;
 }

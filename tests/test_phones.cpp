@@ -2,6 +2,7 @@
 // and their tries, the buzzers' order, and phones made of bare WebSockets, the host's and the
 // teams' and strangers', against a real board whose phones wait on the loopback.
 #include "board_snapshot.h"
+#include "idle_phone.h"
 #include "phone_client.h"
 #include "phones_at_table.h"
 
@@ -89,6 +90,7 @@ class TestPhones : public QObject {
     void consoleSwitchTurnsPhonesOnAndOff();
     void hostPhoneTapsAreClicks();
     void teamPhoneIsAdmittedAndBuzzes();
+    void roomOfThirtyPhonesIsServed();
     void strangersChangeNothing_data();
     void strangersChangeNothing();
     void thousandPairingTriesLockOutNobodyElse();
@@ -365,6 +367,57 @@ void TestPhones::teamPhoneIsAdmittedAndBuzzes()
     QVERIFY(journal::read(journal).fault.isEmpty());
     for (const QJsonObject& state : captain.received("state"))
         QVERIFY2(!QJsonDocument(state).toJson().contains("A5"), "the answer reached a team");
+}
+
+// A class's phones at once, each from an address of its own: the host's, two buzzers a team,
+// eight captains waiting for the host and seventeen phones on the join screen. All are held
+// and the ones in the game are heard; one address holds at most eight phones that have not
+// proven themselves, and the ninth does not keep the others out.
+void TestPhones::roomOfThirtyPhonesIsServed()
+{
+    PhonesAtTable table;
+    PhoneServer& server = table.phones.server();
+    const quint16 port = quint16(QUrl(server.pageAddress()).port());
+    PhoneClient host;
+    QVERIFY(host.open(table.socketAddress(), table.origin()));
+    QCOMPARE(host.pair(server.hostPairingAddress().section("#p=", 1).toLatin1()),
+             QStringLiteral("paired"));
+    std::vector<std::unique_ptr<PhoneClient>> captains;
+    for (int n = 0; n < 12; ++n) {
+        captains.push_back(std::make_unique<PhoneClient>());
+        QVERIFY(captains.back()->open(table.socketAddress(), table.origin()));
+        QCOMPARE(captains.back()->pair(server.joinCode(), QStringLiteral("Капитан %1").arg(n)),
+                 QStringLiteral("waiting"));
+        if (n < 4) {
+            QVERIFY(server.admit(server.roster().phones().back().id, 1 + n / 2));
+            QVERIFY(!captains.back()->next("paired").isEmpty());
+        }
+    }
+    std::vector<std::unique_ptr<IdlePhone>> idle;
+    const auto idleFrom = [&](const char* address) {
+        idle.push_back(std::make_unique<IdlePhone>());
+        return idle.back()->open(QHostAddress(QString::fromLatin1(address)), port, table.origin());
+    };
+    for (int n = 0; n < 8; ++n)
+        QVERIFY(idleFrom("127.0.0.2"));
+    QVERIFY(!idleFrom("127.0.0.2")); // the ninth phone of one address waiting to be told
+    idle.pop_back();
+    for (int n = 0; n < 8; ++n)
+        QVERIFY(idleFrom("127.0.0.3"));
+    QVERIFY(idleFrom("127.0.0.4"));
+    QCOMPARE(1 + captains.size() + idle.size(), std::size_t(30));
+
+    QCOMPARE(answer(host, "Command1"), "done");
+    QVERIFY(table.game.form().questionOpen());
+    QCOMPARE(captains[2]->command("buzz")["place"].toInt(), 1);
+    QCOMPARE(captains[0]->command("buzz")["place"].toInt(), 2);
+    QCOMPARE(captains[3]->command("buzz")["place"].toInt(), -1); // its team has pressed
+    QCOMPARE(noticeOn(table.game.form()), QStringLiteral("Кнопка: 2 КОМАНДА, затем 1 КОМАНДА"));
+    QCOMPARE(host.next("state")["question"].toString(), QStringLiteral("Q1"));
+    for (std::size_t n = 0; n < captains.size(); ++n)
+        QVERIFY2(!captains[n]->closed(), qPrintable(QStringLiteral("captain %1").arg(n)));
+    for (std::size_t n = 0; n < idle.size(); ++n)
+        QVERIFY2(idle[n]->connected(), qPrintable(QStringLiteral("idle phone %1").arg(n)));
 }
 
 void TestPhones::strangersChangeNothing_data()

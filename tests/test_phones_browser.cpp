@@ -3,9 +3,11 @@
 // while the board and its phones' server run in this process on the loopback. The host's
 // phone plays whole games and the board must be, control for control, the board the same
 // clicks give; two teams buzz at once; a tab asleep and a Wi-Fi gone come back.
+#include "board_model.h"
 #include "board_snapshot.h"
 #include "devtools_browser.h"
 #include "phones_at_table.h"
+#include "wifi_relay.h"
 
 #include "board/board_window.h"
 #include "console/console_state.h"
@@ -65,12 +67,16 @@ class TestPhonesBrowser : public QObject {
     void hostPhonePlaysWholeGame();
     void twoTeamsBuzzAtOnce();
     void phoneAsleepOrOffTheWifiComesBack();
+    void wokenPhoneLeavesAConnectionGoneSilent_data();
+    void wokenPhoneLeavesAConnectionGoneSilent();
 
   private:
     // Waits until the expression is true in the tab.
     bool waitPage(const QString& session, const QString& expression);
     QString hostPhone(PhonesAtTable& table);
-    QString teamPhone(PhonesAtTable& table, QWidget& panel, const QString& name, int team);
+    // The page at `page`, the laptop's own address when empty.
+    QString teamPhone(PhonesAtTable& table, QWidget& panel, const QString& name, int team,
+                      const QString& page = {});
     void keepPicture(const QString& name, const QByteArray& png);
 
     DevToolsBrowser browser_;
@@ -121,9 +127,10 @@ QString TestPhonesBrowser::hostPhone(PhonesAtTable& table)
 
 // A captain types the join code and a name; the host admits the phone on the console.
 QString TestPhonesBrowser::teamPhone(PhonesAtTable& table, QWidget& panel, const QString& name,
-                                     int team)
+                                     int team, const QString& page)
 {
-    const QString session = browser_.openPhone(table.phones.server().pageAddress());
+    const QString session =
+        browser_.openPhone(page.isEmpty() ? table.phones.server().pageAddress() : page);
     if (!waitPage(session, QStringLiteral("!document.getElementById('join').hidden")))
         return {};
     browser_.evaluate(session,
@@ -150,8 +157,9 @@ QString TestPhonesBrowser::teamPhone(PhonesAtTable& table, QWidget& panel, const
     return session;
 }
 
-// A random game, every tap on the phone's screen: after each, the board is the one the same
-// clicks on a board of its own give, and the phone shows what the board takes.
+// A random game, every tap on the phone's screen: after each, the board is the rules' model
+// of the same game and the one the same clicks on a board of its own give, and the phone
+// shows what the board takes. Ticks come from the test alone.
 void TestPhonesBrowser::hostPhonePlaysWholeGame()
 {
     PhonesAtTable table(kQuestions);
@@ -160,6 +168,9 @@ void TestPhonesBrowser::hostPhonePlaysWholeGame()
     QVERIFY(!host.isEmpty());
     QTemporaryDir journals;
     GameDriver reference(kQuestions, journals.path());
+    board_model::Model model(kQuestions);
+    for (GameDriver* game : {&table.game, &reference})
+        game->timer()->setInterval(24 * 3600 * 1000);
     const quint32 seed = QRandomGenerator::global()->generate();
     qInfo("seed %u", seed);
     QRandomGenerator random(seed);
@@ -176,6 +187,8 @@ void TestPhonesBrowser::hostPhonePlaysWholeGame()
         if (table.game.timerRunning()) {
             table.game.tick();
             reference.tick();
+            model.tick();
+            QCOMPARE(board_model::boardMismatch(table.game, model), QString());
             continue;
         }
         QStringList moves = usable;
@@ -191,13 +204,20 @@ void TestPhonesBrowser::hostPhonePlaysWholeGame()
         QVERIFY(browser_.tap(host, QStringLiteral("[data-word=\"%1\"]").arg(word)));
         QTRY_VERIFY_WITH_TIMEOUT(
             !BoardSnapshot::of(table.game.form()).differences(before).isEmpty(), kWaitMs);
-        if (word == QLatin1String(host_commands::kUndoWord))
+        if (word == QLatin1String(host_commands::kUndoWord)) {
             reference.session().undo();
-        else if (word == QLatin1String(host_commands::kRedoWord))
+            model.undo();
+        } else if (word == QLatin1String(host_commands::kRedoWord)) {
             reference.session().redo();
-        else
-            QVERIFY(
-                reference.form().controls().click(host_commands::find(word.toLatin1())->control));
+            model.redo();
+        } else {
+            const control::Name name = host_commands::find(word.toLatin1())->control;
+            QVERIFY(reference.form().controls().click(name));
+            const board_model::Control c = board_model::controlNamed(name);
+            QVERIFY(c != board_model::kControls);
+            model.click(c);
+        }
+        QCOMPARE(board_model::boardMismatch(table.game, model), QString());
         QCOMPARE(
             BoardSnapshot::of(table.game.form()).differences(BoardSnapshot::of(reference.form())),
             QString());
@@ -299,6 +319,50 @@ void TestPhonesBrowser::phoneAsleepOrOffTheWifiComesBack()
     QVERIFY(
         waitPage(owls, QStringLiteral("document.getElementById('teamScore').textContent == '2' && "
                                       "document.getElementById('link').textContent == ''")));
+    QVERIFY(table.phones.server().connected(table.phones.server().roster().phones().front().id));
+}
+
+// A phone's sleep may end its connection without a word to either end: here the Wi-Fi stops
+// carrying it and the board moves on. Nothing closes the connection, so only the page's own
+// handler of the browser's word of waking starts a new one and shows the right score. (A
+// frozen tab will not do: Chromium closes its connections on waking, and the page starts
+// again from that alone.)
+void TestPhonesBrowser::wokenPhoneLeavesAConnectionGoneSilent_data()
+{
+    QTest::addColumn<QString>("waking");
+    QTest::newRow("resume") << QStringLiteral("document.dispatchEvent(new Event('resume'))");
+    // Hidden for a while, then seen again; the page's clock is moved on by the sleep.
+    QTest::newRow("visibilitychange") << QStringLiteral(
+        "let hidden = true;"
+        "Object.defineProperty(document, 'hidden', {configurable: true, get: () => hidden});"
+        "document.dispatchEvent(new Event('visibilitychange'));"
+        "const now = performance.now.bind(performance);"
+        "performance.now = () => now() + 60000;"
+        "hidden = false;"
+        "document.dispatchEvent(new Event('visibilitychange'))");
+    QTest::newRow("pageshow") << QStringLiteral(
+        "window.dispatchEvent(new PageTransitionEvent('pageshow', {persisted: true}))");
+    QTest::newRow("online") << QStringLiteral("window.dispatchEvent(new Event('online'))");
+}
+
+void TestPhonesBrowser::wokenPhoneLeavesAConnectionGoneSilent()
+{
+    QFETCH(QString, waking);
+    PhonesAtTable table(kQuestions);
+    WifiRelay wifi;
+    QVERIFY(wifi.start(quint16(QUrl(table.phones.server().pageAddress()).port())));
+    std::unique_ptr<QWidget> panel(new PhonesPanel(table.phones));
+    const QString owls = teamPhone(table, *panel, QStringLiteral("Совы"), 1,
+                                   QStringLiteral("http://127.0.0.1:%1/").arg(wifi.port()));
+    QVERIFY(!owls.isEmpty());
+    browser_.call(QStringLiteral("Network.enable"), {}, owls);
+    wifi.fade();
+    table.game.play(1, '1');
+    browser_.evaluate(owls, waking);
+    QVERIFY(
+        waitPage(owls, QStringLiteral("document.getElementById('teamScore').textContent == '1' && "
+                                      "document.getElementById('link').textContent == ''")));
+    QCOMPARE(browser_.events(owls, QStringLiteral("Network.webSocketCreated")), 1);
     QVERIFY(table.phones.server().connected(table.phones.server().roster().phones().front().id));
 }
 

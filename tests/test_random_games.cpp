@@ -7,6 +7,7 @@
 // to its own copy of the board from just before it, not by replaying anything. The host's
 // keys join in, in either window, held and pressed twice as well: a key is the click it
 // stands for, or nothing.
+#include "board_model.h"
 #include "console_driver.h"
 #include "designed_controls.h"
 #include "game_driver.h"
@@ -24,47 +25,9 @@
 #include <memory>
 #include <optional>
 
+using namespace board_model;
+
 namespace {
-
-enum Control {
-    Number1,
-    Number2,
-    Number3,
-    Number4,
-    Number5,
-    Number6,
-    Number7,
-    Answer,
-    Team1,
-    Team2,
-    Wrong,
-    NextRound,
-    Totals,
-    kControls
-};
-
-// The buttons of the model, in its order.
-constexpr std::array<control::Name, kControls> kButtonNames = {
-    control::number1,    control::number2,    control::number3,    control::number4,
-    control::number5,    control::number6,    control::number7,    control::showAnswer,
-    control::judgeTeam1, control::judgeTeam2, control::judgeWrong, control::nextRound,
-    control::totals,
-};
-
-const control::Name kLabels[] = {control::roundNumber,     control::team1Score,
-                                 control::team2Score,      control::questionStrip,
-                                 control::answerStrip,     control::countdownFigure,
-                                 control::wrongCount,      control::questionsOpened,
-                                 control::questionsLoaded, control::greeting};
-
-// What a key means to the host, by the rules of play.
-enum class Meaning { Digit, Wrong, Forward, Back, Help, Escape, None };
-
-struct ModelKey {
-    const char* name; // in the tests' keyboard (key_strokes.h)
-    Meaning meaning;
-    int digit = -1;
-};
 
 // clang-format off
 const ModelKey kKeys[] = {
@@ -85,218 +48,6 @@ const ModelKey kKeys[] = {
     {"A", Meaning::None}, {"Up", Meaning::None}, {"Tab", Meaning::None},
 };
 // clang-format on
-
-// The board as the rules describe it.
-struct Board {
-    explicit Board(int questions) : kol(questions)
-    {
-        shown.fill(true);
-        shown[Answer] = false;
-        shown[Totals] = false;
-        enabled.fill(false);
-        for (int n = Number1; n <= Number7; ++n)
-            enabled[n] = true;
-        enabled[Answer] = true;
-        enabled[Totals] = true;
-        text[named(control::roundNumber)] = "1";
-        text[named(control::team1Score)] = text[named(control::team2Score)] =
-            text[named(control::wrongCount)] = "0";
-        text[named(control::questionsLoaded)] = QString::number(kol);
-    }
-
-    QString question(int n) const { return n <= kol ? QStringLiteral("Q%1").arg(n) : ""; }
-    QString answer(int n) const { return n <= kol ? QStringLiteral("A%1").arg(n) : ""; }
-    void setNumbersEnabled(bool on)
-    {
-        for (int n = Number1; n <= Number7; ++n)
-            enabled[n] = on;
-    }
-
-    bool usable(Control c) const { return shown[c] && enabled[c]; }
-
-    // Whether the click did anything.
-    bool click(Control c)
-    {
-        if (!shown[c] || !enabled[c])
-            return false;
-        if (c <= Number7) {
-            ++opened;
-            slot = round * 7 - 7 + (c - Number1 + 1);
-            text[named(control::questionsOpened)] = QString::number(opened);
-            text[named(control::questionStrip)] = question(slot);
-            text[named(control::answerStrip)] = "";
-            shown[c] = false;
-            setNumbersEnabled(false);
-            seconds = 5;
-            timer = true;
-        } else if (c == Answer) {
-            text[named(control::answerStrip)] = answer(slot);
-            shown[Answer] = false;
-            enabled[Team1] = enabled[Team2] = enabled[Wrong] = true;
-        } else if (c == Team1 || c == Team2 || c == Wrong) {
-            int& counter = c == Team1 ? team1 : c == Team2 ? team2 : wrong;
-            ++counter;
-            text[c == Team1   ? named(control::team1Score)
-                 : c == Team2 ? named(control::team2Score)
-                              : named(control::wrongCount)] = QString::number(counter);
-            enabled[Team1] = enabled[Team2] = enabled[Wrong] = false;
-            setNumbersEnabled(true);
-            if (opened < kol) {
-                if ((team1 + team2 + wrong) % 7 == 0)
-                    enabled[NextRound] = true;
-            } else {
-                enabled[NextRound] = false;
-                setNumbersEnabled(false);
-                text[named(control::questionStrip)] = text[named(control::answerStrip)] = "";
-                shown[Totals] = true;
-            }
-        } else if (c == NextRound) {
-            for (int n = Number1; n <= Number7; ++n)
-                shown[n] = true;
-            ++round;
-            text[named(control::roundNumber)] = QString::number(round);
-            text[named(control::questionStrip)] = text[named(control::answerStrip)] = "";
-            enabled[NextRound] = false;
-        } else if (c == Totals) {
-            shown[Totals] = false;
-            text[named(control::greeting)] = "ПОЗДРАВЛЯЕМ!";
-            text[named(control::answerStrip)] =
-                "Правила движения каждый должен знать, и без промедления их нужно выполнять!";
-            if (team1 == team2)
-                text[named(control::questionStrip)] = "Боевая ничья! Все молодцы!";
-            else if (team1 > team2)
-                text[named(control::questionStrip)] =
-                    QStringLiteral("Результат- %1 : %2. Победила команда №1").arg(team1).arg(team2);
-            else
-                text[named(control::questionStrip)] =
-                    QStringLiteral("Результат:  %1 : %2. Победила команда №2")
-                        .arg(team2)
-                        .arg(team1);
-        }
-        return true;
-    }
-
-    void tick(QStringList& sounds)
-    {
-        if (!timer)
-            return;
-        --seconds;
-        if (seconds >= 0) {
-            text[named(control::countdownFigure)] = QString::number(seconds);
-            sounds << "tik";
-        } else {
-            text[named(control::countdownFigure)] = "";
-            sounds << "gong";
-            shown[Answer] = true;
-            timer = false;
-        }
-    }
-
-    int kol;
-    int round = 1, opened = 0, slot = 0, team1 = 0, team2 = 0, wrong = 0, seconds = 0;
-    bool timer = false;
-    std::array<bool, kControls> shown{};
-    std::array<bool, kControls> enabled{};
-    QMap<QString, QString> text;
-};
-
-bool isJudgment(Control c) { return c == Team1 || c == Team2 || c == Wrong; }
-
-// The board with the host's undo and redo. Every judgment keeps a copy of the board from
-// just before it; undo goes back to the last copy, redo forward to the board as it was when
-// undone, until the host does something else. Nothing that was heard is heard again.
-struct Model {
-    explicit Model(int questions) : board(questions) {}
-
-    // A click on the board; with the help card open it lands on the card and closes it.
-    void mouseClick(Control c)
-    {
-        if (helpOpen)
-            helpOpen = false;
-        else
-            click(c);
-    }
-
-    // The control a key stands for now, if any.
-    std::optional<Control> standsFor(const ModelKey& key, qint64 now) const
-    {
-        if (key.meaning == Meaning::Forward)
-            for (Control step : {Answer, NextRound, Totals})
-                if (board.usable(step))
-                    return step;
-        if (key.meaning == Meaning::Wrong && board.usable(Wrong))
-            return Wrong;
-        if (key.meaning != Meaning::Digit || now < digitsRestUntil)
-            return std::nullopt;
-        const std::optional<Control> judge = key.digit == 1   ? Team1
-                                             : key.digit == 2 ? Team2
-                                             : key.digit == 0 ? Wrong
-                                                              : std::optional<Control>();
-        if (judge && board.usable(*judge))
-            return judge;
-        if (key.digit >= 1 && key.digit <= 7 && board.usable(Control(Number1 + key.digit - 1)))
-            return Control(Number1 + key.digit - 1);
-        return std::nullopt;
-    }
-
-    // A key of the host's; the help card and the digits' rest after a judgment by key are the
-    // host's keyboard's, not the board's, and undo leaves them as they are.
-    void press(const ModelKey& key, qint64 now)
-    {
-        if (helpOpen) {
-            if (key.meaning == Meaning::Help || key.meaning == Meaning::Escape)
-                helpOpen = false;
-            return;
-        }
-        if (key.meaning == Meaning::Help)
-            helpOpen = true;
-        if (key.meaning == Meaning::Back)
-            undo();
-        if (const std::optional<Control> c = standsFor(key, now)) {
-            click(*c);
-            if (isJudgment(*c))
-                digitsRestUntil = now + 700;
-        }
-    }
-
-    void click(Control c)
-    {
-        const Board before = board;
-        if (!board.click(c))
-            return;
-        if (isJudgment(c))
-            undoable.push_back(before);
-        redoable.clear();
-    }
-    void tick() { board.tick(sounds); }
-    void undo()
-    {
-        if (undoable.empty())
-            return;
-        redoable.push_back(board);
-        board = undoable.back();
-        undoable.pop_back();
-    }
-    void redo()
-    {
-        if (redoable.empty())
-            return;
-        undoable.push_back(board);
-        board = redoable.back();
-        redoable.pop_back();
-        // A countdown that ran when its judgment was taken back starts again from its click.
-        if (board.timer) {
-            board.seconds = 5;
-            board.text[named(control::countdownFigure)] = "";
-        }
-    }
-
-    Board board;
-    std::vector<Board> undoable, redoable;
-    bool helpOpen = false;
-    qint64 digitsRestUntil = 0;
-    QStringList sounds;
-};
 
 // What the console must show of the model's board; empty when it does.
 QString consoleMismatch(ConsoleDriver& console, const Board& model)
@@ -432,24 +183,11 @@ class Table {
     void check(const QByteArray& where)
     {
         const Board& expected = model_.board;
-        for (int c = 0; c < kControls; ++c) {
-            QVERIFY2(game_.shown(kButtonNames[c]) == expected.shown[c],
-                     (where + " shown: " + kButtonNames[c].spelling()).constData());
-            QVERIFY2(game_.enabled(kButtonNames[c]) == expected.enabled[c],
-                     (where + " enabled: " + kButtonNames[c].spelling()).constData());
-        }
-        for (control::Name label : kLabels)
-            QVERIFY2(game_.text(label) == expected.text.value(named(label)),
-                     (where + " " + label.spelling() + ": " + game_.text(label).toUtf8() + " vs " +
-                      expected.text.value(named(label)).toUtf8())
-                         .constData());
-        QVERIFY2(game_.timerRunning() == expected.timer, (where + " timer").constData());
-        QVERIFY2(game_.played() == model_.sounds, (where + " sounds").constData());
+        const QString board = boardMismatch(game_, model_);
+        QVERIFY2(board.isEmpty(), (where + board.toUtf8()).constData());
         const QString mismatch = consoleMismatch(console_, expected);
         QVERIFY2(mismatch.isEmpty(), (where + mismatch.toUtf8()).constData());
         GameSession& session = game_.session();
-        QVERIFY2(session.canUndo() == !model_.undoable.empty(), (where + " undo").constData());
-        QVERIFY2(session.canRedo() == !model_.redoable.empty(), (where + " redo").constData());
         QVERIFY2(console_.enabled("undo") == session.canUndo(),
                  (where + " console undo").constData());
         QVERIFY2(console_.enabled("redo") == session.canRedo(),

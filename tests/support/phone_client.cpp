@@ -1,26 +1,14 @@
 #include "phone_client.h"
 
+#include "event_wait.h"
+
 #include "phones/phone_keys.h"
 #include "phones/phone_message.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QJsonDocument>
 #include <QNetworkRequest>
 
 namespace {
-
-constexpr int kWaitMs = 20000;
-
-template <typename Done>
-bool waitFor(Done done)
-{
-    QDeadlineTimer deadline(kWaitMs);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return done();
-}
 
 QByteArray json(const QJsonObject& object)
 {
@@ -46,7 +34,8 @@ bool PhoneClient::open(const QString& server, const QString& origin)
     QNetworkRequest request{QUrl(server)};
     request.setRawHeader("Origin", origin.toUtf8());
     socket_.open(request);
-    return waitFor([this] { return !challenge_.isEmpty() || closed(); }) && !challenge_.isEmpty();
+    return waitWithEvents([this] { return !challenge_.isEmpty() || closed(); }) &&
+           !challenge_.isEmpty();
 }
 
 std::vector<QJsonObject> PhoneClient::received(const QString& t) const
@@ -61,7 +50,7 @@ std::vector<QJsonObject> PhoneClient::received(const QString& t) const
 QJsonObject PhoneClient::next(const QString& t)
 {
     QJsonObject found;
-    waitFor([&] {
+    waitWithEvents([&] {
         for (; seen_ < messages_.size(); ++seen_)
             if (messages_[seen_]["t"] == t) {
                 found = messages_[seen_++];
@@ -82,7 +71,7 @@ QString PhoneClient::pair(const QByteArray& code, const QString& name)
                   {"proof", QString::fromLatin1(proof.toHex())},
                   {"name", name}}));
     QString answer;
-    waitFor([&] {
+    waitWithEvents([&] {
         for (; seen_ < messages_.size(); ++seen_) {
             const QString t = messages_[seen_]["t"].toString();
             if (t == QLatin1String("paired") || t == QLatin1String("waiting") ||
@@ -104,7 +93,7 @@ QString PhoneClient::hello()
                   {"id", QString::fromLatin1(id_.toHex())},
                   {"proof", QString::fromLatin1(proof.toHex())}}));
     QString answer;
-    waitFor([&] {
+    waitWithEvents([&] {
         for (; seen_ < messages_.size(); ++seen_) {
             const QString t = messages_[seen_]["t"].toString();
             if (t == QLatin1String("welcome") || t == QLatin1String("unknown") ||
