@@ -36,11 +36,15 @@ for wanted in fonts-liberation2 fonts-roboto-unhinted fonts-symbola qt6-qpa-plug
     libqt6core6 libqt6gui6 libqt6widgets6 libpulse0 libc6; do
     grep -Eq "(^|, )$wanted( |,|$)" <<<"$depends" || fail "Depends lacks $wanted: $depends"
 done
-# Every package named is a real one: here, where the board runs, each of them is installed.
+# Every package named is a real one: here, where the board runs, each of them is installed,
+# or is what an installed package provides (Qt's libraries provide their ABI's name).
+provided="$(dpkg-query -W -f='${db:Status-Abbrev} ${Provides}\n' | awk '/^ii/ { $1 = ""; print }' |
+    tr ',' '\n' | awk '{ print $1 }')"
 IFS=',' read -ra clauses <<<"$depends"
 for clause in "${clauses[@]}"; do
     name="$(awk '{ print $1 }' <<<"$clause")"
     dpkg-query -W -f='${Status}\n' "$name" 2>/dev/null | grep -q 'install ok installed' ||
+        grep -qx -- "$name" <<<"$provided" ||
         fail "Depends names $name, which is not an installed package"
 done
 echo "ok: Depends: $depends"
