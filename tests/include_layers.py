@@ -21,14 +21,15 @@ ALLOWED = {
     "hostkeys": set(),
     "questions": set(),
     "sound": set(),
-    "journal": {"names"},
-    "board": {"names", "hostkeys", "questions", "sound"},
-    "session": {"names", "hostkeys", "journal", "board", "questions", "sound"},
-    "keys": {"names", "hostkeys", "board", "questions", "sound"},
-    "console": {"names", "hostkeys", "board", "questions", "sound"},
-    "check": {"names", "hostkeys", "board", "questions", "sound"},
-    "editor": {"names", "hostkeys", "check", "journal", "board", "questions", "sound"},
-    "app": {"names", "hostkeys", "session", "journal", "console", "check", "editor", "board", "keys",
+    "files": set(),
+    "journal": {"names", "files"},
+    "board": {"names", "hostkeys", "files", "questions", "sound"},
+    "session": {"names", "hostkeys", "files", "journal", "board", "questions", "sound"},
+    "keys": {"names", "hostkeys", "files", "board", "questions", "sound"},
+    "console": {"names", "hostkeys", "files", "board", "questions", "sound"},
+    "check": {"names", "hostkeys", "files", "board", "questions", "sound"},
+    "editor": {"names", "hostkeys", "files", "check", "journal", "board", "questions", "sound"},
+    "app": {"names", "hostkeys", "files", "session", "journal", "console", "check", "editor", "board", "keys",
             "questions", "sound"},
 }
 
@@ -36,7 +37,7 @@ ALLOWED = {
 SELF_CONTAINED = {"names"}
 
 # The layers whose only Qt module is Qt Core.
-QT_CORE_ONLY = {"questions", "sound", "journal", "hostkeys"}
+QT_CORE_ONLY = {"questions", "sound", "files", "journal", "hostkeys"}
 
 # Both forms: "layer/name.h" and <layer/name.h>; the second is also how a system or Qt header
 # is named, and is a header of ours when its first folder is a folder of src/.

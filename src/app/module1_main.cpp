@@ -1,7 +1,6 @@
 #include "app/module1_main.h"
 
 #include "app/application_setup.h"
-#include "app/console.h"
 #include "app/fatal_error.h"
 #include "app/host_screen_options.h"
 #include "app/option_actions.h"
@@ -9,6 +8,7 @@
 #include "board/form1.h"
 #include "console/host_console.h"
 #include "console/host_screen.h"
+#include "files/warning.h"
 #include "journal/resume.h"
 #include "keys/key_router.h"
 #include "keys/pointer_hider.h"
@@ -43,7 +43,7 @@ int play(int argc, char** argv, const HostScreenOptions& hostScreen,
     PulseSound sound;
     SwitchableSound switchable(sound);
     Form1 board(switchable);
-    GameSession session(board, switchable, JournalFolder::standard(), questions, writeWarning);
+    GameSession session(board, switchable, JournalFolder::standard(), questions, files::warn);
     QWidget* window = board.controls().window();
     installUndoKeys(window, session);
     KeyRouter keys(board.controls());

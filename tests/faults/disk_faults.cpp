@@ -9,7 +9,10 @@
 //   TRIVIADA_FAULT_DELAY_MS  each such call waits this long first
 //   TRIVIADA_FAULT_AFTER     this many such calls succeed, the ones after fail (0 if unset);
 //                            counted afresh whenever TRIVIADA_FAULT_PATH changes
-//   TRIVIADA_FAULT_ERRNO     ENOSPC, EIO or EPERM (a disk without hard links): how they fail
+//   TRIVIADA_FAULT_TIMES     only this many of the calls after those fail, the rest succeed
+//                            (all of them fail if unset or 0)
+//   TRIVIADA_FAULT_ERRNO     ENOSPC, EIO, EDQUOT, EROFS, EINTR (a call interrupted by a
+//                            signal) or EPERM (a disk without hard links): how they fail
 //                            (they do not fail if unset)
 #include <cerrno>
 #include <cstdio>
@@ -91,6 +94,12 @@ int errorToGive()
         return EIO;
     if (std::strcmp(name, "EPERM") == 0)
         return EPERM;
+    if (std::strcmp(name, "EDQUOT") == 0)
+        return EDQUOT;
+    if (std::strcmp(name, "EROFS") == 0)
+        return EROFS;
+    if (std::strcmp(name, "EINTR") == 0)
+        return EINTR;
     return 0;
 }
 
@@ -106,7 +115,11 @@ int fault(const char* call, const char* path)
         while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
         }
     }
-    return countCall(wanted) > numberOf("TRIVIADA_FAULT_AFTER") ? errorToGive() : 0;
+    const long after = numberOf("TRIVIADA_FAULT_AFTER");
+    const long times = numberOf("TRIVIADA_FAULT_TIMES");
+    const long made = countCall(wanted);
+    const bool fails = made > after && (times <= 0 || made <= after + times);
+    return fails ? errorToGive() : 0;
 }
 
 template <typename Function>

@@ -4,14 +4,15 @@
 #include <QTemporaryDir>
 
 namespace {
-const char* const kNames[] = {"TRIVIADA_FAULT_PATH", "TRIVIADA_FAULT_CALLS",
+const char* const kNames[] = {"TRIVIADA_FAULT_PATH",     "TRIVIADA_FAULT_CALLS",
                               "TRIVIADA_FAULT_DELAY_MS", "TRIVIADA_FAULT_AFTER",
-                              "TRIVIADA_FAULT_ERRNO"};
+                              "TRIVIADA_FAULT_ERRNO",    "TRIVIADA_FAULT_TIMES"};
 } // namespace
 
 DiskFault::DiskFault(const QString& path, const char* calls, int delayMs, int after,
-                     const char* error)
+                     const char* error, int times)
 {
+    qputenv("TRIVIADA_FAULT_TIMES", QByteArray::number(times));
     qputenv("TRIVIADA_FAULT_CALLS", calls);
     qputenv("TRIVIADA_FAULT_DELAY_MS", QByteArray::number(delayMs));
     qputenv("TRIVIADA_FAULT_AFTER", QByteArray::number(after));

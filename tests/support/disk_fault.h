@@ -4,11 +4,12 @@
 
 // The disk as the fault shim (faults/disk_faults.cpp, preloaded) makes it for the files whose
 // path holds `path`, while this lives: each of the calls named (write, fsync, fdatasync) waits
-// `delayMs`, and those after the first `after` fail with `error` ("ENOSPC", "EIO") if given.
+// `delayMs`, and those after the first `after` fail with `error` ("ENOSPC", "EIO", "EINTR")
+// if given: all of them, or only the first `times` of them.
 class DiskFault {
   public:
     DiskFault(const QString& path, const char* calls, int delayMs, int after = 0,
-              const char* error = nullptr);
+              const char* error = nullptr, int times = 0);
     ~DiskFault();
     DiskFault(const DiskFault&) = delete;
     DiskFault& operator=(const DiskFault&) = delete;
