@@ -1,10 +1,11 @@
 #include "journal/journal_lock.h"
 
+#include "files/system_error.h"
+
 #include <QFile>
 #include <QStringList>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -50,7 +51,7 @@ std::variant<HeldJournal, QString> holdJournal(const QString& path)
     HeldJournal held(::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC));
     if (!held.isOpen())
         return QStringLiteral("журнал игры %1 не открывается для записи: %2")
-            .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+            .arg(path, files::systemReason(errno));
     if (lockNow(held.fd()))
         return held;
     const std::optional<qint64> holder = holderOf(path);
