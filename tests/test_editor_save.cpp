@@ -11,9 +11,12 @@
 #include "editor/draft_store.h"
 #include "editor/editor_disk.h"
 #include "editor/editor_lock.h"
+#include "editor/editor_window.h"
+#include "editor/rows_model.h"
 #include "editor/russian_plural.h"
 #include "questions/backup_name.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -84,6 +87,8 @@ class EditorSaveTest : public QObject {
     void aWriteProtectedFileIsRefusedUnlessAllowed();
     void oneEditorHoldsAFile();
     void theLockOfAnEditorThatDiedIsTakenOver();
+    void aFailedSaveTellsWhereTheEditsAre_data();
+    void aFailedSaveTellsWhereTheEditsAre();
     void countsTakeTheirRussianForm_data();
     void countsTakeTheirRussianForm();
     void thePermissionBitsAreKept();
@@ -394,6 +399,43 @@ void EditorSaveTest::theLockOfAnEditorThatDiedIsTakenOver()
     QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     QVERIFY(QFile::exists(folder + '/' + editor::DraftStore(gameFile).key() + ".lock"));
     QVERIFY(editor::EditorLock::take(gameFile, folder).held());
+}
+
+void EditorSaveTest::aFailedSaveTellsWhereTheEditsAre_data()
+{
+    QTest::addColumn<bool>("draftFails");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("the draft written") << false << "они в редакторе и в черновике";
+    QTest::newRow("the draft failing too") << true << "Правки остались только в редакторе";
+}
+
+// On a full disk the notice tells of the save, and then of the draft as it went: never that
+// the edits are in a draft that could not be written.
+void EditorSaveTest::aFailedSaveTellsWhereTheEditsAre()
+{
+    QFETCH(bool, draftFails);
+    QFETCH(QString, told);
+    prepareApplication();
+    const QString folder = state_.filePath(QTest::currentDataTag());
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + "/tur";
+    QVERIFY(writeFile(path, kOld));
+    editor::OpenedGame opened;
+    opened.rows = game("открытый", 1);
+    editor::EditorWindow window(path, opened);
+    window.model().edit(0, editor::RowsModel::Question, "Правка на полном диске");
+    {
+        const DiskFault fault(draftFails ? state_.path() : folder, "write", 0, 0, "ENOSPC");
+        window.action(editor::Command::Save)->trigger();
+        QTRY_VERIFY2_WITH_TIMEOUT(window.notice().contains(told), qPrintable(window.notice()),
+                                  10000);
+    }
+    QVERIFY2(window.notice().contains("Не удалось сохранить"), qPrintable(window.notice()));
+    if (draftFails)
+        QVERIFY2(!window.notice().contains("в черновике"), qPrintable(window.notice()));
+    QCOMPARE(fileBytes(path), kOld);
+    QVERIFY(window.modified());
+    editor::DraftStore(path).remove();
 }
 
 void EditorSaveTest::countsTakeTheirRussianForm_data()

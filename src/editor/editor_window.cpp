@@ -692,6 +692,9 @@ void EditorWindow::askWhatToKeep(const DiskVersion& theirs, std::function<void()
 
 void EditorWindow::openFailed(const QString& path, const OpenFailure& failure)
 {
+    // The file edited stays the one it was, under its own lock.
+    if (QFileInfo(path).absoluteFilePath() != path_)
+        openingLock_.reset();
     if (!failure.spreadsheet) {
         tell(failure.message);
         return;

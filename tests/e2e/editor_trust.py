@@ -298,8 +298,7 @@ def dialog(process):
     print("ok: the file dialog's buttons: %s" % ", ".join(names))
     for wanted in ("Открыть", "Отмена"):
         if wanted not in names:
-            sys.exit("FAIL: no button «%s» in the file dialog under %s" % (
-                wanted, os.environ.get("LC_ALL")))
+            sys.exit("FAIL: no button «%s» in the file dialog of the editor in Russian" % wanted)
     for english in ("Open", "Cancel"):
         if english in names:
             sys.exit("FAIL: the file dialog has a button %r in English" % english)
