@@ -28,7 +28,7 @@ ALLOWED = {
     "keys": {"names", "hostkeys", "files", "board", "questions", "sound"},
     "console": {"names", "hostkeys", "files", "board", "questions", "sound"},
     "check": {"names", "hostkeys", "files", "board", "questions", "sound"},
-    "editor": {"names", "hostkeys", "files", "check", "journal", "board", "questions", "sound"},
+    "editor": {"names", "hostkeys", "files", "check", "board", "questions", "sound"},
     "app": {"names", "hostkeys", "files", "session", "journal", "console", "check", "editor", "board", "keys",
             "questions", "sound"},
 }

@@ -25,7 +25,6 @@
 #include <QtTest>
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -119,15 +118,16 @@ void EditorSaveTest::aFailingDiskLeavesTheOldFileWhole_data()
 {
     QTest::addColumn<QByteArray>("call");
     QTest::addColumn<QByteArray>("error");
-    QTest::addColumn<int>("after"); // calls that succeed first
-    QTest::addColumn<int>("errorNumber");
+    QTest::addColumn<int>("after");      // calls that succeed first
+    QTest::addColumn<QString>("reason"); // the system's, as the host reads it
     QTest::newRow("a full disk at the first write")
-        << QByteArray("write") << QByteArray("ENOSPC") << 0 << ENOSPC;
+        << QByteArray("write") << QByteArray("ENOSPC") << 0 << QStringLiteral("на диске нет места");
     QTest::newRow("an I/O error at the first write")
-        << QByteArray("write") << QByteArray("EIO") << 0 << EIO;
+        << QByteArray("write") << QByteArray("EIO") << 0 << QStringLiteral("ошибка записи на диск");
     QTest::newRow("a full disk at fsync")
-        << QByteArray("fsync") << QByteArray("ENOSPC") << 0 << ENOSPC;
-    QTest::newRow("an I/O error at fsync") << QByteArray("fsync") << QByteArray("EIO") << 0 << EIO;
+        << QByteArray("fsync") << QByteArray("ENOSPC") << 0 << QStringLiteral("на диске нет места");
+    QTest::newRow("an I/O error at fsync")
+        << QByteArray("fsync") << QByteArray("EIO") << 0 << QStringLiteral("ошибка записи на диск");
 }
 
 void EditorSaveTest::aFailingDiskLeavesTheOldFileWhole()
@@ -135,7 +135,7 @@ void EditorSaveTest::aFailingDiskLeavesTheOldFileWhole()
     QFETCH(QByteArray, call);
     QFETCH(QByteArray, error);
     QFETCH(int, after);
-    QFETCH(int, errorNumber);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString path = dir.filePath("tur");
     QVERIFY(writeFile(path, kOld));
@@ -151,8 +151,7 @@ void EditorSaveTest::aFailingDiskLeavesTheOldFileWhole()
     QCOMPARE(fileBytes(question_files::backupPathFor(path)), kOlder);
     QCOMPARE(filesIn(dir.path()), (QStringList{"tur", "tur.bak"}));
     QVERIFY2(outcome.error.contains(path), qPrintable(outcome.error));
-    QVERIFY2(outcome.error.contains(QString::fromLocal8Bit(std::strerror(errorNumber))),
-             qPrintable(outcome.error));
+    QVERIFY2(outcome.error.contains(reason), qPrintable(outcome.error));
     QVERIFY2(outcome.error.contains(QStringLiteral("Файл не изменён")), qPrintable(outcome.error));
 }
 
@@ -552,7 +551,7 @@ void EditorSaveTest::aDraftOnAFullDiskIsToldAndTheLastKept()
         QVERIFY(!store.write(game("новый"), &error));
     }
     QVERIFY2(error.contains(store.path()), qPrintable(error));
-    QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("на диске нет места")), qPrintable(error));
     QCOMPARE(store.read(), std::optional<Rows>(game("прежний")));
     QCOMPARE(filesIn(editor::DraftStore::standardFolder()),
              QStringList{QFileInfo(store.path()).fileName()});

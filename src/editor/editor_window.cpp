@@ -8,6 +8,7 @@
 #include "editor/rows_model.h"
 #include "editor/russian_plural.h"
 #include "editor/strip_preview.h"
+#include "files/warning.h"
 #include "questions/backup_name.h"
 
 #include <QAction>
@@ -273,7 +274,7 @@ void EditorWindow::tell(const QString& text)
 {
     notice_ = text;
     panel_->setNotice(text);
-    std::fputs(qPrintable(QStringLiteral("triviada --edit: ") + text + QLatin1Char('\n')), stderr);
+    files::warn(text);
 }
 
 void EditorWindow::updateTitle()
@@ -576,7 +577,7 @@ void EditorWindow::opened(const QString& path, const OpenedGame& game, const Dis
     path_ = QFileInfo(path).absoluteFilePath();
     lock_ = std::move(openingLock_);
     if (lock_ && !lock_->problem().isEmpty())
-        std::fputs(qPrintable(lock_->problem() + QLatin1Char('\n')), stderr);
+        files::warn(lock_->problem());
     marker_->setFolder(folder());
     watch_.watch(path_);
     model_->reset(game.rows);
