@@ -10,6 +10,7 @@
 #include "editor/strip_preview.h"
 #include "files/warning.h"
 #include "questions/backup_name.h"
+#include "questions/picture_file.h"
 
 #include <QAction>
 #include <QApplication>
@@ -798,18 +799,15 @@ void EditorWindow::namePicture(int column, const QString& chosen)
     const int row = currentRow();
     if (row < 0)
         return;
-    // Told from the names alone, without the disk: a link out of the folder is found when
-    // the picture is read for its mark, as the board would refuse it.
-    const QString name = QDir(folder()).relativeFilePath(QDir::cleanPath(chosen));
-    if (name.startsWith(QLatin1String("../")) || name == QLatin1String("..") ||
-        QDir::isAbsolutePath(name)) {
+    const std::optional<QString> name = pictureNameFor(folder(), chosen);
+    if (!name) {
         tell(QStringLiteral("Картинка %1 лежит вне папки файла вопросов (%2): табло её не "
                             "покажет. Положите её в эту папку или ниже и выберите снова.")
                  .arg(QDir::toNativeSeparators(chosen), QDir::toNativeSeparators(folder())));
         return;
     }
     marker_->setFolder(folder());
-    if (!model_->edit(row, column, name))
+    if (!model_->edit(row, column, *name))
         marker_->markRows();
 }
 

@@ -133,6 +133,15 @@ std::variant<QString, PictureFailure> resolvePicture(const QString& folder, cons
     return real;
 }
 
+std::optional<QString> pictureNameFor(const QString& folder, const QString& path)
+{
+    const QString name = QDir(folder).relativeFilePath(QDir::cleanPath(path));
+    if (name.startsWith(QLatin1String("../")) || name == QLatin1String("..") ||
+        QDir::isAbsolutePath(name))
+        return std::nullopt;
+    return name;
+}
+
 PictureRead readPictureFile(const QString& folder, const QString& name)
 {
     const std::optional<PictureKind> said = kindOfName(name);

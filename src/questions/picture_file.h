@@ -48,6 +48,10 @@ std::optional<PictureKind> kindOfContent(const QByteArray& bytes);
 
 // The full path of the file `name` stands for below `folder`, links resolved, or why not.
 std::variant<QString, PictureFailure> resolvePicture(const QString& folder, const QString& name);
+// The name the picture file at `path` goes by in a question file in `folder`: its path below
+// the folder, told from the names alone, without the disk (a link out of the folder is found
+// when the picture is read); none for a file outside the folder.
+std::optional<QString> pictureNameFor(const QString& folder, const QString& path);
 // Resolves and reads; the bytes are of the kind the name says.
 PictureRead readPictureFile(const QString& folder, const QString& name);
 
