@@ -5,6 +5,7 @@
 // and never taken from another file or a damaged one. The disk worker keeps the caller's
 // thread free while the disk stalls, writes only the newest draft, and finishes its work.
 #include "disk_fault.h"
+#include "editor_parts.h"
 #include "test_support.h"
 
 #include "editor/atomic_save.h"
@@ -422,18 +423,20 @@ void EditorSaveTest::aFailedSaveTellsWhereTheEditsAre()
     editor::OpenedGame opened;
     opened.rows = game("открытый", 1);
     editor::EditorWindow window(path, opened);
-    window.model().edit(0, editor::RowsModel::Question, "Правка на полном диске");
+    editor_parts::model(window).edit(0, editor::RowsModel::Question, "Правка на полном диске");
     {
         const DiskFault fault(draftFails ? state_.path() : folder, "write", 0, 0, "ENOSPC");
-        window.action(editor::Command::Save)->trigger();
-        QTRY_VERIFY2_WITH_TIMEOUT(window.notice().contains(told), qPrintable(window.notice()),
-                                  10000);
+        editor_parts::action(window, editor::Command::Save)->trigger();
+        QTRY_VERIFY2_WITH_TIMEOUT(editor_parts::notice(window).contains(told),
+                                  qPrintable(editor_parts::notice(window)), 10000);
     }
-    QVERIFY2(window.notice().contains("Не удалось сохранить"), qPrintable(window.notice()));
+    QVERIFY2(editor_parts::notice(window).contains("Не удалось сохранить"),
+             qPrintable(editor_parts::notice(window)));
     if (draftFails)
-        QVERIFY2(!window.notice().contains("в черновике"), qPrintable(window.notice()));
+        QVERIFY2(!editor_parts::notice(window).contains("в черновике"),
+                 qPrintable(editor_parts::notice(window)));
     QCOMPARE(fileBytes(path), kOld);
-    QVERIFY(window.modified());
+    QVERIFY(editor_parts::modified(window));
     editor::DraftStore(path).remove();
 }
 

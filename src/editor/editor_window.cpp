@@ -80,7 +80,7 @@ QList<QKeySequence> keysOf(const CommandRow& row)
 EditorWindow::EditorWindow(const QString& path, const OpenedGame& game,
                            std::optional<DiskVersion> version, QWidget* parent)
     : QMainWindow(parent), path_(QFileInfo(path).absoluteFilePath()),
-      model_(new RowsModel(undo_, this)), marker_(new RowMarker(*model_, boards_, this)),
+      undo_(new QUndoStack(this)), model_(new RowsModel(*undo_, this)), marker_(new RowMarker(*model_, boards_, this)),
       startBoard_([](const QString& program, const QStringList& arguments, const QString& folder) {
           return QProcess::startDetached(program, arguments, folder);
       })
@@ -93,8 +93,8 @@ EditorWindow::EditorWindow(const QString& path, const OpenedGame& game,
     draftTimer_.setSingleShot(true);
     draftTimer_.setInterval(kDraftDelayMs);
     connect(&draftTimer_, &QTimer::timeout, this, &EditorWindow::keepDraft);
-    connect(&undo_, &QUndoStack::indexChanged, &draftTimer_, qOverload<>(&QTimer::start));
-    connect(&undo_, &QUndoStack::cleanChanged, this, &EditorWindow::updateTitle);
+    connect(undo_, &QUndoStack::indexChanged, &draftTimer_, qOverload<>(&QTimer::start));
+    connect(undo_, &QUndoStack::cleanChanged, this, &EditorWindow::updateTitle);
     connect(model_, &RowsModel::rowsChanged, this, &EditorWindow::rowsChanged);
     connect(model_, &RowsModel::rowTouched, this, &EditorWindow::selectRow);
     connect(marker_, &RowMarker::marked, this, &EditorWindow::showSelected);
@@ -131,18 +131,29 @@ EditorWindow::~EditorWindow() = default;
 void EditorWindow::buildActions()
 {
     for (const CommandRow* row = commandRowsBegin(); row != commandRowsEnd(); ++row) {
-        auto* action = new QAction(QString::fromUtf8(row->name), this);
+        QAction* action = makeAction(row->command);
+        // The tool bar's button keeps the command's own name; the menu tells what an undo
+        // or a redo would do.
+        action->setIconText(QString::fromUtf8(row->name));
         action->setToolTip(QString::fromUtf8(row->tip));
         action->setStatusTip(QString::fromUtf8(row->tip));
         action->setShortcuts(keysOf(*row));
-        const Command command = row->command;
-        connect(action, &QAction::triggered, this, [this, command] { run(command); });
-        actions_[command] = action;
+        actions_[row->command] = action;
     }
-    actions_[Command::Undo]->setEnabled(false);
-    actions_[Command::Redo]->setEnabled(false);
-    connect(&undo_, &QUndoStack::canUndoChanged, actions_[Command::Undo], &QAction::setEnabled);
-    connect(&undo_, &QUndoStack::canRedoChanged, actions_[Command::Redo], &QAction::setEnabled);
+}
+
+// Undo and redo are the undo stack's own: enabled when there is something to undo or redo,
+// named after it («Отменить правку вопроса 3»).
+QAction* EditorWindow::makeAction(Command command)
+{
+    const QString name = QString::fromUtf8(commandRow(command).name);
+    if (command == Command::Undo)
+        return undo_->createUndoAction(this, name);
+    if (command == Command::Redo)
+        return undo_->createRedoAction(this, name);
+    auto* action = new QAction(name, this);
+    connect(action, &QAction::triggered, this, [this, command] { run(command); });
+    return action;
 }
 
 void EditorWindow::buildMenus()
@@ -236,8 +247,8 @@ void EditorWindow::run(Command command)
     case Command::Save: save(); break;
     case Command::SaveAs: saveAs(); break;
     case Command::Play: play(); break;
-    case Command::Undo: undo_.undo(); break;
-    case Command::Redo: undo_.redo(); break;
+    case Command::Undo: // the undo stack's own actions
+    case Command::Redo: break;
     case Command::AddRow: addRow(); break;
     case Command::DeleteRow: model_->deleteRow(currentRow()); break;
     case Command::MoveUp: moveSelected(-1); break;
@@ -248,7 +259,7 @@ void EditorWindow::run(Command command)
     }
 }
 
-bool EditorWindow::modified() const { return !undo_.isClean(); }
+bool EditorWindow::modified() const { return !undo_->isClean(); }
 
 int EditorWindow::currentRow() const
 {
@@ -273,13 +284,13 @@ void EditorWindow::selectRow(int row)
 
 void EditorWindow::tell(const QString& text)
 {
-    notice_ = text;
     panel_->setNotice(text);
     files::warn(text);
 }
 
 void EditorWindow::updateTitle()
 {
+    setWindowFilePath(path_);
     setWindowTitle(QStringLiteral("%1 — %2%3%4")
                        .arg(editorTitle(), QFileInfo(path_).fileName(),
                             readOnly_ ? QStringLiteral(" (только чтение)") : QString(),
@@ -379,7 +390,7 @@ void EditorWindow::saveAs(std::function<void()> then)
 void EditorWindow::saveTo(PendingSave pending)
 {
     const int ticket = ++saveTicket_;
-    pending.index = undo_.index();
+    pending.index = undo_->index();
     tell(QStringLiteral("Сохраняю %1…").arg(QDir::toNativeSeparators(pending.path)));
     disk_.save(pending.path, model_->rows(), ticket, pending.options);
     pending_.emplace(ticket, std::move(pending));
@@ -412,8 +423,8 @@ void EditorWindow::saved(int ticket, const SaveOutcome& outcome)
     known_ = outcome.version;
     if (!newest)
         return;
-    if (undo_.index() == pending.index) {
-        undo_.setClean();
+    if (undo_->index() == pending.index) {
+        undo_->setClean();
         dropOwnDraft();
     }
     QString text = QStringLiteral("Сохранено: %1.").arg(QDir::toNativeSeparators(path_));
@@ -582,7 +593,7 @@ void EditorWindow::opened(const QString& path, const OpenedGame& game, const Dis
     marker_->setFolder(folder());
     watch_.watch(path_);
     model_->reset(game.rows);
-    undo_.setClean();
+    undo_->setClean();
     // The file as it is needs no draft, and a draft still to be offered stays.
     draftTimer_.stop();
     setReadOnly(openingReadOnly_);
@@ -609,7 +620,7 @@ void EditorWindow::reloaded(const OpenedGame& game)
     const bool hadEdits = modified();
     if (game.rows != model_->rows())
         model_->replaceRows(game.rows, QStringLiteral("файл с диска"));
-    undo_.setClean();
+    undo_->setClean();
     dropOwnDraft();
     updateTitle();
     QString text = QStringLiteral("Файл %1 изменён на диске: в редакторе он такой, как сейчас "
