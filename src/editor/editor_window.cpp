@@ -413,8 +413,8 @@ void EditorWindow::saved(int ticket, const SaveOutcome& outcome)
         return;
     }
     // A failed save leaves the file as the window knew it, or, the folder not flushed, as it
-    // wrote it.
-    if (pending.path == path_)
+    // wrote it; one that failed before the file was read knows nothing of it.
+    if (pending.path == path_ && outcome.version.exists)
         known_ = outcome.version;
     if (!outcome.saved)
         return saveFailed(outcome);

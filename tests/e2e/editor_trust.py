@@ -18,6 +18,7 @@ Usage:
   editor_trust.py save PID           «Сохранить» pressed; waits for the save
   editor_trust.py play PID           «Играть» pressed; prints the process of the board it
                                      starts on its last line
+  editor_trust.py save-as PID PATH   «Сохранить как…» by its key, PATH typed into Qt's dialog
   editor_trust.py saved-as PID NAME  waits for the editor to edit the file NAME
   editor_trust.py board PROCESS QUESTION
                                      the board running as PROCESS shows QUESTION as question 1
@@ -278,19 +279,55 @@ def long(process, text):
     print("ok: the preview says what is cut: %r" % (said or "nothing is cut"))
 
 
+def window_of(process, title):
+    for app, _ in programs():
+        if app.get_process_id() != process:
+            continue
+        for window in app:
+            if window is not None and window.name == title:
+                return window
+    raise Mismatch("no window %r" % title)
+
+
+def save_as(process, path):
+    """«Сохранить как…» by its key; the name typed into Qt's dialog once its field has the
+    focus, and the dialog's «Сохранить» pressed."""
+    ed.key_command(editor_of(process), "SaveAs")
+    title = "Сохранить вопросы как"
+    window = retry("the dialog «%s»" % title, lambda: window_of(process, title), 20)
+
+    def focused():
+        for node in walk(window):
+            if node.getRole() == pyatspi.ROLE_TEXT and \
+                    pyatspi.STATE_FOCUSED in node.getState().getStates():
+                return node
+        raise Mismatch("no field of the dialog has the focus")
+
+    field = retry("the dialog's name field", focused, 10)
+    if not field.queryEditableText().setTextContents(path):
+        sys.exit("FAIL: the dialog's name field refused the name")
+
+    def typed():
+        have = ed.text_of(field)
+        if have != path:
+            raise Mismatch("the field holds %r" % have)
+
+    retry("the name typed", typed, 10)
+    save = next((node for node in walk(window) if node.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                 and node.name == "Сохранить"), None)
+    if save is None:
+        sys.exit("FAIL: no button «Сохранить» in Qt's dialog")
+    press(save)
+    print("ok: %s typed into Qt's dialog «%s», «Сохранить» pressed" % (path, title))
+
+
 def dialog(process):
     frame = editor_of(process)
     ed.key_command(frame, "Open")
     title = "Открыть файл вопросов"
 
     def opened():
-        for app, _ in programs():
-            if app.get_process_id() != process:
-                continue
-            for window in app:
-                if window is not None and window.name == title:
-                    return window
-        raise Mismatch("no window %r" % title)
+        return window_of(process, title)
 
     window = retry("Qt's file dialog", opened, 20)
     names = sorted({node.name for node in walk(window)
@@ -332,6 +369,8 @@ def main():
         save(process)
     elif step == "play":
         play(process)
+    elif step == "save-as":
+        save_as(process, args[0])
     elif step == "saved-as":
         saved_as(process, args[0])
     elif step == "board":

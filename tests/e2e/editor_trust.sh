@@ -93,13 +93,7 @@ echo "ok: Ctrl+S and «Играть»: tur.bak is still the file before the firs
 kill "$played"
 
 # 5. Save as, and «Играть» on it.
-window="$(e2e_wait_window "Подготовка вопросов — tur" 10)" || fail "no editor's window"
-xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+shift+s
-e2e_wait_window "Сохранить вопросы как" 20 >/dev/null || fail "no file dialog for «Сохранить как…»"
-sleep 0.5 # the dialog's field takes the keys once it has the focus
-xdotool key --clearmodifiers ctrl+a BackSpace
-xdotool type --delay 12 -- "$game/вопросы ПДД.txt"
-xdotool key --clearmodifiers Return
+drive save-as "$first" "$game/вопросы ПДД.txt" || fail "«Сохранить как…» could not be given"
 drive saved-as "$first" "вопросы ПДД.txt" || fail "the editor does not edit the file saved as"
 cmp -s "$game/вопросы ПДД.txt" "$game/tur" || fail "вопросы ПДД.txt is not the game"
 echo "ok: «Сохранить как…» wrote вопросы ПДД.txt"
