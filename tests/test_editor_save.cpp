@@ -6,6 +6,7 @@
 // thread free while the disk stalls, writes only the newest draft, and finishes its work.
 #include "disk_fault.h"
 #include "editor_parts.h"
+#include "file_checks.h"
 #include "test_support.h"
 
 #include "editor/atomic_save.h"
@@ -34,23 +35,6 @@ using editor::Row;
 using editor::Rows;
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
-}
-
-QStringList filesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
-
-int modeOf(const QString& path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
 
 Rows game(const char* tag, int count = 3)
 {

@@ -4,6 +4,8 @@
 // says which step failed and why, in Russian; an interrupted call is made again; the new file
 // keeps the old one's permission bits.
 #include "disk_fault.h"
+#include "file_checks.h"
+#include "test_support.h"
 
 #include "files/durable_write.h"
 #include "files/replace_file.h"
@@ -17,34 +19,6 @@
 #include <cerrno>
 #include <sys/stat.h>
 #include <thread>
-
-namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
-}
-
-QStringList filesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
-
-int modeOf(const QString& path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
-
-void makeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot make %s", qPrintable(path));
-}
-
-} // namespace
 
 class FilesTest : public QObject {
     Q_OBJECT
@@ -74,7 +48,7 @@ void FilesTest::aReplacedFileHoldsTheNewBytesAndKeepsItsMode()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("tur");
-    makeFile(path, "old\n");
+    QVERIFY(writeFile(path, "old\n"));
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     struct stat old {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &old), 0);
@@ -130,7 +104,7 @@ void FilesTest::aFailingDiskLeavesTheOldFileAndSaysWhy()
     QFETCH(QString, text);
     QTemporaryDir dir;
     const QString path = dir.filePath("tur");
-    makeFile(path, "old\n");
+    QVERIFY(writeFile(path, "old\n"));
     std::optional<files::Failure> failure;
     {
         const DiskFault fault(dir.path(), call.constData(), 0, 0, error.constData());
@@ -154,7 +128,7 @@ void FilesTest::anInterruptedCallIsMadeAgain()
     QFETCH(QByteArray, call);
     QTemporaryDir dir;
     const QString path = dir.filePath("tur");
-    makeFile(path, "old\n");
+    QVERIFY(writeFile(path, "old\n"));
     std::optional<files::Failure> failure;
     {
         // The first three calls interrupted by a signal, the next one let through.
@@ -170,7 +144,7 @@ void FilesTest::aSlowSyncShowsTheOldFileWholeUntilTheNewIsInPlace()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("tur");
-    makeFile(path, "old\n");
+    QVERIFY(writeFile(path, "old\n"));
     const QByteArray bytes(100000, 'n');
     const DiskFault fault(dir.path() + "/.tur.", "fsync", 1000);
     std::optional<files::Failure> failure;
@@ -188,7 +162,7 @@ void FilesTest::aStepBeforeTheRenameThatFailsKeepsTheOldFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("tur");
-    makeFile(path, "old\n");
+    QVERIFY(writeFile(path, "old\n"));
     files::Replacing how;
     int seen = 0;
     how.beforeRename = [&]() -> std::optional<files::Failure> {
@@ -218,7 +192,7 @@ void FilesTest::aFailingSyncOfTheFolderIsTold()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("tur");
-    makeFile(path, "old\n");
+    QVERIFY(writeFile(path, "old\n"));
     std::optional<files::Failure> failure;
     {
         // The new file's own sync goes through; the folder's, the next one, fails.
