@@ -85,21 +85,15 @@ long numberOf(const char* name)
 
 int errorToGive()
 {
+    static const struct {
+        const char* name;
+        int error;
+    } kErrors[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO},     {"EPERM", EPERM},
+                   {"EDQUOT", EDQUOT}, {"EROFS", EROFS}, {"EINTR", EINTR}};
     const char* name = std::getenv("TRIVIADA_FAULT_ERRNO");
-    if (!name)
-        return 0;
-    if (std::strcmp(name, "ENOSPC") == 0)
-        return ENOSPC;
-    if (std::strcmp(name, "EIO") == 0)
-        return EIO;
-    if (std::strcmp(name, "EPERM") == 0)
-        return EPERM;
-    if (std::strcmp(name, "EDQUOT") == 0)
-        return EDQUOT;
-    if (std::strcmp(name, "EROFS") == 0)
-        return EROFS;
-    if (std::strcmp(name, "EINTR") == 0)
-        return EINTR;
+    for (const auto& known : kErrors)
+        if (name && std::strcmp(name, known.name) == 0)
+            return known.error;
     return 0;
 }
 
