@@ -146,12 +146,14 @@ void FilesTest::aSlowSyncShowsTheOldFileWholeUntilTheNewIsInPlace()
     const QString path = dir.filePath("tur");
     QVERIFY(writeFile(path, "old\n"));
     const QByteArray bytes(100000, 'n');
-    const DiskFault fault(dir.path() + "/.tur.", "fsync", 1000);
+    // The new file's sync stalls until the test lets it go.
+    DiskHold hold(dir.path() + "/.tur.", "fsync");
     std::optional<files::Failure> failure;
     std::thread writer([&] { failure = files::replaceFile(path, bytes); });
     // While the new file is being synced beside it, the file is the old one, whole.
-    QTRY_COMPARE_WITH_TIMEOUT(filesIn(dir.path()).size(), 2, 10000);
+    QTRY_COMPARE(filesIn(dir.path()).size(), 2);
     QCOMPARE(fileBytes(path), QByteArray("old\n"));
+    hold.release();
     writer.join();
     QVERIFY(!failure);
     QCOMPARE(fileBytes(path), bytes);

@@ -7,6 +7,8 @@
 //   TRIVIADA_FAULT_CALLS     which calls: a list of write, fsync, fdatasync, link (write,
 //                            fsync and fdatasync if unset)
 //   TRIVIADA_FAULT_DELAY_MS  each such call waits this long first
+//   TRIVIADA_FAULT_HOLD      each such call waits first for as long as a file of this path is
+//                            there: a disk stalled until the test lets it go
 //   TRIVIADA_FAULT_AFTER     this many such calls succeed, the ones after fail (0 if unset);
 //                            counted afresh whenever TRIVIADA_FAULT_PATH changes
 //   TRIVIADA_FAULT_TIMES     only this many of the calls after those fail, the rest succeed
@@ -97,6 +99,13 @@ int errorToGive()
     return 0;
 }
 
+void pause(long ms)
+{
+    timespec rest{ms / 1000, (ms % 1000) * 1000000};
+    while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+    }
+}
+
 // 0 when the call goes ahead (after its delay), else the error it fails with.
 int fault(const char* call, const char* path)
 {
@@ -104,11 +113,11 @@ int fault(const char* call, const char* path)
     if (!wanted || !*wanted || !callListed(call) || !path || !std::strstr(path, wanted))
         return 0;
     const long delay = numberOf("TRIVIADA_FAULT_DELAY_MS");
-    if (delay > 0) {
-        timespec rest{delay / 1000, (delay % 1000) * 1000000};
-        while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
-        }
-    }
+    if (delay > 0)
+        pause(delay);
+    if (const char* hold = std::getenv("TRIVIADA_FAULT_HOLD"))
+        while (access(hold, F_OK) == 0)
+            pause(5);
     const long after = numberOf("TRIVIADA_FAULT_AFTER");
     const long times = numberOf("TRIVIADA_FAULT_TIMES");
     const long made = countCall(wanted);
