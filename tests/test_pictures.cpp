@@ -99,6 +99,7 @@ class PicturesTest : public QObject {
     void initTestCase();
     void aLineNamesAPictureAtItsEnd_data();
     void aLineNamesAPictureAtItsEnd();
+    void theChoosersPatternsAreTheNamesALineMayEndIn();
     void aPictureChosenIsNamedBelowTheFolderOrNotAtAll_data();
     void aPictureChosenIsNamedBelowTheFolderOrNotAtAll();
     void theBankKeepsTextsWithoutNamesAndTheNamesBySlot_data();
@@ -203,6 +204,17 @@ void PicturesTest::aLineNamesAPictureAtItsEnd()
     const picture_naming::Split split = picture_naming::split(QByteArrayView(bytes));
     QCOMPARE(QString::fromUtf8(bytes.left(split.textSize)), text);
     QCOMPARE(QString::fromUtf8(bytes.mid(split.nameBegin, split.nameSize)), picture);
+}
+
+// The editor's file chooser offers the pictures a line may name, and no others.
+void PicturesTest::theChoosersPatternsAreTheNamesALineMayEndIn()
+{
+    const QString patterns = picture_naming::namePatterns();
+    QCOMPARE(patterns, QString("*.png *.jpg *.jpeg *.svg *.webp"));
+    for (const QString& pattern : patterns.split(' ')) {
+        const QString line = "Что это? [znak" + pattern.mid(1) + "]";
+        QVERIFY2(picture_naming::split(QStringView(line)).names(), qPrintable(line));
+    }
 }
 
 void PicturesTest::aPictureChosenIsNamedBelowTheFolderOrNotAtAll_data()

@@ -11,6 +11,7 @@
 #include "files/warning.h"
 #include "questions/backup_name.h"
 #include "questions/picture_file.h"
+#include "questions/picture_naming.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,8 +80,8 @@ QList<QKeySequence> keysOf(const CommandRow& row)
 
 EditorWindow::EditorWindow(const QString& path, const OpenedGame& game,
                            std::optional<DiskVersion> version, QWidget* parent)
-    : QMainWindow(parent), path_(QFileInfo(path).absoluteFilePath()),
-      undo_(new QUndoStack(this)), model_(new RowsModel(*undo_, this)), marker_(new RowMarker(*model_, boards_, this)),
+    : QMainWindow(parent), path_(QFileInfo(path).absoluteFilePath()), undo_(new QUndoStack(this)),
+      model_(new RowsModel(*undo_, this)), marker_(new RowMarker(*model_, boards_, this)),
       startBoard_([](const QString& program, const QStringList& arguments, const QString& folder) {
           return QProcess::startDetached(program, arguments, folder);
       })
@@ -800,7 +801,7 @@ void EditorWindow::choosePicture(int column)
                    QString::fromUtf8(fieldName(column == RowsModel::QuestionPicture
                                                    ? Field::QuestionPictureName
                                                    : Field::AnswerPictureName)),
-                   folder(), QStringLiteral("Картинки (*.png *.jpg *.jpeg *.svg *.webp)"));
+                   folder(), QStringLiteral("Картинки (%1)").arg(picture_naming::namePatterns()));
     if (!chosen.isEmpty())
         namePicture(column, chosen);
 }

@@ -92,4 +92,7 @@ struct SplitText {
 };
 SplitText splitText(QStringView line);
 
+// The names of picture files as a file chooser's patterns: "*.png *.jpg …".
+QString namePatterns();
+
 } // namespace picture_naming
