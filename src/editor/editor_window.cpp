@@ -127,7 +127,9 @@ EditorWindow::EditorWindow(const QString& path, const OpenedGame& game,
     table_->setFocus();
 }
 
-EditorWindow::~EditorWindow() = default;
+// The undo stack goes with the window's children, once the window is only a QWidget: it
+// tells the window nothing more.
+EditorWindow::~EditorWindow() { disconnect(undo_, nullptr, this, nullptr); }
 
 void EditorWindow::buildActions()
 {
