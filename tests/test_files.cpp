@@ -10,6 +10,7 @@
 #include "files/durable_write.h"
 #include "files/replace_file.h"
 #include "files/system_error.h"
+#include "files/warning.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +18,11 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 class FilesTest : public QObject {
     Q_OBJECT
@@ -34,6 +38,7 @@ class FilesTest : public QObject {
     void aStepBeforeTheRenameThatFailsKeepsTheOldFile();
     void aFolderThatIsNotThereCannotBeSynced();
     void aFailingSyncOfTheFolderIsTold();
+    void aWarningIsOneLineAfterTheProgramsName();
     void systemErrorsReadInRussian_data();
     void systemErrorsReadInRussian();
 };
@@ -205,6 +210,24 @@ void FilesTest::aFailingSyncOfTheFolderIsTold()
     QCOMPARE(failure->text(),
              QStringLiteral("не получилось сбросить папку на диск (ошибка записи на диск)"));
     QCOMPARE(fileBytes(path), QByteArray("new\n"));
+}
+
+// Every layer's notes reach the console the same way: standard error, in UTF-8.
+void FilesTest::aWarningIsOneLineAfterTheProgramsName()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("stderr");
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int file = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0600);
+    QVERIFY(saved >= 0 && file >= 0);
+    ::dup2(file, STDERR_FILENO);
+    files::warn(QStringLiteral("журнал пропущен: игра.journal"));
+    ::dup2(saved, STDERR_FILENO);
+    ::close(file);
+    ::close(saved);
+    QCOMPARE(QString::fromUtf8(fileBytes(path)),
+             QStringLiteral("ТРИВИАДА: журнал пропущен: игра.journal\n"));
 }
 
 void FilesTest::systemErrorsReadInRussian_data()
