@@ -21,16 +21,17 @@ ALLOWED = {
     "hostkeys": set(),
     "questions": set(),
     "sound": set(),
-    "journal": {"names"},
+    "files": set(),
+    "journal": {"names", "files"},
     "pictures": {"questions"},
-    "board": {"names", "hostkeys", "questions", "sound"},
-    "session": {"names", "hostkeys", "journal", "board", "questions", "sound"},
-    "keys": {"names", "hostkeys", "board", "questions", "sound"},
-    "console": {"names", "hostkeys", "board", "questions", "sound"},
-    "phones": {"names", "hostkeys", "session", "journal", "console", "board", "questions", "sound"},
-    "check": {"names", "hostkeys", "board", "questions", "sound"},
-    "editor": {"names", "hostkeys", "check", "journal", "board", "questions", "sound"},
-    "app": {"names", "hostkeys", "session", "journal", "console", "phones", "check", "editor", "board", "keys",
+    "board": {"names", "hostkeys", "files", "questions", "sound"},
+    "session": {"names", "hostkeys", "files", "journal", "board", "questions", "sound"},
+    "keys": {"names", "hostkeys", "files", "board", "questions", "sound"},
+    "console": {"names", "hostkeys", "files", "board", "questions", "sound"},
+    "phones": {"names", "hostkeys", "files", "session", "journal", "console", "board", "questions", "sound"},
+    "check": {"names", "hostkeys", "files", "board", "questions", "sound"},
+    "editor": {"names", "hostkeys", "files", "check", "board", "questions", "sound"},
+    "app": {"names", "hostkeys", "files", "session", "journal", "console", "phones", "check", "editor", "board", "keys",
             "questions", "sound"},
 }
 
@@ -38,7 +39,7 @@ ALLOWED = {
 SELF_CONTAINED = {"names"}
 
 # The layers whose only Qt module is Qt Core.
-QT_CORE_ONLY = {"questions", "sound", "journal", "hostkeys"}
+QT_CORE_ONLY = {"questions", "sound", "files", "journal", "hostkeys"}
 
 # Both forms: "layer/name.h" and <layer/name.h>; the second is also how a system or Qt header
 # is named, and is a header of ours when its first folder is a folder of src/.

@@ -66,14 +66,14 @@ fault "the board layer includes \"journal/timeline.h\"" \
     $'#include "board/fitting_label.h"\n#include "journal/timeline.h"' \
     include_layers
 fault "the strips never draw their text" \
-    src/board/fitting_label.cpp \
-    '        painter.drawText(QRect(0, line.top, width(), line.height),' \
-    '        if (false) painter.drawText(QRect(0, line.top, width(), line.height),' \
+    src/board/text_fit.cpp \
+    '        painter.drawText(QRect(0, line.top, width, line.height),' \
+    '        if (false) painter.drawText(QRect(0, line.top, width, line.height),' \
     test_hostile_files
 fault "the strips draw their text in their background colour" \
     src/board/fitting_label.cpp \
-    '    painter.setPen(palette().color(QPalette::WindowText));' \
-    '    painter.setPen(palette().color(QPalette::Window));' \
+    '    text_fit::paintFit(painter, fit(), width(), palette().color(QPalette::WindowText));' \
+    '    text_fit::paintFit(painter, fit(), width(), palette().color(QPalette::Window));' \
     test_hostile_files
 fault "the built-in beep 1.5 s long" \
     src/sound/tone.h \

@@ -1,6 +1,7 @@
 // The question editor's preview is the board: for each text the strips the preview shows
 // are, pixel for pixel, the strips of a real board that opened the same question and showed
 // its answer, at the designed size and full screen on a 1920x1080 screen.
+#include "editor_parts.h"
 #include "test_support.h"
 
 #include "board/board_canvas.h"
@@ -141,12 +142,13 @@ void EditorPreviewTest::thePreviewIsTheBoard()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // The row is shown after another one was, and after every row was measured.
-    window.selectRow(1);
-    window.selectRow(0);
-    const QString marked = window.model().marks(0).mark;
+    editor_parts::selectRow(window, 1);
+    editor_parts::selectRow(window, 0);
+    const QString marked = editor_parts::model(window).marks(0).mark;
     QVERIFY2(mark.isEmpty() ? marked.isEmpty() : marked.startsWith(mark), qPrintable(marked));
-    const editor::StripPreview::Strips& preview =
-        fullScreen ? window.preview()->fullScreen() : window.preview()->designed();
+    const editor::StripPreview::Strips& preview = fullScreen
+                                                      ? editor_parts::preview(window)->fullScreen()
+                                                      : editor_parts::preview(window)->designed();
 
     const DrawnStrips board = boardStrips(question, answer, fullScreen);
     const QImage previewQuestion = comparable(preview.question);

@@ -5,6 +5,8 @@
 // and never taken from another file or a damaged one. The disk worker keeps the caller's
 // thread free while the disk stalls, writes only the newest draft, and finishes its work.
 #include "disk_fault.h"
+#include "editor_parts.h"
+#include "file_checks.h"
 #include "test_support.h"
 
 #include "editor/atomic_save.h"
@@ -25,7 +27,6 @@
 #include <QtTest>
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,23 +35,6 @@ using editor::Row;
 using editor::Rows;
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
-}
-
-QStringList filesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
-
-int modeOf(const QString& path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
 
 Rows game(const char* tag, int count = 3)
 {
@@ -119,15 +103,16 @@ void EditorSaveTest::aFailingDiskLeavesTheOldFileWhole_data()
 {
     QTest::addColumn<QByteArray>("call");
     QTest::addColumn<QByteArray>("error");
-    QTest::addColumn<int>("after"); // calls that succeed first
-    QTest::addColumn<int>("errorNumber");
+    QTest::addColumn<int>("after");      // calls that succeed first
+    QTest::addColumn<QString>("reason"); // the system's, as the host reads it
     QTest::newRow("a full disk at the first write")
-        << QByteArray("write") << QByteArray("ENOSPC") << 0 << ENOSPC;
+        << QByteArray("write") << QByteArray("ENOSPC") << 0 << QStringLiteral("на диске нет места");
     QTest::newRow("an I/O error at the first write")
-        << QByteArray("write") << QByteArray("EIO") << 0 << EIO;
+        << QByteArray("write") << QByteArray("EIO") << 0 << QStringLiteral("ошибка записи на диск");
     QTest::newRow("a full disk at fsync")
-        << QByteArray("fsync") << QByteArray("ENOSPC") << 0 << ENOSPC;
-    QTest::newRow("an I/O error at fsync") << QByteArray("fsync") << QByteArray("EIO") << 0 << EIO;
+        << QByteArray("fsync") << QByteArray("ENOSPC") << 0 << QStringLiteral("на диске нет места");
+    QTest::newRow("an I/O error at fsync")
+        << QByteArray("fsync") << QByteArray("EIO") << 0 << QStringLiteral("ошибка записи на диск");
 }
 
 void EditorSaveTest::aFailingDiskLeavesTheOldFileWhole()
@@ -135,7 +120,7 @@ void EditorSaveTest::aFailingDiskLeavesTheOldFileWhole()
     QFETCH(QByteArray, call);
     QFETCH(QByteArray, error);
     QFETCH(int, after);
-    QFETCH(int, errorNumber);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString path = dir.filePath("tur");
     QVERIFY(writeFile(path, kOld));
@@ -151,8 +136,7 @@ void EditorSaveTest::aFailingDiskLeavesTheOldFileWhole()
     QCOMPARE(fileBytes(question_files::backupPathFor(path)), kOlder);
     QCOMPARE(filesIn(dir.path()), (QStringList{"tur", "tur.bak"}));
     QVERIFY2(outcome.error.contains(path), qPrintable(outcome.error));
-    QVERIFY2(outcome.error.contains(QString::fromLocal8Bit(std::strerror(errorNumber))),
-             qPrintable(outcome.error));
+    QVERIFY2(outcome.error.contains(reason), qPrintable(outcome.error));
     QVERIFY2(outcome.error.contains(QStringLiteral("Файл не изменён")), qPrintable(outcome.error));
 }
 
@@ -423,18 +407,20 @@ void EditorSaveTest::aFailedSaveTellsWhereTheEditsAre()
     editor::OpenedGame opened;
     opened.rows = game("открытый", 1);
     editor::EditorWindow window(path, opened);
-    window.model().edit(0, editor::RowsModel::Question, "Правка на полном диске");
+    editor_parts::model(window).edit(0, editor::RowsModel::Question, "Правка на полном диске");
     {
         const DiskFault fault(draftFails ? state_.path() : folder, "write", 0, 0, "ENOSPC");
-        window.action(editor::Command::Save)->trigger();
-        QTRY_VERIFY2_WITH_TIMEOUT(window.notice().contains(told), qPrintable(window.notice()),
-                                  10000);
+        editor_parts::action(window, editor::Command::Save)->trigger();
+        QTRY_VERIFY2_WITH_TIMEOUT(editor_parts::notice(window).contains(told),
+                                  qPrintable(editor_parts::notice(window)), 10000);
     }
-    QVERIFY2(window.notice().contains("Не удалось сохранить"), qPrintable(window.notice()));
+    QVERIFY2(editor_parts::notice(window).contains("Не удалось сохранить"),
+             qPrintable(editor_parts::notice(window)));
     if (draftFails)
-        QVERIFY2(!window.notice().contains("в черновике"), qPrintable(window.notice()));
+        QVERIFY2(!editor_parts::notice(window).contains("в черновике"),
+                 qPrintable(editor_parts::notice(window)));
     QCOMPARE(fileBytes(path), kOld);
-    QVERIFY(window.modified());
+    QVERIFY(editor_parts::modified(window));
     editor::DraftStore(path).remove();
 }
 
@@ -552,7 +538,7 @@ void EditorSaveTest::aDraftOnAFullDiskIsToldAndTheLastKept()
         QVERIFY(!store.write(game("новый"), &error));
     }
     QVERIFY2(error.contains(store.path()), qPrintable(error));
-    QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("на диске нет места")), qPrintable(error));
     QCOMPARE(store.read(), std::optional<Rows>(game("прежний")));
     QCOMPARE(filesIn(editor::DraftStore::standardFolder()),
              QStringList{QFileInfo(store.path()).fileName()});

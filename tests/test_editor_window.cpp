@@ -2,6 +2,7 @@
 // redone exactly, rows moved across a round's edge, the limit of 100 questions, typed line
 // breaks, the round column and its edge, the unsaved mark of the title, a save that fails,
 // «Играть», the row marks, the names every control is found by.
+#include "editor_parts.h"
 #include "rows_text.h"
 #include "test_support.h"
 
@@ -57,7 +58,7 @@ Rows numbered(int n, const QString& prefix = QStringLiteral("Вопрос"))
     return rows;
 }
 
-QString describe(EditorWindow& window) { return rowsText(window.model().rows()); }
+QString describe(EditorWindow& window) { return rowsText(editor_parts::model(window).rows()); }
 
 // Answers the next modal window of type W the window opens, once it is up: `answer` does it
 // and says whether it could.
@@ -139,7 +140,10 @@ void type(QWidget* widget, const QString& text)
     }
 }
 
-QAction* action(EditorWindow& window, Command command) { return window.action(command); }
+QAction* action(EditorWindow& window, Command command)
+{
+    return editor_parts::action(window, command);
+}
 
 // The cursor at a field's end, where the host's End puts it.
 void toEnd(QWidget* field)
@@ -220,8 +224,8 @@ EditorWindow& EditorWindowTest::open(const Rows& rows, const QString& name)
 void EditorWindowTest::perform(const QString& edit)
 {
     EditorWindow& window = *window_;
-    RowsModel& model = window.model();
-    editor::EditPanel& panel = *window.panel();
+    RowsModel& model = editor_parts::model(window);
+    editor::EditPanel& panel = *editor_parts::panel(window);
     if (edit == "question typed in the table") {
         model.setData(model.index(2, RowsModel::Question), "Новый вопрос", Qt::EditRole);
     } else if (edit == "answer typed in the panel") {
@@ -249,9 +253,9 @@ void EditorWindowTest::perform(const QString& edit)
         const QString csv = dir_->filePath("table.csv");
         QVERIFY(writeFile(csv, "Вопрос;Ответ\n\"Один; два\";три\nчетыре;пять\n"));
         BoxAnswer answer(edit == "import replacing" ? "Заменить" : "Добавить в конец");
-        const int before = window.undoStack().index();
+        const int before = editor_parts::undoStack(window).index();
         window.importFile(csv);
-        QTRY_VERIFY(window.undoStack().index() != before);
+        QTRY_VERIFY(editor_parts::undoStack(window).index() != before);
         QVERIFY(answer.pressed);
     } else if (edit == "draft restored") {
         Rows draft = numbered(12, "Черновик");
@@ -266,12 +270,24 @@ void EditorWindowTest::perform(const QString& edit)
 void EditorWindowTest::everyEditIsUndoneAndRedone_data()
 {
     QTest::addColumn<QString>("edit");
-    for (const char* edit :
-         {"question typed in the table", "answer typed in the panel",
-          "question's picture named in the table", "answer's picture typed in the panel",
-          "row added", "row deleted", "row moved up", "row moved down", "row dragged between rows",
-          "row dragged onto a row", "import replacing", "import appending", "draft restored"})
-        QTest::newRow(edit) << QString::fromLatin1(edit);
+    QTest::addColumn<QString>("command"); // what Undo and Redo say they would do
+    const std::pair<const char*, const char*> edits[] = {
+        {"question typed in the table", "правку вопроса 3"},
+        {"answer typed in the panel", "правку ответа 3"},
+        {"question's picture named in the table", "правку картинки к вопросу 3"},
+        {"answer's picture typed in the panel", "правку картинки к ответу 3"},
+        {"row added", "новый вопрос 4"},
+        {"row deleted", "удаление вопроса 3"},
+        {"row moved up", "перестановку вопроса 3 на место 2"},
+        {"row moved down", "перестановку вопроса 3 на место 4"},
+        {"row dragged between rows", "перестановку вопроса 3 на место 8"},
+        {"row dragged onto a row", "перестановку вопроса 3 на место 1"},
+        {"import replacing", "импорт таблицы"},
+        {"import appending", "добавление из таблицы"},
+        {"draft restored", "восстановление черновика"},
+    };
+    for (const auto& [edit, command] : edits)
+        QTest::newRow(edit) << QString::fromLatin1(edit) << QString::fromUtf8(command);
 }
 
 // Each edit is one command: undone, the rows are those before it; redone, those after it.
@@ -279,23 +295,30 @@ void EditorWindowTest::everyEditIsUndoneAndRedone()
 {
     QFETCH(QString, edit);
     EditorWindow& window = open(numbered(10));
-    window.selectRow(2);
+    editor_parts::selectRow(window, 2);
     const QString before = describe(window);
-    const int index = window.undoStack().index();
+    const int index = editor_parts::undoStack(window).index();
     perform(edit);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(window.undoStack().index(), index + 1);
+    QCOMPARE(editor_parts::undoStack(window).index(), index + 1);
     const QString after = describe(window);
     QVERIFY2(after != before, qPrintable(after));
-    QVERIFY(window.modified());
+    QVERIFY(editor_parts::modified(window));
 
-    action(window, Command::Undo)->trigger();
+    // The menu names the command; the tool bar's button keeps its short name.
+    QFETCH(QString, command);
+    QAction* undo = action(window, Command::Undo);
+    QCOMPARE(undo->text(), "Отменить " + command);
+    QCOMPARE(undo->iconText(), QString("Отменить"));
+
+    undo->trigger();
     QCOMPARE(describe(window), before);
-    QVERIFY(!window.modified());
+    QVERIFY(!editor_parts::modified(window));
+    QCOMPARE(action(window, Command::Redo)->text(), "Повторить " + command);
     action(window, Command::Redo)->trigger();
     QCOMPARE(describe(window), after);
-    QVERIFY(window.modified());
+    QVERIFY(editor_parts::modified(window));
 }
 
 // Letters typed one after another in one field undo together; a field of another row is
@@ -303,19 +326,20 @@ void EditorWindowTest::everyEditIsUndoneAndRedone()
 void EditorWindowTest::typingInAFieldIsOneEdit()
 {
     EditorWindow& window = open(numbered(3));
-    window.selectRow(0);
-    auto* question = static_cast<editor::WrapField*>(window.panel()->field(RowsModel::Question));
+    editor_parts::selectRow(window, 0);
+    auto* question =
+        static_cast<editor::WrapField*>(editor_parts::panel(window)->field(RowsModel::Question));
     toEnd(question);
     type(question, "абв");
-    window.selectRow(1);
+    editor_parts::selectRow(window, 1);
     toEnd(question);
     type(question, "где");
-    QCOMPARE(window.model().rows()[0].question, QString("Вопрос 1абв"));
-    QCOMPARE(window.model().rows()[1].question, QString("Вопрос 2где"));
-    QCOMPARE(window.undoStack().count(), 2);
-    window.undoStack().undo();
-    QCOMPARE(window.model().rows()[1].question, QString("Вопрос 2"));
-    QCOMPARE(window.model().rows()[0].question, QString("Вопрос 1абв"));
+    QCOMPARE(editor_parts::model(window).rows()[0].question, QString("Вопрос 1абв"));
+    QCOMPARE(editor_parts::model(window).rows()[1].question, QString("Вопрос 2где"));
+    QCOMPARE(editor_parts::undoStack(window).count(), 2);
+    editor_parts::undoStack(window).undo();
+    QCOMPARE(editor_parts::model(window).rows()[1].question, QString("Вопрос 2"));
+    QCOMPARE(editor_parts::model(window).rows()[0].question, QString("Вопрос 1абв"));
     // The field shows the row as it now is.
     QCOMPARE(question->text(), QString("Вопрос 2"));
 }
@@ -323,8 +347,8 @@ void EditorWindowTest::typingInAFieldIsOneEdit()
 void EditorWindowTest::aRowMovedDownAcrossTheRoundsEdgeChangesItsRound()
 {
     EditorWindow& window = open(numbered(10));
-    RowsModel& model = window.model();
-    window.selectRow(6);
+    RowsModel& model = editor_parts::model(window);
+    editor_parts::selectRow(window, 6);
     QCOMPARE(model.data(model.index(6, RowsModel::Round), Qt::DisplayRole).toInt(), 1);
     QCOMPARE(model.data(model.index(6, RowsModel::Number), Qt::DisplayRole).toInt(), 7);
     action(window, Command::MoveDown)->trigger();
@@ -333,16 +357,16 @@ void EditorWindowTest::aRowMovedDownAcrossTheRoundsEdgeChangesItsRound()
     QCOMPARE(model.data(model.index(7, RowsModel::Round), Qt::DisplayRole).toInt(), 2);
     QCOMPARE(model.data(model.index(7, RowsModel::Number), Qt::DisplayRole).toInt(), 1);
     // The moved row stays selected, and goes back up with the key.
-    QCOMPARE(window.currentRow(), 7);
+    QCOMPARE(editor_parts::currentRow(window), 7);
     action(window, Command::MoveUp)->trigger();
     QCOMPARE(model.rows()[6].question, QString("Вопрос 7"));
-    QCOMPARE(window.currentRow(), 6);
+    QCOMPARE(editor_parts::currentRow(window), 6);
 }
 
 void EditorWindowTest::theRoundColumnAndItsEdge()
 {
     EditorWindow& window = open(numbered(15));
-    RowsModel& model = window.model();
+    RowsModel& model = editor_parts::model(window);
     for (int row = 0; row < 15; ++row) {
         QCOMPARE(model.data(model.index(row, RowsModel::Round), Qt::DisplayRole).toInt(),
                  row / 7 + 1);
@@ -352,8 +376,8 @@ void EditorWindowTest::theRoundColumnAndItsEdge()
     QCOMPARE(model.headerData(RowsModel::Round, Qt::Horizontal, Qt::DisplayRole).toString(),
              QString("Тур"));
     // The edge after the seventh row is drawn across the table, and none inside a round.
-    QTableView* table = window.table();
-    window.selectRow(14);
+    QTableView* table = editor_parts::table(window);
+    editor_parts::selectRow(window, 14);
     table->scrollToTop();
     const QImage shot = table->viewport()->grab().toImage();
     const auto edgeColour = [&](int row) {
@@ -370,23 +394,24 @@ constexpr int kRows = 100;
 void EditorWindowTest::aHundredthRowIsTheLast()
 {
     EditorWindow& window = open(numbered(kRows));
-    window.selectRow(50);
-    const int index = window.undoStack().index();
+    editor_parts::selectRow(window, 50);
+    const int index = editor_parts::undoStack(window).index();
     action(window, Command::AddRow)->trigger();
-    QCOMPARE(window.model().rowCount(), kRows);
-    QCOMPARE(window.undoStack().index(), index);
-    QVERIFY2(window.notice().contains("100"), qPrintable(window.notice()));
+    QCOMPARE(editor_parts::model(window).rowCount(), kRows);
+    QCOMPARE(editor_parts::undoStack(window).index(), index);
+    QVERIFY2(editor_parts::notice(window).contains("100"),
+             qPrintable(editor_parts::notice(window)));
     // Under the limit a row is added after the selected one.
     action(window, Command::DeleteRow)->trigger();
     action(window, Command::AddRow)->trigger();
-    QCOMPARE(window.model().rowCount(), kRows);
-    QCOMPARE(window.model().rows()[51].question, QString());
+    QCOMPARE(editor_parts::model(window).rowCount(), kRows);
+    QCOMPARE(editor_parts::model(window).rows()[51].question, QString());
 }
 
 void EditorWindowTest::aTypedLineBreakBecomesASpace()
 {
     EditorWindow& window = open(numbered(2));
-    RowsModel& model = window.model();
+    RowsModel& model = editor_parts::model(window);
     model.setData(model.index(0, RowsModel::Question), "Первая\nвторая\r\nтретья", Qt::EditRole);
     model.setData(model.index(1, RowsModel::Answer), QString("а\u2028б"), Qt::EditRole);
     QCOMPARE(model.rows()[0].question, QString("Первая вторая третья"));
@@ -397,17 +422,18 @@ void EditorWindowTest::theTitleMarksUnsavedEdits()
 {
     EditorWindow& window = open(numbered(3));
     QCOMPARE(window.windowTitle(), QString("Подготовка вопросов — tur"));
-    window.model().edit(0, RowsModel::Answer, "Другой ответ");
+    editor_parts::model(window).edit(0, RowsModel::Answer, "Другой ответ");
     QCOMPARE(window.windowTitle(), QString("Подготовка вопросов — tur*"));
-    window.undoStack().undo();
+    editor_parts::undoStack(window).undo();
     QCOMPARE(window.windowTitle(), QString("Подготовка вопросов — tur"));
-    window.undoStack().redo();
+    editor_parts::undoStack(window).redo();
     action(window, Command::Save)->trigger();
     QTRY_COMPARE(window.windowTitle(), QString("Подготовка вопросов — tur"));
-    QVERIFY2(window.notice().startsWith("Сохранено"), qPrintable(window.notice()));
-    QFile saved(window.path());
+    QVERIFY2(editor_parts::notice(window).startsWith("Сохранено"),
+             qPrintable(editor_parts::notice(window)));
+    QFile saved(editor_parts::path(window));
     QVERIFY(saved.open(QIODevice::ReadOnly));
-    QCOMPARE(saved.readAll(), editor::turBytes(window.model().rows()));
+    QCOMPARE(saved.readAll(), editor::turBytes(editor_parts::model(window).rows()));
 }
 
 // The folder named is a file: no one, root included, can save there.
@@ -415,13 +441,15 @@ void EditorWindowTest::aFailedSaveKeepsTheEditsAndTheMark()
 {
     QVERIFY(writeFile(dir_->filePath("folder"), "not a folder"));
     EditorWindow& window = open(numbered(3), "folder/tur");
-    window.model().edit(1, RowsModel::Question, "Не потерять");
+    editor_parts::model(window).edit(1, RowsModel::Question, "Не потерять");
     const QString rows = describe(window);
     action(window, Command::Save)->trigger();
-    QTRY_VERIFY2(window.notice().contains("Правки не потеряны"), qPrintable(window.notice()));
-    QVERIFY2(window.notice().contains("folder"), qPrintable(window.notice()));
+    QTRY_VERIFY2(editor_parts::notice(window).contains("Правки не потеряны"),
+                 qPrintable(editor_parts::notice(window)));
+    QVERIFY2(editor_parts::notice(window).contains("folder"),
+             qPrintable(editor_parts::notice(window)));
     QCOMPARE(describe(window), rows);
-    QVERIFY(window.modified());
+    QVERIFY(editor_parts::modified(window));
     QCOMPARE(window.windowTitle(), QString("Подготовка вопросов — tur*"));
 }
 
@@ -439,7 +467,7 @@ void EditorWindowTest::playStartsTheBoardOnItsOwnFile()
 {
     QFETCH(QString, name);
     EditorWindow& window = open(numbered(7), name);
-    window.model().edit(0, RowsModel::Question, "Сыграть");
+    editor_parts::model(window).edit(0, RowsModel::Question, "Сыграть");
     QStringList started;
     window.setBoardStarter(
         [&](const QString& program, const QStringList& arguments, const QString& folder) {
@@ -452,8 +480,8 @@ void EditorWindowTest::playStartsTheBoardOnItsOwnFile()
     QCOMPARE(started[1], dir_->filePath(name));
     QCOMPARE(started[2], dir_->path());
     // The board starts on the saved file.
-    QVERIFY(!window.modified());
-    QFile saved(window.path());
+    QVERIFY(!editor_parts::modified(window));
+    QFile saved(editor_parts::path(window));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll().startsWith("Сыграть\n"));
 }
@@ -486,18 +514,18 @@ void EditorWindowTest::aFileChangedOnDiskUnderEditsAsks()
     const QString path = dir_->filePath("tur");
     QVERIFY(writeFile(path, "Вопрос 1\nОтвет 1\n"));
     EditorWindow& window = open(numbered(1));
-    window.model().edit(0, RowsModel::Question, "Мой вопрос");
+    editor_parts::model(window).edit(0, RowsModel::Question, "Мой вопрос");
     QVERIFY(writeFile(path, "Их вопрос\nИх ответ\n"));
     BoxAnswer answer(choiceText(Choice(choice)));
     action(window, Command::Save)->trigger();
     QTRY_VERIFY(answer.pressed);
-    QTRY_COMPARE(window.model().rows()[0].question, rows);
-    QTRY_COMPARE(window.modified(), modified);
+    QTRY_COMPARE(editor_parts::model(window).rows()[0].question, rows);
+    QTRY_COMPARE(editor_parts::modified(window), modified);
     QTRY_COMPARE(fileLine(path), file);
     QCOMPARE(fileLine(path + ".bak"), backup);
     if (Choice(choice) == Choice::TakeTheirs) {
-        window.undoStack().undo();
-        QCOMPARE(window.model().rows()[0].question, QString("Мой вопрос"));
+        editor_parts::undoStack(window).undo();
+        QCOMPARE(editor_parts::model(window).rows()[0].question, QString("Мой вопрос"));
     }
 }
 
@@ -509,29 +537,30 @@ void EditorWindowTest::aFileChangedOnDiskWhileOpenIsSeen()
     QVERIFY(writeFile(path, "Вопрос 1\nОтвет 1\n"));
     EditorWindow& window = open(numbered(1));
     QVERIFY(writeFile(path, "Новый с диска\nОтвет\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(window.model().rows()[0].question, QString("Новый с диска"), 10000);
-    QVERIFY(!window.modified());
+    QTRY_COMPARE_WITH_TIMEOUT(editor_parts::model(window).rows()[0].question,
+                              QString("Новый с диска"), 10000);
+    QVERIFY(!editor_parts::modified(window));
 
-    window.model().edit(0, RowsModel::Answer, "Мой ответ");
+    editor_parts::model(window).edit(0, RowsModel::Answer, "Мой ответ");
     BoxAnswer answer(choiceText(Choice::KeepMine));
     // Replaced by a rename, as editors save: the watch goes on with the new file.
     QVERIFY(writeFile(path + ".new", "Ещё новее\nОтвет\n"));
     QVERIFY(QFile::rename(path + ".new", path) ||
             (QFile::remove(path) && QFile::rename(path + ".new", path)));
     QTRY_VERIFY_WITH_TIMEOUT(answer.pressed, 10000);
-    QCOMPARE(window.model().rows()[0].answer, QString("Мой ответ"));
+    QCOMPARE(editor_parts::model(window).rows()[0].answer, QString("Мой ответ"));
     // Kept: the next save replaces the file without asking again.
     action(window, Command::Save)->trigger();
     QTRY_COMPARE(fileLine(path), QString("Новый с диска"));
     QCOMPARE(fileLine(path + ".bak"), QString("Ещё новее"));
-    QTRY_VERIFY(!window.modified());
+    QTRY_VERIFY(!editor_parts::modified(window));
 
     // The file the save put in place is watched in its turn, and so is the next one.
     for (const QString& next : {QStringLiteral("После сохранения"), QStringLiteral("И ещё")}) {
         QVERIFY(writeFile(path + ".new", (next + "\nОтвет\n").toUtf8()));
         QVERIFY(::rename(QFile::encodeName(path + ".new").constData(),
                          QFile::encodeName(path).constData()) == 0);
-        QTRY_COMPARE_WITH_TIMEOUT(window.model().rows()[0].question, next, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(editor_parts::model(window).rows()[0].question, next, 10000);
     }
 }
 
@@ -542,8 +571,8 @@ void EditorWindowTest::aSecondWindowOnAFileReadsOnly()
     const QString path = dir_->filePath("tur");
     QVERIFY(writeFile(path, "Вопрос 1\nОтвет 1\n"));
     EditorWindow& first = open(numbered(1));
-    QVERIFY(!first.readOnly());
-    first.model().edit(0, RowsModel::Question, "Правка первого");
+    QVERIFY(!editor_parts::readOnly(first));
+    editor_parts::model(first).edit(0, RowsModel::Question, "Правка первого");
     const editor::DraftStore draft(path);
     QTRY_VERIFY(draft.read().has_value());
 
@@ -554,14 +583,15 @@ void EditorWindowTest::aSecondWindowOnAFileReadsOnly()
     BoxAnswer answer(choiceText(Choice::ReadOnly));
     second->begin(std::nullopt);
     QVERIFY(answer.pressed);
-    QVERIFY(second->readOnly());
+    QVERIFY(editor_parts::readOnly(*second));
     QVERIFY2(second->windowTitle().contains("только чтение"), qPrintable(second->windowTitle()));
-    QVERIFY(!second->action(Command::Save)->isEnabled());
-    QVERIFY(!second->action(Command::AddRow)->isEnabled());
-    QVERIFY(second->action(Command::SaveAs)->isEnabled());
+    QVERIFY(!editor_parts::action(*second, Command::Save)->isEnabled());
+    QVERIFY(!editor_parts::action(*second, Command::AddRow)->isEnabled());
+    QVERIFY(editor_parts::action(*second, Command::SaveAs)->isEnabled());
     QVERIFY(
-        static_cast<editor::WrapField*>(second->panel()->field(RowsModel::Question))->isReadOnly());
-    QCOMPARE(second->table()->editTriggers(), QAbstractItemView::NoEditTriggers);
+        static_cast<editor::WrapField*>(editor_parts::panel(*second)->field(RowsModel::Question))
+            ->isReadOnly());
+    QCOMPARE(editor_parts::table(*second)->editTriggers(), QAbstractItemView::NoEditTriggers);
     second.reset();
     QCOMPARE(fileLine(path), QString("Вопрос 1"));
     QCOMPARE(draft.read()->front().question, QString("Правка первого"));
@@ -569,7 +599,7 @@ void EditorWindowTest::aSecondWindowOnAFileReadsOnly()
     // Once the first is closed, the file is free for the next.
     window_.reset();
     EditorWindow third(path, game);
-    QVERIFY(!third.readOnly());
+    QVERIFY(!editor_parts::readOnly(third));
 }
 
 void EditorWindowTest::aWriteProtectedFileIsReplacedOnlyWhenAsked_data()
@@ -588,13 +618,13 @@ void EditorWindowTest::aWriteProtectedFileIsReplacedOnlyWhenAsked()
     QVERIFY(writeFile(path, "Вопрос 1\nОтвет 1\n"));
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
     EditorWindow& window = open(numbered(1));
-    window.model().edit(0, RowsModel::Question, "Правка");
+    editor_parts::model(window).edit(0, RowsModel::Question, "Правка");
     BoxAnswer answer(choiceText(Choice(choice)));
     action(window, Command::Save)->trigger();
     QTRY_VERIFY(answer.pressed);
-    QTRY_VERIFY(!window.notice().startsWith("Сохраняю"));
+    QTRY_VERIFY(!editor_parts::notice(window).startsWith("Сохраняю"));
     QCOMPARE(fileLine(path), file);
-    QCOMPARE(window.modified(), Choice(choice) == Choice::Cancel);
+    QCOMPARE(editor_parts::modified(window), Choice(choice) == Choice::Cancel);
 }
 
 // Save as writes the file under the name chosen, which the window edits from then on, its
@@ -604,13 +634,13 @@ void EditorWindowTest::saveAsEditsTheFileChosen()
     const QString path = dir_->filePath("tur");
     QVERIFY(writeFile(path, "Вопрос 1\nОтвет 1\n"));
     EditorWindow& window = open(numbered(1));
-    window.model().edit(0, RowsModel::Question, "Для ПДД");
+    editor_parts::model(window).edit(0, RowsModel::Question, "Для ПДД");
     const QString chosen = dir_->filePath("вопросы ПДД.txt");
     FileDialogAnswer answer(chosen);
     action(window, Command::SaveAs)->trigger();
     QVERIFY(answer.pressed);
-    QTRY_COMPARE(window.path(), chosen);
-    QTRY_VERIFY(!window.modified());
+    QTRY_COMPARE(editor_parts::path(window), chosen);
+    QTRY_VERIFY(!editor_parts::modified(window));
     QCOMPARE(fileLine(chosen), QString("Для ПДД"));
     QCOMPARE(fileLine(path), QString("Вопрос 1"));
     QVERIFY2(window.windowTitle().contains("вопросы ПДД.txt"), qPrintable(window.windowTitle()));
@@ -637,8 +667,8 @@ void EditorWindowTest::rowsAreMarkedAsTheCheckSays()
     opening.start();
     EditorWindow& window = open(rows);
     qInfo("100 long rows opened and marked in %lld ms", opening.elapsed());
-    window.marker().waitForPictures();
-    RowsModel& model = window.model();
+    editor_parts::marker(window).waitForPictures();
+    RowsModel& model = editor_parts::model(window);
     const auto mark = [&](int row) { return model.marks(row).mark; };
     QVERIFY2(mark(0).contains("В: обрезан"), qPrintable(mark(0)));
     QVERIFY2(mark(1).contains("О: упр. символы"), qPrintable(mark(1)));
@@ -660,7 +690,7 @@ void EditorWindowTest::rowsAreMarkedAsTheCheckSays()
         expected << finding.text;
     QCOMPARE(model.marks(0).texts, expected);
     // The findings view tells them for the selected row.
-    window.selectRow(0);
+    editor_parts::selectRow(window, 0);
     QPlainTextEdit* findings = nullptr;
     for (auto* view : window.findChildren<QPlainTextEdit*>())
         if (view->accessibleName() == QString::fromUtf8(editor::fieldName(Field::Findings)))
@@ -697,22 +727,23 @@ void EditorWindowTest::aPictureIsNamedBelowTheFolderOnly()
     QVERIFY(picture.save(elsewhere.filePath("чужая.png")));
 
     EditorWindow& window = open(numbered(3));
-    window.selectRow(1);
+    editor_parts::selectRow(window, 1);
     window.namePicture(RowsModel::QuestionPicture, dir_->filePath("знаки/стоп.png"));
-    QCOMPARE(window.model().rows()[1].questionPicture, QString("знаки/стоп.png"));
-    window.marker().waitForPictures();
-    QCOMPARE(window.model().marks(1).mark, QString());
+    QCOMPARE(editor_parts::model(window).rows()[1].questionPicture, QString("знаки/стоп.png"));
+    editor_parts::marker(window).waitForPictures();
+    QCOMPARE(editor_parts::model(window).marks(1).mark, QString());
     window.namePicture(RowsModel::AnswerPicture, dir_->filePath("знаки/нет.png"));
-    window.marker().waitForPictures();
-    QCOMPARE(window.model().marks(1).mark, QString("О: нет картинки"));
+    editor_parts::marker(window).waitForPictures();
+    QCOMPARE(editor_parts::model(window).marks(1).mark, QString("О: нет картинки"));
 
-    const int index = window.undoStack().index();
+    const int index = editor_parts::undoStack(window).index();
     window.namePicture(RowsModel::AnswerPicture, elsewhere.filePath("чужая.png"));
-    QCOMPARE(window.undoStack().index(), index);
-    QCOMPARE(window.model().rows()[1].answerPicture, QString("знаки/нет.png"));
-    QVERIFY2(window.notice().contains("вне папки"), qPrintable(window.notice()));
+    QCOMPARE(editor_parts::undoStack(window).index(), index);
+    QCOMPARE(editor_parts::model(window).rows()[1].answerPicture, QString("знаки/нет.png"));
+    QVERIFY2(editor_parts::notice(window).contains("вне папки"),
+             qPrintable(editor_parts::notice(window)));
     window.namePicture(RowsModel::AnswerPicture, dir_->filePath("знаки/../../чужая.png"));
-    QCOMPARE(window.undoStack().index(), index);
+    QCOMPARE(editor_parts::undoStack(window).index(), index);
 }
 
 // Opening a file writes no draft and drops none, even after edits of another: the draft of
@@ -725,9 +756,9 @@ void EditorWindowTest::aDraftStaysUntilTheHostChooses()
     const editor::DraftStore draft(other);
     QVERIFY(draft.write(numbered(4, "Черновик")));
     EditorWindow& window = open(numbered(3));
-    window.model().edit(0, RowsModel::Question, "Правка");
+    editor_parts::model(window).edit(0, RowsModel::Question, "Правка");
     window.openFile(other);
-    QTRY_COMPARE(window.path(), other);
+    QTRY_COMPARE(editor_parts::path(window), other);
     QCOMPARE(describe(window), QString("Вопрос | Ответ |  | "));
     QTest::qWait(600);
     QVERIFY(draft.read().has_value());
@@ -754,7 +785,7 @@ void EditorWindowTest::closingWithUnsavedEditsAsks()
     QFETCH(bool, closes);
     QFETCH(bool, saves);
     EditorWindow& window = open(numbered(3));
-    window.model().edit(2, RowsModel::Answer, "Изменён");
+    editor_parts::model(window).edit(2, RowsModel::Answer, "Изменён");
     BoxAnswer answer(button);
     window.close();
     QVERIFY(answer.pressed);
@@ -763,9 +794,9 @@ void EditorWindowTest::closingWithUnsavedEditsAsks()
     } else {
         QTest::qWait(100);
         QVERIFY(window.isVisible());
-        QVERIFY(window.modified());
+        QVERIFY(editor_parts::modified(window));
     }
-    QCOMPARE(QFile::exists(window.path()), saves);
+    QCOMPARE(QFile::exists(editor_parts::path(window)), saves);
 }
 
 // The tests and a screen reader find everything by these names.
@@ -780,9 +811,10 @@ void EditorWindowTest::everyCommandAndFieldIsThereByItsName()
          row != editor::commandRowsEnd(); ++row) {
         const QString name = QString::fromUtf8(row->name);
         QVERIFY2(inMenus.contains(name), qPrintable(name));
-        QCOMPARE(window.action(row->command)->text(), name);
+        QCOMPARE(editor_parts::action(window, row->command)->text(), name);
         // Every command has a key of its own.
-        QVERIFY2(!window.action(row->command)->shortcuts().isEmpty(), qPrintable(name));
+        QVERIFY2(!editor_parts::action(window, row->command)->shortcuts().isEmpty(),
+                 qPrintable(name));
     }
     for (Field field : {Field::Table, Field::Question, Field::Answer, Field::QuestionPictureName,
                         Field::AnswerPictureName, Field::Findings, Field::Notice,
@@ -807,12 +839,12 @@ void EditorWindowTest::tabGoesFromTheTableToTheFields()
     EditorWindow& window = open(numbered(3));
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    window.table()->setFocus();
-    QTRY_VERIFY(window.table()->hasFocus());
-    QTest::keyClick(window.table(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), window.panel()->field(RowsModel::Question));
+    editor_parts::table(window)->setFocus();
+    QTRY_VERIFY(editor_parts::table(window)->hasFocus());
+    QTest::keyClick(editor_parts::table(window), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), editor_parts::panel(window)->field(RowsModel::Question));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), window.panel()->field(RowsModel::Answer));
+    QCOMPARE(QApplication::focusWidget(), editor_parts::panel(window)->field(RowsModel::Answer));
 }
 
 // AT-SPI selects a cell or a row through the selection alone, as a screen reader's "select"
@@ -820,15 +852,15 @@ void EditorWindowTest::tabGoesFromTheTableToTheFields()
 void EditorWindowTest::aRowSelectedByAScreenReaderIsTheOneEdited()
 {
     EditorWindow& window = open(numbered(5));
-    window.selectRow(0);
-    RowsModel& model = window.model();
-    window.table()->selectionModel()->select(model.index(3, RowsModel::Round),
-                                             QItemSelectionModel::ClearAndSelect |
-                                                 QItemSelectionModel::Rows);
-    QCOMPARE(window.currentRow(), 3);
-    QCOMPARE(window.panel()->textIn(RowsModel::Question), model.rows()[3].question);
-    toEnd(window.panel()->field(RowsModel::Answer));
-    type(window.panel()->field(RowsModel::Answer), "!");
+    editor_parts::selectRow(window, 0);
+    RowsModel& model = editor_parts::model(window);
+    editor_parts::table(window)->selectionModel()->select(model.index(3, RowsModel::Round),
+                                                          QItemSelectionModel::ClearAndSelect |
+                                                              QItemSelectionModel::Rows);
+    QCOMPARE(editor_parts::currentRow(window), 3);
+    QCOMPARE(editor_parts::panel(window)->textIn(RowsModel::Question), model.rows()[3].question);
+    toEnd(editor_parts::panel(window)->field(RowsModel::Answer));
+    type(editor_parts::panel(window)->field(RowsModel::Answer), "!");
     QCOMPARE(model.rows()[3].answer, numbered(5)[3].answer + "!");
     QCOMPARE(model.rows()[0], numbered(5)[0]);
 }
@@ -846,13 +878,14 @@ void EditorWindowTest::aLongQuestionShowsWholeInItsField()
     rows[0].question = question;
     EditorWindow& window = open(rows);
     window.resize(1000, 700);
-    window.selectRow(0);
-    auto* field = static_cast<editor::WrapField*>(window.panel()->field(RowsModel::Question));
+    editor_parts::selectRow(window, 0);
+    auto* field =
+        static_cast<editor::WrapField*>(editor_parts::panel(window)->field(RowsModel::Question));
     QTRY_VERIFY2(field->lines() >= 3, qPrintable(QString::number(field->lines())));
     QTRY_COMPARE(field->verticalScrollBar()->maximum(), 0);
     QVERIFY(field->height() >= field->lines() * field->fontMetrics().lineSpacing());
     // A short one takes one line again.
-    window.selectRow(1);
+    editor_parts::selectRow(window, 1);
     QTRY_COMPARE(field->lines(), 1);
     QTRY_VERIFY(field->height() < 3 * field->fontMetrics().lineSpacing());
 }

@@ -89,6 +89,8 @@ class JournalWriterTest : public QObject {
     void theEndWaitsNoLongerThanItsLimitForAStalledDisk();
     void aFailingDiskIsToldOnceAndMarksTheJournal_data();
     void aFailingDiskIsToldOnceAndMarksTheJournal();
+    void anInterruptedWriteOrSyncIsMadeAgain_data();
+    void anInterruptedWriteOrSyncIsMadeAgain();
     void aFolderThatCannotBeMadeIsToldOnce();
     void aHeldJournalIsRefusedNamingItsProcess();
     void pruningKeepsTheNewestFinishedGamesByTheirJournals_data();
@@ -222,6 +224,34 @@ void JournalWriterTest::aFailingDiskIsToldOnceAndMarksTheJournal()
     QVERIFY(fileBytes(path).startsWith(opening() + lines(linesKept)));
     QVERIFY(stoppedEarly(path));
     QCOMPARE(*stoppedEarly(path), QFileInfo(path).lastModified());
+}
+
+void JournalWriterTest::anInterruptedWriteOrSyncIsMadeAgain_data()
+{
+    QTest::addColumn<QByteArray>("calls");
+    QTest::newRow("write") << QByteArray("write");
+    QTest::newRow("syncs") << QByteArray("fsync,fdatasync");
+}
+
+// A signal that interrupts the disk is no failure of it: nothing is told, every line kept.
+void JournalWriterTest::anInterruptedWriteOrSyncIsMadeAgain()
+{
+    QFETCH(QByteArray, calls);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("game.journal");
+    Told told;
+    {
+        const DiskFault fault(dir.path(), calls.constData(), 0, 0, "EINTR", 3);
+        JournalWriter writer(path, opening(), told.warn());
+        for (int n = 0; n < 4; ++n) {
+            writer.append(stepLine(n % 2 ? "Timer1" : "Command1"));
+            QVERIFY(writer.settle(10s));
+        }
+        QVERIFY(!writer.failed());
+    }
+    QCOMPARE(told.all(), QStringList());
+    QCOMPARE(fileBytes(path), opening() + lines(4));
+    QVERIFY(!stoppedEarly(path));
 }
 
 void JournalWriterTest::aFolderThatCannotBeMadeIsToldOnce()

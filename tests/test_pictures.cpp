@@ -11,6 +11,7 @@
 #include "check/question_check.h"
 #include "console/console_pictures.h"
 #include "console/host_console.h"
+#include "questions/picture_file.h"
 #include "questions/picture_naming.h"
 
 #include <QBuffer>
@@ -99,6 +100,9 @@ class PicturesTest : public QObject {
     void initTestCase();
     void aLineNamesAPictureAtItsEnd_data();
     void aLineNamesAPictureAtItsEnd();
+    void theChoosersPatternsAreTheNamesALineMayEndIn();
+    void aPictureChosenIsNamedBelowTheFolderOrNotAtAll_data();
+    void aPictureChosenIsNamedBelowTheFolderOrNotAtAll();
     void theBankKeepsTextsWithoutNamesAndTheNamesBySlot_data();
     void theBankKeepsTextsWithoutNamesAndTheNamesBySlot();
     void aFileThatNamesNoPictureLoadsAsBefore();
@@ -252,6 +256,44 @@ void PicturesTest::aLineNamesAPictureAtItsEnd()
     const picture_naming::Split split = picture_naming::split(QByteArrayView(bytes));
     QCOMPARE(QString::fromUtf8(bytes.left(split.textSize)), text);
     QCOMPARE(QString::fromUtf8(bytes.mid(split.nameBegin, split.nameSize)), picture);
+}
+
+// The editor's file chooser offers the pictures a line may name, and no others.
+void PicturesTest::theChoosersPatternsAreTheNamesALineMayEndIn()
+{
+    const QString patterns = picture_naming::namePatterns();
+    QCOMPARE(patterns, QString("*.png *.jpg *.jpeg *.svg *.webp"));
+    for (const QString& pattern : patterns.split(' ')) {
+        const QString line = "Что это? [znak" + pattern.mid(1) + "]";
+        QVERIFY2(picture_naming::split(QStringView(line)).names(), qPrintable(line));
+    }
+}
+
+void PicturesTest::aPictureChosenIsNamedBelowTheFolderOrNotAtAll_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("name"); // empty: refused
+    QTest::newRow("beside the file") << "/quiz/znak.png"
+                                     << "znak.png";
+    QTest::newRow("in a folder below") << "/quiz/znaki/5-19.svg"
+                                       << "znaki/5-19.svg";
+    QTest::newRow("below, through a dot-dot") << "/quiz/a/../znaki/x.png"
+                                              << "znaki/x.png";
+    QTest::newRow("the folder above") << "/znak.png"
+                                      << "";
+    QTest::newRow("a folder beside") << "/quiz2/znak.png"
+                                     << "";
+    QTest::newRow("out through a dot-dot") << "/quiz/../other/znak.png"
+                                           << "";
+}
+
+// The editor names a picture the host chooses as the board will find it, and refuses one
+// the board would not show.
+void PicturesTest::aPictureChosenIsNamedBelowTheFolderOrNotAtAll()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, name);
+    QCOMPARE(pictureNameFor("/quiz", chosen).value_or(QString()), name);
 }
 
 // The names are found in every encoding a question file is read in, and never kept in a

@@ -6,8 +6,3 @@ void writeText(std::FILE* stream, const QString& text)
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
     std::fflush(stream);
 }
-
-void writeWarning(const QString& message)
-{
-    writeText(stderr, QStringLiteral("ТРИВИАДА: %1\n").arg(message));
-}

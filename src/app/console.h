@@ -6,6 +6,3 @@
 
 // Writes a text to standard output or standard error in UTF-8, at once.
 void writeText(std::FILE* stream, const QString& text);
-
-// A note of the program's own on standard error, after the program's name.
-void writeWarning(const QString& message);

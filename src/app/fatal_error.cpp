@@ -1,7 +1,7 @@
 #include "app/fatal_error.h"
 
 #include "app/application_setup.h"
-#include "app/console.h"
+#include "files/warning.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -24,7 +24,7 @@ bool displayAvailable()
 
 int reportFatalStartupError(const QString& message, int argc, char** argv)
 {
-    writeWarning(message);
+    files::warn(message);
     if (displayAvailable()) {
         // The board's own application when the fault is found after it has started.
         std::optional<QApplication> own;

@@ -1,7 +1,6 @@
 #include "app/module1_main.h"
 
 #include "app/application_setup.h"
-#include "app/console.h"
 #include "app/fatal_error.h"
 #include "app/host_screen_options.h"
 #include "app/option_actions.h"
@@ -12,6 +11,7 @@
 #include "console/host_console.h"
 #include "console/host_screen.h"
 #include "journal/digest_to_come.h"
+#include "files/warning.h"
 #include "journal/resume.h"
 #include "keys/key_router.h"
 #include "keys/pointer_hider.h"
@@ -41,7 +41,7 @@ int play(int argc, char** argv, const HostScreenOptions& hostScreen,
     PulseSound sound(PulseSound::Start::Later);
     SwitchableSound switchable(sound);
     Form1 board(switchable);
-    GameSession session(board, switchable, JournalFolder::standard(), questions, writeWarning);
+    GameSession session(board, switchable, JournalFolder::standard(), questions, files::warn);
     QWidget* window = board.controls().window();
     // What the first frame does not need begins once it is on the screen.
     board.pictures().hold();

@@ -7,6 +7,7 @@
 #include "editor/draft_store.h"
 #include "editor/editor_window.h"
 #include "editor/qt_translations.h"
+#include "files/warning.h"
 #include "journal/history.h"
 #include "questions/module1.h"
 
@@ -82,7 +83,7 @@ int printHistory()
     QStringList unread;
     const std::vector<FinishedGame> games = finishedGames(folder, &unread);
     for (const QString& journal : unread)
-        writeWarning(QStringLiteral("журнал пропущен: ") + journal);
+        files::warn(QStringLiteral("журнал пропущен: ") + journal);
     if (games.empty())
         writeText(
             stdout,

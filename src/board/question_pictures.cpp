@@ -3,9 +3,8 @@
 #include "board/board_canvas.h"
 #include "board/board_window.h"
 #include "board/figure_label.h"
+#include "files/warning.h"
 #include "questions/picture_names.h"
-
-#include <QDebug>
 
 namespace {
 
@@ -65,10 +64,9 @@ void QuestionPictures::show()
 void QuestionPictures::arrived(PictureKey key)
 {
     if (const std::optional<PictureFailure> failure = shelf_.failure(key))
-        qWarning().noquote() << QStringLiteral("вопрос %1: %2")
-                                    .arg(key.slot)
-                                    .arg(describePictureFailure(*failure,
-                                                                names_.name(key.side, key.slot)));
+        files::warn(QStringLiteral("вопрос %1: %2")
+                        .arg(key.slot)
+                        .arg(describePictureFailure(*failure, names_.name(key.side, key.slot))));
     if (key.slot != moment_.open)
         return;
     show();

@@ -1,7 +1,8 @@
 #include "editor/draft_store.h"
 
-#include "editor/atomic_save.h"
-#include "journal/journal_folder.h"
+#include "files/replace_file.h"
+#include "files/state_folder.h"
+#include "files/system_error.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QJsonObject>
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace editor {
@@ -68,14 +68,11 @@ bool makePrivateFolders(const QString& path, QString* reason)
         return false;
     if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || errno == EEXIST)
         return true;
-    *reason = QString::fromLocal8Bit(std::strerror(errno));
+    *reason = files::systemReason(errno);
     return false;
 }
 
-QString DraftStore::standardFolder()
-{
-    return JournalFolder::standard().path() + QStringLiteral("/drafts");
-}
+QString DraftStore::standardFolder() { return files::stateFolder() + QStringLiteral("/drafts"); }
 
 bool DraftStore::write(const Rows& rows, QString* error) const
 {
@@ -92,16 +89,15 @@ bool DraftStore::write(const Rows& rows, QString* error) const
     for (const Row& row : rows)
         array.append(jsonOf(row));
     const QJsonObject draft{{kFile, gameFile_}, {kRows, array}};
-    SaveOptions options;
-    options.keepBackup = false;
-    options.newFileMode = 0600;
-    const SaveOutcome outcome =
-        saveAtomically(path_, QJsonDocument(draft).toJson(QJsonDocument::Compact), options);
-    if (!outcome.saved && error)
+    files::Replacing how;
+    how.newFileMode = 0600; // the user's edits are for the user alone
+    const std::optional<files::Failure> failure =
+        files::replaceFile(path_, QJsonDocument(draft).toJson(QJsonDocument::Compact), how);
+    if (failure && error)
         *error = QStringLiteral("Черновик правок «%1» не записан: %2. Пока файл вопросов не "
                                 "сохранён, после сбоя правки могут пропасть.")
-                     .arg(path_, outcome.reason);
-    return outcome.saved;
+                     .arg(path_, failure->text());
+    return !failure;
 }
 
 std::optional<Rows> DraftStore::read() const

@@ -1,20 +1,17 @@
 #include "editor/editor_lock.h"
 
 #include "editor/draft_store.h"
-#include "journal/journal_folder.h"
+#include "files/state_folder.h"
+#include "files/system_error.h"
 
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 
 namespace editor {
 
-QString EditorLock::standardFolder()
-{
-    return JournalFolder::standard().path() + QStringLiteral("/locks");
-}
+QString EditorLock::standardFolder() { return files::stateFolder() + QStringLiteral("/locks"); }
 
 EditorLock EditorLock::take(const QString& gameFile, const QString& folder)
 {
@@ -23,10 +20,10 @@ EditorLock EditorLock::take(const QString& gameFile, const QString& folder)
         QStringLiteral("%1/%2.lock").arg(folder, DraftStore(gameFile, folder).key());
     QString reason;
     if (makePrivateFolders(folder, &reason)) {
-        lock.held_ = journal::HeldJournal(
+        lock.held_ = files::HeldFile(
             ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
         if (!lock.held_.isOpen())
-            reason = QString::fromLocal8Bit(std::strerror(errno));
+            reason = files::systemReason(errno);
     }
     if (!lock.held_.isOpen()) {
         lock.problem_ = QStringLiteral("Не удалось создать отметку «%1» (%2): второй редактор "
@@ -34,11 +31,11 @@ EditorLock EditorLock::take(const QString& gameFile, const QString& folder)
                             .arg(path, reason);
         return lock;
     }
-    if (journal::lockNow(lock.held_.fd()))
+    if (files::lockNow(lock.held_.fd()))
         return lock;
-    lock.held_ = journal::HeldJournal();
+    lock.held_ = files::HeldFile();
     lock.busy_ = true;
-    lock.holder_ = journal::holderOf(path).value_or(0);
+    lock.holder_ = files::holderOf(path).value_or(0);
     return lock;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "journal/journal_lock.h"
+#include "files/held_file.h"
 
 #include <QString>
 
@@ -26,7 +26,7 @@ class EditorLock {
     const QString& problem() const { return problem_; }
 
   private:
-    journal::HeldJournal held_;
+    files::HeldFile held_;
     bool busy_ = false;
     qint64 holder_ = 0;
     QString problem_;

@@ -8,6 +8,7 @@
 #include "editor/rows_model.h"
 #include "editor/russian_plural.h"
 #include "editor/strip_preview.h"
+#include "files/warning.h"
 #include "questions/backup_name.h"
 #include "questions/picture_file.h"
 
@@ -78,8 +79,8 @@ QList<QKeySequence> keysOf(const CommandRow& row)
 
 EditorWindow::EditorWindow(const QString& path, const OpenedGame& game,
                            std::optional<DiskVersion> version, QWidget* parent)
-    : QMainWindow(parent), path_(QFileInfo(path).absoluteFilePath()),
-      model_(new RowsModel(undo_, this)), marker_(new RowMarker(*model_, boards_, this)),
+    : QMainWindow(parent), path_(QFileInfo(path).absoluteFilePath()), undo_(new QUndoStack(this)),
+      model_(new RowsModel(*undo_, this)), marker_(new RowMarker(*model_, boards_, this)),
       startBoard_([](const QString& program, const QStringList& arguments, const QString& folder) {
           return QProcess::startDetached(program, arguments, folder);
       })
@@ -92,8 +93,8 @@ EditorWindow::EditorWindow(const QString& path, const OpenedGame& game,
     draftTimer_.setSingleShot(true);
     draftTimer_.setInterval(kDraftDelayMs);
     connect(&draftTimer_, &QTimer::timeout, this, &EditorWindow::keepDraft);
-    connect(&undo_, &QUndoStack::indexChanged, &draftTimer_, qOverload<>(&QTimer::start));
-    connect(&undo_, &QUndoStack::cleanChanged, this, &EditorWindow::updateTitle);
+    connect(undo_, &QUndoStack::indexChanged, &draftTimer_, qOverload<>(&QTimer::start));
+    connect(undo_, &QUndoStack::cleanChanged, this, &EditorWindow::updateTitle);
     connect(model_, &RowsModel::rowsChanged, this, &EditorWindow::rowsChanged);
     connect(model_, &RowsModel::rowTouched, this, &EditorWindow::selectRow);
     connect(marker_, &RowMarker::marked, this, &EditorWindow::showSelected);
@@ -125,23 +126,36 @@ EditorWindow::EditorWindow(const QString& path, const OpenedGame& game,
     table_->setFocus();
 }
 
-EditorWindow::~EditorWindow() = default;
+// The undo stack goes with the window's children, once the window is only a QWidget: it
+// tells the window nothing more.
+EditorWindow::~EditorWindow() { disconnect(undo_, nullptr, this, nullptr); }
 
 void EditorWindow::buildActions()
 {
     for (const CommandRow* row = commandRowsBegin(); row != commandRowsEnd(); ++row) {
-        auto* action = new QAction(QString::fromUtf8(row->name), this);
+        QAction* action = makeAction(row->command);
+        // The tool bar's button keeps the command's own name; the menu tells what an undo
+        // or a redo would do.
+        action->setIconText(QString::fromUtf8(row->name));
         action->setToolTip(QString::fromUtf8(row->tip));
         action->setStatusTip(QString::fromUtf8(row->tip));
         action->setShortcuts(keysOf(*row));
-        const Command command = row->command;
-        connect(action, &QAction::triggered, this, [this, command] { run(command); });
-        actions_[command] = action;
+        actions_[row->command] = action;
     }
-    actions_[Command::Undo]->setEnabled(false);
-    actions_[Command::Redo]->setEnabled(false);
-    connect(&undo_, &QUndoStack::canUndoChanged, actions_[Command::Undo], &QAction::setEnabled);
-    connect(&undo_, &QUndoStack::canRedoChanged, actions_[Command::Redo], &QAction::setEnabled);
+}
+
+// Undo and redo are the undo stack's own: enabled when there is something to undo or redo,
+// named after it («Отменить правку вопроса 3»).
+QAction* EditorWindow::makeAction(Command command)
+{
+    const QString name = QString::fromUtf8(commandRow(command).name);
+    if (command == Command::Undo)
+        return undo_->createUndoAction(this, name);
+    if (command == Command::Redo)
+        return undo_->createRedoAction(this, name);
+    auto* action = new QAction(name, this);
+    connect(action, &QAction::triggered, this, [this, command] { run(command); });
+    return action;
 }
 
 void EditorWindow::buildMenus()
@@ -235,8 +249,8 @@ void EditorWindow::run(Command command)
     case Command::Save: save(); break;
     case Command::SaveAs: saveAs(); break;
     case Command::Play: play(); break;
-    case Command::Undo: undo_.undo(); break;
-    case Command::Redo: undo_.redo(); break;
+    case Command::Undo: // the undo stack's own actions
+    case Command::Redo: break;
     case Command::AddRow: addRow(); break;
     case Command::DeleteRow: model_->deleteRow(currentRow()); break;
     case Command::MoveUp: moveSelected(-1); break;
@@ -247,7 +261,7 @@ void EditorWindow::run(Command command)
     }
 }
 
-bool EditorWindow::modified() const { return !undo_.isClean(); }
+bool EditorWindow::modified() const { return !undo_->isClean(); }
 
 int EditorWindow::currentRow() const
 {
@@ -272,13 +286,13 @@ void EditorWindow::selectRow(int row)
 
 void EditorWindow::tell(const QString& text)
 {
-    notice_ = text;
     panel_->setNotice(text);
-    std::fputs(qPrintable(QStringLiteral("triviada --edit: ") + text + QLatin1Char('\n')), stderr);
+    files::warn(text);
 }
 
 void EditorWindow::updateTitle()
 {
+    setWindowFilePath(path_);
     setWindowTitle(QStringLiteral("%1 — %2%3%4")
                        .arg(editorTitle(), QFileInfo(path_).fileName(),
                             readOnly_ ? QStringLiteral(" (только чтение)") : QString(),
@@ -378,7 +392,7 @@ void EditorWindow::saveAs(std::function<void()> then)
 void EditorWindow::saveTo(PendingSave pending)
 {
     const int ticket = ++saveTicket_;
-    pending.index = undo_.index();
+    pending.index = undo_->index();
     tell(QStringLiteral("Сохраняю %1…").arg(QDir::toNativeSeparators(pending.path)));
     disk_.save(pending.path, model_->rows(), ticket, pending.options);
     pending_.emplace(ticket, std::move(pending));
@@ -411,8 +425,8 @@ void EditorWindow::saved(int ticket, const SaveOutcome& outcome)
     known_ = outcome.version;
     if (!newest)
         return;
-    if (undo_.index() == pending.index) {
-        undo_.setClean();
+    if (undo_->index() == pending.index) {
+        undo_->setClean();
         dropOwnDraft();
     }
     QString text = QStringLiteral("Сохранено: %1.").arg(QDir::toNativeSeparators(path_));
@@ -577,11 +591,11 @@ void EditorWindow::opened(const QString& path, const OpenedGame& game, const Dis
     path_ = QFileInfo(path).absoluteFilePath();
     lock_ = std::move(openingLock_);
     if (lock_ && !lock_->problem().isEmpty())
-        std::fputs(qPrintable(lock_->problem() + QLatin1Char('\n')), stderr);
+        files::warn(lock_->problem());
     marker_->setFolder(folder());
     watch_.watch(path_);
     model_->reset(game.rows);
-    undo_.setClean();
+    undo_->setClean();
     // The file as it is needs no draft, and a draft still to be offered stays.
     draftTimer_.stop();
     setReadOnly(openingReadOnly_);
@@ -608,7 +622,7 @@ void EditorWindow::reloaded(const OpenedGame& game)
     const bool hadEdits = modified();
     if (game.rows != model_->rows())
         model_->replaceRows(game.rows, QStringLiteral("файл с диска"));
-    undo_.setClean();
+    undo_->setClean();
     dropOwnDraft();
     updateTitle();
     QString text = QStringLiteral("Файл %1 изменён на диске: в редакторе он такой, как сейчас "
@@ -799,18 +813,15 @@ void EditorWindow::namePicture(int column, const QString& chosen)
     const int row = currentRow();
     if (row < 0)
         return;
-    // Told from the names alone, without the disk: a link out of the folder is found when
-    // the picture is read for its mark, as the board would refuse it.
-    const QString name = QDir(folder()).relativeFilePath(QDir::cleanPath(chosen));
-    if (name.startsWith(QLatin1String("../")) || name == QLatin1String("..") ||
-        QDir::isAbsolutePath(name)) {
+    const std::optional<QString> name = pictureNameFor(folder(), chosen);
+    if (!name) {
         tell(QStringLiteral("Картинка %1 лежит вне папки файла вопросов (%2): табло её не "
                             "покажет. Положите её в эту папку или ниже и выберите снова.")
                  .arg(QDir::toNativeSeparators(chosen), QDir::toNativeSeparators(folder())));
         return;
     }
     marker_->setFolder(folder());
-    if (!model_->edit(row, column, name))
+    if (!model_->edit(row, column, *name))
         marker_->markRows();
 }
 

@@ -61,20 +61,6 @@ class EditorWindow : public QMainWindow {
     // Asks whether to restore a draft that differs from the file, and restores it if so.
     void offerDraft(const Rows& draft);
 
-    QString path() const { return path_; }
-    bool modified() const;
-    bool readOnly() const { return readOnly_; }
-    QString notice() const { return notice_; }
-    RowsModel& model() { return *model_; }
-    QUndoStack& undoStack() { return undo_; }
-    QTableView* table() const { return table_; }
-    EditPanel* panel() const { return panel_; }
-    StripPreview* preview() const { return preview_; }
-    RowMarker& marker() { return *marker_; }
-    QAction* action(Command command) const { return actions_.at(command); }
-    int currentRow() const;
-    void selectRow(int row);
-
     // How «Играть» starts the board: the program with the question file's path, in the file's
     // folder. Tests replace it.
     using BoardStarter = std::function<bool(const QString& program, const QStringList& arguments,
@@ -85,7 +71,11 @@ class EditorWindow : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    bool modified() const;
+    int currentRow() const;
+    void selectRow(int row);
     void buildActions();
+    QAction* makeAction(Command command);
     void buildMenus();
     QWidget* buildCentre();
     void run(Command command);
@@ -143,8 +133,7 @@ class EditorWindow : public QMainWindow {
     bool asking_ = false; // a box about the file on the disk is up
     DiskWatch watch_;
     QString failedSave_; // a failed save's notice, told again with what became of the draft
-    QString notice_;
-    QUndoStack undo_;
+    QUndoStack* undo_;
     RowsModel* model_;
     question_check::Boards boards_;
     RowMarker* marker_;

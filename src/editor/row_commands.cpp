@@ -18,7 +18,7 @@ QString columnWord(int column)
 } // namespace
 
 CellEdit::CellEdit(RowEdits& model, int row, int column, QString before, QString after)
-    : QUndoCommand(QStringLiteral("правка %1 %2").arg(columnWord(column)).arg(row + 1)),
+    : QUndoCommand(QStringLiteral("правку %1 %2").arg(columnWord(column)).arg(row + 1)),
       model_(model), row_(row), column_(column), before_(std::move(before)),
       after_(std::move(after))
 {
@@ -57,7 +57,7 @@ void RowInsert::put(bool in)
 }
 
 RowMove::RowMove(RowEdits& model, int from, int to)
-    : QUndoCommand(QStringLiteral("перестановка вопроса %1 на место %2").arg(from + 1).arg(to + 1)),
+    : QUndoCommand(QStringLiteral("перестановку вопроса %1 на место %2").arg(from + 1).arg(to + 1)),
       model_(model), from_(from), to_(to)
 {
 }

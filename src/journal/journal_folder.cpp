@@ -4,6 +4,8 @@
 #include "journal/journal_lock.h"
 #include "journal/journal_stop.h"
 
+#include "files/state_folder.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -14,14 +16,7 @@ namespace {
 const QString kSuffix = QStringLiteral(".journal");
 } // namespace
 
-JournalFolder JournalFolder::standard()
-{
-    // A relative XDG_STATE_HOME is to be ignored, as the base directory rules say.
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (state.isEmpty() || QDir::isRelativePath(state))
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    return JournalFolder(state + QStringLiteral("/triviada"));
-}
+JournalFolder JournalFolder::standard() { return JournalFolder(files::stateFolder()); }
 
 QString JournalFolder::newJournal(const QDateTime& started, qint64 processId) const
 {

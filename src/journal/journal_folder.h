@@ -4,11 +4,11 @@
 #include <QString>
 #include <QStringList>
 
-// Where the journals of games live, one file a game: $XDG_STATE_HOME/triviada, or
-// ~/.local/state/triviada when XDG_STATE_HOME is not set. A journal's name begins with the
-// time its game started, in UTC, so names sort from the oldest game to the newest while the
-// clock is right. Of the games that reached their results, the newest kKept by the start
-// their journals give are kept; a game that did not, or that a board holds, is never pruned.
+// Where the journals of games live, one file a game: the user's state folder
+// (files/state_folder.h), or a folder of the caller's. A journal's name begins with the time its
+// game started, in UTC, so names sort from the oldest game to the newest while the clock is right.
+// Of the games that reached their results, the newest kKept by the start their journals give are
+// kept; a game that did not, or that a board holds, is never pruned.
 class JournalFolder {
   public:
     static constexpr int kKept = 20;

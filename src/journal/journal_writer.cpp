@@ -2,64 +2,20 @@
 
 #include "journal/journal_stop.h"
 
+#include "files/durable_write.h"
+#include "files/system_error.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <condition_variable>
-#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-namespace {
-
-// What went wrong, as the host reads it.
-QString systemReason(int error)
-{
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("на диске нет места");
-    case EIO: return QStringLiteral("ошибка записи на диск");
-    case EROFS: return QStringLiteral("диск только для чтения");
-    case EACCES:
-    case EPERM: return QStringLiteral("нет права записи в папку журналов");
-    default: return QString::fromLocal8Bit(std::strerror(error));
-    }
-}
-
-// The folder entry of a new file survives a power cut only once its folder is synced.
-int syncFolder(const QString& folder)
-{
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
-}
-
-int writeAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return written < 0 ? errno : EIO;
-        data += written;
-        left -= written;
-    }
-    return 0;
-}
-
-} // namespace
 
 // What the caller and the two threads share. The fields above the mutex are set before the
 // threads start, or (fd, folderToSync) by the writing thread before it counts its first
@@ -112,14 +68,14 @@ struct JournalWriter::Shared {
 QString JournalWriter::Shared::open()
 {
     if (carryOnAt >= 0)
-        return ::ftruncate(fd, carryOnAt) == 0 ? QString() : systemReason(errno);
+        return ::ftruncate(fd, carryOnAt) == 0 ? QString() : files::systemReason(errno);
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return QStringLiteral("не удаётся создать папку %1").arg(folder);
     const int file = ::open(QFile::encodeName(path).constData(),
                             O_WRONLY | O_APPEND | O_CLOEXEC | O_CREAT | O_EXCL, 0644);
     if (file < 0)
-        return systemReason(errno);
+        return files::systemReason(errno);
     journal::lockNow(file); // a file just made: no one else can hold it yet
     const std::lock_guard<std::mutex> lock(mutex);
     fd = file;
@@ -137,9 +93,9 @@ QString JournalWriter::Shared::writeOut(QByteArray bytes)
         opening = QByteArray();
         carryOnAt = -1;
     }
-    const int error = writeAll(fd, bytes);
+    const int error = files::writeAll(fd, bytes);
     if (error)
-        return systemReason(error);
+        return files::systemReason(error);
     if (first && made)
         made();
     return {};
@@ -204,15 +160,15 @@ void JournalWriter::Shared::syncLoop()
             folderToSync = false;
             file = fd;
         }
-        int error = folder ? syncFolder(QFileInfo(path).absolutePath()) : 0;
-        if (!error && ::fdatasync(file) != 0)
-            error = errno;
+        int error = folder ? files::syncFolder(QFileInfo(path).absolutePath()) : 0;
+        if (!error)
+            error = files::syncData(file);
         bool first = false;
         {
             const std::lock_guard<std::mutex> lock(mutex);
             synced = target;
             if (error)
-                first = failLocked(systemReason(error));
+                first = failLocked(files::systemReason(error));
             progress.notify_all();
         }
         if (first)

@@ -295,6 +295,15 @@ bool namesAFile(const QString& folder, const QString& name)
     return !failure || failure->fault == PictureFault::Ambiguous;
 }
 
+std::optional<QString> pictureNameFor(const QString& folder, const QString& path)
+{
+    const QString name = QDir(folder).relativeFilePath(QDir::cleanPath(path));
+    if (name.startsWith(QLatin1String("../")) || name == QLatin1String("..") ||
+        QDir::isAbsolutePath(name))
+        return std::nullopt;
+    return name;
+}
+
 std::variant<OpenedPicture, PictureFailure> openPictureFile(const QString& folder,
                                                             const QString& name)
 {

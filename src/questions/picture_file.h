@@ -87,6 +87,10 @@ struct OpenedPicture {
     qint64 size = 0;
     qint64 modified = 0; // nanoseconds since the epoch
 };
+// The name the picture file at `path` goes by in a question file in `folder`: its path below
+// the folder, told from the names alone, without the disk (a link out of the folder is found
+// when the picture is read); none for a file outside the folder.
+std::optional<QString> pictureNameFor(const QString& folder, const QString& path);
 
 // Resolves and opens the file alone: a regular, non-empty file of at most kMaxPictureBytes,
 // named for one of the kinds (picture_opening.h opens a picture with what it links).

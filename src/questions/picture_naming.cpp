@@ -1,5 +1,7 @@
 #include "questions/picture_naming.h"
 
+#include <QStringList>
+
 namespace picture_naming {
 
 SplitText splitText(QStringView line, const FileTest& isFile)
@@ -9,6 +11,14 @@ SplitText splitText(QStringView line, const FileTest& isFile)
         return {line.toString(), QString()};
     return {line.left(parts.textSize).toString(),
             line.mid(parts.nameBegin, parts.nameSize).toString()};
+}
+
+QString namePatterns()
+{
+    QStringList patterns;
+    for (const char* extension : kExtensions)
+        patterns << QLatin1Char('*') + QLatin1String(extension);
+    return patterns.join(QLatin1Char(' '));
 }
 
 } // namespace picture_naming

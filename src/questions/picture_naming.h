@@ -139,4 +139,7 @@ struct SplitText {
 };
 SplitText splitText(QStringView line, const FileTest& isFile = {});
 
+// The names of picture files as a file chooser's patterns: "*.png *.jpg …".
+QString namePatterns();
+
 } // namespace picture_naming

@@ -7,9 +7,14 @@
 //   TRIVIADA_FAULT_CALLS     which calls: a list of write, fsync, fdatasync, link (write,
 //                            fsync and fdatasync if unset)
 //   TRIVIADA_FAULT_DELAY_MS  each such call waits this long first
+//   TRIVIADA_FAULT_HOLD      each such call waits first for as long as a file of this path is
+//                            there: a disk stalled until the test lets it go
 //   TRIVIADA_FAULT_AFTER     this many such calls succeed, the ones after fail (0 if unset);
 //                            counted afresh whenever TRIVIADA_FAULT_PATH changes
-//   TRIVIADA_FAULT_ERRNO     ENOSPC, EIO or EPERM (a disk without hard links): how they fail
+//   TRIVIADA_FAULT_TIMES     only this many of the calls after those fail, the rest succeed
+//                            (all of them fail if unset or 0)
+//   TRIVIADA_FAULT_ERRNO     ENOSPC, EIO, EDQUOT, EROFS, EINTR (a call interrupted by a
+//                            signal) or EPERM (a disk without hard links): how they fail
 //                            (they do not fail if unset)
 #include <cerrno>
 #include <cstdio>
@@ -82,16 +87,23 @@ long numberOf(const char* name)
 
 int errorToGive()
 {
+    static const struct {
+        const char* name;
+        int error;
+    } kErrors[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO},     {"EPERM", EPERM},
+                   {"EDQUOT", EDQUOT}, {"EROFS", EROFS}, {"EINTR", EINTR}};
     const char* name = std::getenv("TRIVIADA_FAULT_ERRNO");
-    if (!name)
-        return 0;
-    if (std::strcmp(name, "ENOSPC") == 0)
-        return ENOSPC;
-    if (std::strcmp(name, "EIO") == 0)
-        return EIO;
-    if (std::strcmp(name, "EPERM") == 0)
-        return EPERM;
+    for (const auto& known : kErrors)
+        if (name && std::strcmp(name, known.name) == 0)
+            return known.error;
     return 0;
+}
+
+void pause(long ms)
+{
+    timespec rest{ms / 1000, (ms % 1000) * 1000000};
+    while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+    }
 }
 
 // 0 when the call goes ahead (after its delay), else the error it fails with.
@@ -101,12 +113,16 @@ int fault(const char* call, const char* path)
     if (!wanted || !*wanted || !callListed(call) || !path || !std::strstr(path, wanted))
         return 0;
     const long delay = numberOf("TRIVIADA_FAULT_DELAY_MS");
-    if (delay > 0) {
-        timespec rest{delay / 1000, (delay % 1000) * 1000000};
-        while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
-        }
-    }
-    return countCall(wanted) > numberOf("TRIVIADA_FAULT_AFTER") ? errorToGive() : 0;
+    if (delay > 0)
+        pause(delay);
+    if (const char* hold = std::getenv("TRIVIADA_FAULT_HOLD"))
+        while (access(hold, F_OK) == 0)
+            pause(5);
+    const long after = numberOf("TRIVIADA_FAULT_AFTER");
+    const long times = numberOf("TRIVIADA_FAULT_TIMES");
+    const long made = countCall(wanted);
+    const bool fails = made > after && (times <= 0 || made <= after + times);
+    return fails ? errorToGive() : 0;
 }
 
 template <typename Function>

@@ -4,14 +4,16 @@
 #include <QTemporaryDir>
 
 namespace {
-const char* const kNames[] = {"TRIVIADA_FAULT_PATH", "TRIVIADA_FAULT_CALLS",
+const char* const kNames[] = {"TRIVIADA_FAULT_PATH",     "TRIVIADA_FAULT_CALLS",
                               "TRIVIADA_FAULT_DELAY_MS", "TRIVIADA_FAULT_AFTER",
-                              "TRIVIADA_FAULT_ERRNO"};
+                              "TRIVIADA_FAULT_ERRNO",    "TRIVIADA_FAULT_TIMES",
+                              "TRIVIADA_FAULT_HOLD"};
 } // namespace
 
 DiskFault::DiskFault(const QString& path, const char* calls, int delayMs, int after,
-                     const char* error)
+                     const char* error, int times)
 {
+    qputenv("TRIVIADA_FAULT_TIMES", QByteArray::number(times));
     qputenv("TRIVIADA_FAULT_CALLS", calls);
     qputenv("TRIVIADA_FAULT_DELAY_MS", QByteArray::number(delayMs));
     qputenv("TRIVIADA_FAULT_AFTER", QByteArray::number(after));
@@ -25,6 +27,26 @@ DiskFault::~DiskFault()
     for (const char* name : kNames)
         qunsetenv(name);
 }
+
+DiskHold::DiskHold(const QString& path, const char* calls)
+    : gate_(folder_.filePath(QStringLiteral("hold")))
+{
+    QFile gate(gate_);
+    if (!gate.open(QIODevice::WriteOnly))
+        qFatal("cannot make %s", qPrintable(gate_));
+    qputenv("TRIVIADA_FAULT_HOLD", QFile::encodeName(gate_));
+    qputenv("TRIVIADA_FAULT_CALLS", calls);
+    qputenv("TRIVIADA_FAULT_PATH", QFile::encodeName(path));
+}
+
+DiskHold::~DiskHold()
+{
+    release();
+    for (const char* name : kNames)
+        qunsetenv(name);
+}
+
+void DiskHold::release() { QFile::remove(gate_); }
 
 bool diskFaultsWork()
 {
