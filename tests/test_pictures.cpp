@@ -261,8 +261,10 @@ void PicturesTest::aLineNamesAPictureAtItsEnd()
 // The editor's file chooser offers the pictures a line may name, and no others.
 void PicturesTest::theChoosersPatternsAreTheNamesALineMayEndIn()
 {
-    const QString patterns = picture_naming::namePatterns();
-    QCOMPARE(patterns, QString("*.png *.jpg *.jpeg *.svg *.webp"));
+    const QString patterns = pictureNamePatterns();
+    QCOMPARE(patterns, QString("*.png *.apng *.jpg *.jpeg *.jpe *.jfif *.pjpeg *.pjp *.svg *.svgz "
+                               "*.svg.gz *.webp *.gif *.bmp *.dib *.tif *.tiff *.heic *.heif *.hif "
+                               "*.avif"));
     for (const QString& pattern : patterns.split(' ')) {
         const QString line = "Что это? [znak" + pattern.mid(1) + "]";
         QVERIFY2(picture_naming::split(QStringView(line)).names(), qPrintable(line));

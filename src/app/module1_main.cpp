@@ -84,7 +84,7 @@ int play(int argc, char** argv, const HostScreenOptions& hostScreen,
     });
     if (phoneOptions.on)
         if (const QString fault = phones.start(); !fault.isEmpty())
-            writeWarning(QStringLiteral("телефоны не включились: ") + fault);
+            files::warn(QStringLiteral("телефоны не включились: ") + fault);
     // The phones' QR code is on the console alone.
     if (hostScreen.open || phoneOptions.on)
         host.open();

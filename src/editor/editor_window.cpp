@@ -797,13 +797,12 @@ void EditorWindow::choosePicture(int column)
     const int row = currentRow();
     if (row < 0)
         return;
-    const QString chosen = chooseFile(
-        this,
-        QString::fromUtf8(fieldName(column == RowsModel::QuestionPicture
-                                        ? Field::QuestionPictureName
-                                        : Field::AnswerPictureName)),
-        folder(),
-        QStringLiteral("Картинки (*%1)").arg(pictureEndings().join(QStringLiteral(" *"))));
+    const QString chosen =
+        chooseFile(this,
+                   QString::fromUtf8(fieldName(column == RowsModel::QuestionPicture
+                                                   ? Field::QuestionPictureName
+                                                   : Field::AnswerPictureName)),
+                   folder(), QStringLiteral("Картинки (%1)").arg(pictureNamePatterns()));
     if (!chosen.isEmpty())
         namePicture(column, chosen);
 }

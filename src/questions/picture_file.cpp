@@ -168,6 +168,14 @@ QStringList pictureEndings()
     return endings;
 }
 
+QString pictureNamePatterns()
+{
+    QStringList patterns;
+    for (const QString& ending : pictureEndings())
+        patterns << QLatin1Char('*') + ending;
+    return patterns.join(QLatin1Char(' '));
+}
+
 QString endingOf(PictureKind kind)
 {
     return QString::fromLatin1(spellingOf(kind).endings).section(u' ', 0, 0);

@@ -61,6 +61,8 @@ QByteArray formatOf(PictureKind kind);
 QString endingOf(PictureKind kind);
 // Every ending of the kinds the board shows.
 QStringList pictureEndings();
+// The same as a file chooser's patterns: "*.png *.apng *.jpg …".
+QString pictureNamePatterns();
 std::optional<PictureKind> kindOfFormat(const QString& format);
 
 // The file `name` stands for below `folder`: its full path, links resolved, and the name as the

@@ -13,12 +13,4 @@ SplitText splitText(QStringView line, const FileTest& isFile)
             line.mid(parts.nameBegin, parts.nameSize).toString()};
 }
 
-QString namePatterns()
-{
-    QStringList patterns;
-    for (const char* extension : kExtensions)
-        patterns << QLatin1Char('*') + QLatin1String(extension);
-    return patterns.join(QLatin1Char(' '));
-}
-
 } // namespace picture_naming

@@ -73,14 +73,14 @@ struct NoFileTest {
 // have, whether the board shows them or not, and the sound, video and documents a host might
 // name in the same place. A name with one of them is never shown to the class.
 inline constexpr const char* kExtensions[] = {
-    ".png", ".jpg",  ".jpeg", ".jpe",  ".jfif", ".pjpeg", ".pjp",  ".svg", ".svgz",  ".webp",
-    ".gif", ".bmp",  ".dib",  ".tif",  ".tiff", ".heic",  ".heif", ".hif", ".avif",  ".ico",
-    ".cur", ".apng", ".jxl",  ".jp2",  ".j2k",  ".tga",   ".pcx",  ".ppm", ".pgm",   ".pbm",
-    ".pnm", ".xpm",  ".xbm",  ".psd",  ".xcf",  ".kra",   ".ora",  ".emf", ".wmf",   ".eps",
-    ".ai",  ".cdr",  ".raw",  ".dng",  ".cr2",  ".nef",   ".arw",  ".mp4", ".m4v",   ".mov",
-    ".avi", ".mkv",  ".webm", ".wmv",  ".mpg",  ".mpeg",  ".3gp",  ".ogv", ".flv",   ".mp3",
-    ".wav", ".ogg",  ".oga",  ".opus", ".flac", ".m4a",   ".aac",  ".wma", ".mid",   ".midi",
-    ".pdf", ".ppt",  ".pptx", ".odp",  ".doc",  ".docx",  ".odt",  ".odg", ".drawio"};
+    ".png",  ".jpg", ".jpeg", ".jpe",  ".jfif", ".pjpeg", ".pjp",  ".svg",  ".svgz", ".svg.gz",
+    ".webp", ".gif", ".bmp",  ".dib",  ".tif",  ".tiff",  ".heic", ".heif", ".hif",  ".avif",
+    ".ico",  ".cur", ".apng", ".jxl",  ".jp2",  ".j2k",   ".tga",  ".pcx",  ".ppm",  ".pgm",
+    ".pbm",  ".pnm", ".xpm",  ".xbm",  ".psd",  ".xcf",   ".kra",  ".ora",  ".emf",  ".wmf",
+    ".eps",  ".ai",  ".cdr",  ".raw",  ".dng",  ".cr2",   ".nef",  ".arw",  ".mp4",  ".m4v",
+    ".mov",  ".avi", ".mkv",  ".webm", ".wmv",  ".mpg",   ".mpeg", ".3gp",  ".ogv",  ".flv",
+    ".mp3",  ".wav", ".ogg",  ".oga",  ".opus", ".flac",  ".m4a",  ".aac",  ".wma",  ".mid",
+    ".midi", ".pdf", ".ppt",  ".pptx", ".odp",  ".doc",   ".docx", ".odt",  ".odg",  ".drawio"};
 // A name longer than this is no picture's name but text that happens to end in brackets.
 inline constexpr qsizetype kMaxNameLength = 400;
 
@@ -138,8 +138,5 @@ struct SplitText {
     QString picture;
 };
 SplitText splitText(QStringView line, const FileTest& isFile = {});
-
-// The names of picture files as a file chooser's patterns: "*.png *.jpg …".
-QString namePatterns();
 
 } // namespace picture_naming
