@@ -12,6 +12,13 @@ using number_text::signedSpace;
 namespace {
 const QString kTick = QStringLiteral("tik");
 const QString kGong = QStringLiteral("gong");
+// The winner by the name the host gave the team, else by its number.
+QString winner(const QString& name, int team)
+{
+    if (name.isEmpty())
+        return QStringLiteral("Победила команда №%1").arg(team);
+    return QStringLiteral("Победила команда «%1»").arg(name);
+}
 } // namespace
 
 // The countdown's two sounds are made ready before the first click, so that each starts with
@@ -39,6 +46,16 @@ void Form1::Form_Load()
     Label11.setCaption(plain(Модуль1::kol));
     Label2.setCaption(plain(Tur));
     Command10.setVisible(false);
+    nameTeams();
+}
+
+void Form1::nameTeams()
+{
+    const game_settings::Settings& settings = Модуль1::settings;
+    if (!settings.team1.isEmpty())
+        Command7.setCaption(settings.team1);
+    if (!settings.team2.isEmpty())
+        Command8.setCaption(settings.team2);
 }
 
 void Form1::restart()
@@ -46,6 +63,7 @@ void Form1::restart()
     controls_.reset();
     for (std::int16_t* counter : {&Tur, &i, &seven, &k1, &k2, &no, &j, &sek})
         *counter = 0;
+    judgments_ = {};
     Form_Load();
     // Told once the event now handled is over: a board restarted to be rebuilt from its
     // journal goes through its handlers unheard, and is told of when it is whole.
@@ -71,9 +89,10 @@ void Form1::DisableNumbers()
         number->setEnabled(false);
 }
 
+// The countdown of the question in slot `i`: the game's length, or the question's own.
 void Form1::StartCountdown()
 {
-    sek = kCountdownStart;
+    sek = std::int16_t(Модуль1::settings.countdownOf(i));
     Label6.setCaption(QString());
     Timer1.setEnabled(true);
 }
@@ -82,10 +101,11 @@ void Form1::StartCountdown()
 // the board until the next round.
 void Form1::openNumber(CommandButton& button)
 {
-    StartCountdown();
-    addChecked(j, 1);
+    // The slot is known before the countdown starts, which may be the question's own.
     const int slot = number_text::leadingValue(button.caption()) + seven;
     i = std::int16_t(slot);
+    StartCountdown();
+    addChecked(j, 1);
     Label10.setCaption(plain(j));
     button.setVisible(false);
     Label5.setCaption(Модуль1::storedSlot(Модуль1::Vopros, i));
@@ -124,9 +144,11 @@ void Form1::Vyvod_Click()
     DisableNumbers();
 }
 
-void Form1::judge(std::int16_t& counter, Label& counterLabel)
+// A team's judgment adds what the question is worth; a wrong answer counts one.
+void Form1::judge(std::int16_t& counter, Label& counterLabel, int points, int& judgments)
 {
-    addChecked(counter, 1);
+    addChecked(counter, std::int16_t(points));
+    ++judgments;
     counterLabel.setCaption(plain(counter));
     Command7.setEnabled(false);
     Command8.setEnabled(false);
@@ -135,9 +157,9 @@ void Form1::judge(std::int16_t& counter, Label& counterLabel)
     CheckRoundEnd();
 }
 
-void Form1::Command7_Click() { judge(k1, Label3); }
-void Form1::Command8_Click() { judge(k2, Label4); }
-void Form1::Command12_Click() { judge(no, Label8); }
+void Form1::Command7_Click() { judge(k1, Label3, Модуль1::settings.pointsOf(i), judgments_.team1); }
+void Form1::Command8_Click() { judge(k2, Label4, Модуль1::settings.pointsOf(i), judgments_.team2); }
+void Form1::Command12_Click() { judge(no, Label8, 1, judgments_.wrong); }
 
 std::int16_t Form1::questionsLoaded() const { return Модуль1::kol; }
 
@@ -153,7 +175,7 @@ Score Form1::shownScore() const
 
 bool Form1::questionOpen() const
 {
-    return number_text::leadingValue(Label10.caption()) > shownScore().judged();
+    return number_text::leadingValue(Label10.caption()) > judgments_.judged();
 }
 
 bool Form1::answerShown() const
@@ -184,13 +206,13 @@ void Form1::tellPictures()
     pictures_.follow(moment);
 }
 
-// Rounds are counted by judged questions, read back from the counter labels; the end of
+// Rounds are counted by judged questions, whatever each was worth; the end of
 // the game is tested first, so a last question that is also the seventh of its round ends
 // the game rather than opening another round.
 void Form1::CheckRoundEnd()
 {
     if (j < Модуль1::kol) {
-        if (shownScore().judged() % kRoundSize == 0)
+        if (judgments_.judged() % kRoundSize == 0)
             Command9.setEnabled(true);
         return;
     }
@@ -227,10 +249,10 @@ void Form1::Command10_Click()
         result = QStringLiteral("Боевая ничья! Все молодцы!");
     else if (k1 > k2)
         result = QStringLiteral("Результат-") + signedSpace(k1) + QStringLiteral(" :") +
-                 signedSpace(k2) + QStringLiteral(". ") + QStringLiteral("Победила команда №1");
+                 signedSpace(k2) + QStringLiteral(". ") + winner(Модуль1::settings.team1, 1);
     else
         result = QStringLiteral("Результат: ") + signedSpace(k2) + QStringLiteral(" :") +
-                 signedSpace(k1) + QStringLiteral(". ") + QStringLiteral("Победила команда №2");
+                 signedSpace(k1) + QStringLiteral(". ") + winner(Модуль1::settings.team2, 2);
     Label5.setCaption(result);
     Label6.setCaption(QStringLiteral(
         "Правила движения каждый должен знать, и без промедления их нужно выполнять!"));

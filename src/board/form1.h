@@ -26,6 +26,7 @@ class SoundService;
 // table (layout.cpp) gives each control its role, and each counter has its role below.
 class Form1 {
   public:
+    // The countdown of a question with no length of its own set for it or for the game.
     static constexpr std::int16_t kCountdownStart = 5;
     static constexpr int kRoundSize = 7;
 
@@ -69,6 +70,9 @@ class Form1 {
     // The score as the score labels show it. The board reads it back from them, never from
     // its counters: a score label is written only by its judge button and by СЛЕДУЮЩИЙ ТУР.
     Score shownScore() const;
+    // The judgments so far, one a question: for team 1, team 2 and wrong answers. With a
+    // question worth more than a point, the score labels show more than these.
+    Score judgments() const { return judgments_; }
     // A number has been pressed and its question not judged yet: every opened question is
     // judged once, so one is open while more have been opened (Label10) than judged.
     bool questionOpen() const;
@@ -86,7 +90,9 @@ class Form1 {
     void DisableNumbers();
     void CheckRoundEnd();
     void openNumber(CommandButton& button);
-    void judge(std::int16_t& counter, Label& counterLabel);
+    void judge(std::int16_t& counter, Label& counterLabel, int points, int& judgments);
+    // The team's name as the host set it, else the board's own caption of its judge button.
+    void nameTeams();
     // Tells the pictures where play stands.
     void tellPictures();
 
@@ -151,7 +157,8 @@ class Form1 {
     std::int16_t k2 = 0;    // team 2's score
     std::int16_t no = 0;    // wrong answers
     std::int16_t j = 0;     // questions opened so far in the game
-    std::int16_t sek = 0;   // the countdown: 5 at the click, down to -1
+    std::int16_t sek = 0;   // the countdown: its length at the click (5 unless set), down to -1
+    Score judgments_;       // questions judged, by judge button
 
     QuestionPictures pictures_;
 };

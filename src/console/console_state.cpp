@@ -9,7 +9,7 @@ ConsoleState readConsoleState(Form1& board)
     const BoardControls& controls = board.controls();
     ConsoleState state;
     state.round = controls.caption(control::roundNumber);
-    state.judged = board.shownScore().judged();
+    state.judged = board.judgments().judged();
     state.kol = board.questionsLoaded();
     state.team1 = controls.caption(control::team1Score);
     state.team2 = controls.caption(control::team2Score);

@@ -76,7 +76,7 @@ void GameSession::journalFailed(const QString& reason)
 QByteArray GameSession::resultLine() const
 {
     journal::Result result;
-    result.score = board_.shownScore();
+    result.score = board_.judgments();
     result.finished = QDateTime::currentDateTimeUtc();
     result.line = board_.controls().caption(control::questionStrip);
     return journal::resultLine(result);

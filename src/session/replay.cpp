@@ -1,12 +1,13 @@
 #include "session/replay.h"
 
 #include "board/form1.h"
+#include "questions/game_settings.h"
 #include "session/switchable_sound.h"
 
 namespace {
 
-// The ticks of a countdown from its click to its gong.
-constexpr int kTicks = Form1::kCountdownStart + 1;
+// The most ticks of a countdown from its click to its gong, the longest the host can set.
+constexpr int kTicks = game_settings::kMaxCountdown + 1;
 
 bool runCountdownOut(Form1& board)
 {
