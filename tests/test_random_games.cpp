@@ -15,6 +15,7 @@
 #include "board/board_canvas.h"
 #include "board/help_card.h"
 #include "keys/key_router.h"
+#include "questions/module1.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -88,7 +89,7 @@ const ModelKey kKeys[] = {
 
 // The board as the rules describe it.
 struct Board {
-    explicit Board(int questions) : kol(questions)
+    Board(int questions, const game_settings::Settings& host) : kol(questions), settings(host)
     {
         shown.fill(true);
         shown[Answer] = false;
@@ -127,7 +128,7 @@ struct Board {
             text[named(control::answerStrip)] = "";
             shown[c] = false;
             setNumbersEnabled(false);
-            seconds = 5;
+            seconds = settings.countdownOf(slot);
             timer = true;
         } else if (c == Answer) {
             text[named(control::answerStrip)] = answer(slot);
@@ -136,9 +137,13 @@ struct Board {
         } else if (c == Team1 || c == Team2 || c == Wrong) {
             int& counter = c == Team1 ? team1 : c == Team2 ? team2 : wrong;
             ++counter;
+            // A team gets what the question is worth; a wrong answer counts one.
+            int& shownCounter = c == Team1 ? points1 : c == Team2 ? points2 : wrong;
+            if (c != Wrong)
+                shownCounter += settings.pointsOf(slot);
             text[c == Team1   ? named(control::team1Score)
                  : c == Team2 ? named(control::team2Score)
-                              : named(control::wrongCount)] = QString::number(counter);
+                              : named(control::wrongCount)] = QString::number(shownCounter);
             enabled[Team1] = enabled[Team2] = enabled[Wrong] = false;
             setNumbersEnabled(true);
             if (opened < kol) {
@@ -162,16 +167,26 @@ struct Board {
             text[named(control::greeting)] = "ПОЗДРАВЛЯЕМ!";
             text[named(control::answerStrip)] =
                 "Правила движения каждый должен знать, и без промедления их нужно выполнять!";
-            if (team1 == team2)
+            const QString winner1 = settings.team1.isEmpty()
+                                        ? QStringLiteral("№1")
+                                        : QStringLiteral("«") + settings.team1 + "»";
+            const QString winner2 = settings.team2.isEmpty()
+                                        ? QStringLiteral("№2")
+                                        : QStringLiteral("«") + settings.team2 + "»";
+            if (points1 == points2)
                 text[named(control::questionStrip)] = "Боевая ничья! Все молодцы!";
-            else if (team1 > team2)
+            else if (points1 > points2)
                 text[named(control::questionStrip)] =
-                    QStringLiteral("Результат- %1 : %2. Победила команда №1").arg(team1).arg(team2);
+                    QStringLiteral("Результат- %1 : %2. Победила команда ")
+                        .arg(points1)
+                        .arg(points2) +
+                    winner1;
             else
                 text[named(control::questionStrip)] =
-                    QStringLiteral("Результат:  %1 : %2. Победила команда №2")
-                        .arg(team2)
-                        .arg(team1);
+                    QStringLiteral("Результат:  %1 : %2. Победила команда ")
+                        .arg(points2)
+                        .arg(points1) +
+                    winner2;
         }
         return true;
     }
@@ -193,7 +208,10 @@ struct Board {
     }
 
     int kol;
+    game_settings::Settings settings;
+    // team1 and team2 count judgments; points1 and points2 are what the teams scored.
     int round = 1, opened = 0, slot = 0, team1 = 0, team2 = 0, wrong = 0, seconds = 0;
+    int points1 = 0, points2 = 0;
     bool timer = false;
     std::array<bool, kControls> shown{};
     std::array<bool, kControls> enabled{};
@@ -206,7 +224,7 @@ bool isJudgment(Control c) { return c == Team1 || c == Team2 || c == Wrong; }
 // just before it; undo goes back to the last copy, redo forward to the board as it was when
 // undone, until the host does something else. Nothing that was heard is heard again.
 struct Model {
-    explicit Model(int questions) : board(questions) {}
+    Model(int questions, const game_settings::Settings& settings) : board(questions, settings) {}
 
     // A click on the board; with the help card open it lands on the card and closes it.
     void mouseClick(Control c)
@@ -286,7 +304,7 @@ struct Model {
         redoable.pop_back();
         // A countdown that ran when its judgment was taken back starts again from its click.
         if (board.timer) {
-            board.seconds = 5;
+            board.seconds = board.settings.countdownOf(board.slot);
             board.text[named(control::countdownFigure)] = "";
         }
     }
@@ -305,7 +323,7 @@ QString consoleMismatch(ConsoleDriver& console, const Board& model)
     for (int c = 0; c < kControls; ++c)
         if (console.enabled(kButtonNames[c]) != (model.shown[c] && model.enabled[c]))
             wrong += QStringLiteral(" console enabled: %1;").arg(named(kButtonNames[c]));
-    const int judged = model.team1 + model.team2 + model.wrong;
+    const int judged = model.team1 + model.team2 + model.wrong; // judgments, not points
     const bool open = model.opened > judged;
     QStringList numbers;
     for (int n = Number1; n <= Number7; ++n)
@@ -335,14 +353,15 @@ QString consoleMismatch(ConsoleDriver& console, const Board& model)
 // board checked against the model after every one.
 class Table {
   public:
-    Table(int questions, const QString& journals, bool withKeys)
+    Table(int questions, const QString& journals, bool withKeys,
+          const game_settings::Settings& settings)
         : game_(questions, journals),
           console_(game_.form(),
                    {[this] { game_.session().undo(); }, [this] { game_.session().redo(); },
                     [this] { return game_.session().canUndo(); },
                     [this] { return game_.session().canRedo(); },
                     [this] { return game_.session().journalFault(); }}),
-          model_(questions)
+          model_(questions, settings)
     {
         game_.session().onChanged([this] { console_.console().refresh(); });
         // Ticks are delivered by the test, never by the clock.
@@ -454,6 +473,13 @@ class Table {
                  (where + " console undo").constData());
         QVERIFY2(console_.enabled("redo") == session.canRedo(),
                  (where + " console redo").constData());
+        const QString team1 = expected.settings.team1, team2 = expected.settings.team2;
+        QVERIFY2(game_.form().controls().caption(control::judgeTeam1) ==
+                     (team1.isEmpty() ? QStringLiteral("1 КОМАНДА") : team1),
+                 (where + " team 1's name").constData());
+        QVERIFY2(game_.form().controls().caption(control::judgeTeam2) ==
+                     (team2.isEmpty() ? QStringLiteral("2 КОМАНДА") : team2),
+                 (where + " team 2's name").constData());
         if (keys_)
             QVERIFY2(keys_->helpCard().isOpen() == model_.helpOpen,
                      (where + " help card").constData());
@@ -511,15 +537,21 @@ void RandomGamesTest::boardFollowsTheRulesWhateverTheHostDoes_data()
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<bool>("withKeys");
     QTest::addColumn<bool>("withPictures");
+    QTest::addColumn<bool>("withSettings");
     for (const bool withKeys : {false, true})
         for (const int questions : {0, 1, 6, 7, 8, 10, 14, 15, 22, 100})
             for (const quint32 seed : {1u, 2u, 3u})
                 QTest::addRow("%s, %d questions, seed %u", withKeys ? "clicks and keys" : "clicks",
-                              questions, seed) << questions << seed << withKeys << false;
+                              questions, seed) << questions << seed << withKeys << false << false;
     // Pictures named in some questions and answers, one of them missing: the game is the same.
     for (const int questions : {8, 22, 100})
         QTest::addRow("clicks and keys, %d questions with pictures", questions)
-            << questions << 4u << true << true;
+            << questions << 4u << true << true << false;
+    // The host's own game: names, countdowns of the game and of questions, points.
+    for (const int questions : {7, 10, 22, 100})
+        for (const quint32 seed : {5u, 6u})
+            QTest::addRow("clicks and keys, %d questions, the host's settings, seed %u", questions,
+                          seed) << questions << seed << true << false << true;
     // clang-format on
 }
 
@@ -529,6 +561,7 @@ void RandomGamesTest::boardFollowsTheRulesWhateverTheHostDoes()
     QFETCH(quint32, seed);
     QFETCH(bool, withKeys);
     QFETCH(bool, withPictures);
+    QFETCH(bool, withSettings);
 
     // The journals are written as in play, to a folder in memory where one is at hand: this
     // test is about the board, not the disk.
@@ -537,7 +570,18 @@ void RandomGamesTest::boardFollowsTheRulesWhateverTheHostDoes()
                                ? memory + "/triviada-test-XXXXXX"
                                : QDir::tempPath() + "/triviada-test-XXXXXX");
     QVERIFY(journals.isValid());
-    Table table(questions, journals.path(), withKeys);
+    game_settings::Settings settings;
+    if (withSettings) {
+        settings.team1 = QStringLiteral("Зебра");
+        settings.team2 = QStringLiteral("Полосатые и пятнистые жирафы");
+        settings.countdown = 7 + int(seed);
+        settings.questionCountdown = {{2, 5}, {3, 15}, {9, 60}};
+        settings.questionPoints = {{1, 2}, {3, 9}, {7, 3}, {8, 2}, {12, 5}};
+    }
+    // The board reads the game's settings where start-up puts them.
+    Модуль1::settings = settings;
+    const auto plainAgain = qScopeGuard([] { Модуль1::settings = {}; });
+    Table table(questions, journals.path(), withKeys, settings);
     QVERIFY(QTest::qWaitForWindowExposed(table.boardWindow()));
     QTemporaryDir pictures;
     if (withPictures)
