@@ -1,5 +1,6 @@
 #include "board/fitting_button.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -18,7 +19,11 @@ void FittingButton::paintEvent(QPaintEvent* event)
 {
     const QRect box = captionBox();
     if (QFontMetrics(font()).horizontalAdvance(text()) <= box.width()) {
-        fit_ = text_fit::fitText(text(), font(), box.size());
+        // One line at the button's own font, as the style draws it.
+        fit_ = {};
+        fit_.font = font();
+        fit_.pixels = QFontInfo(font()).pixelSize();
+        fit_.lines.push_back({text(), 0, box.height()});
         return QPushButton::paintEvent(event);
     }
     // The frame as the style draws it, with no caption; then the caption fitted inside it.

@@ -17,6 +17,7 @@ class FittingButton : public QPushButton {
     // whether it was cut.
     int fittedPixelSize() const { return fit_.pixels; }
     bool fittedElided() const { return fit_.elided; }
+    int fittedLines() const { return int(fit_.lines.size()); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
