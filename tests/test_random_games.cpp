@@ -327,14 +327,26 @@ QString consoleMismatch(ConsoleDriver& console, const Board& model)
     const bool open = model.opened > judged;
     QStringList numbers;
     for (int n = Number1; n <= Number7; ++n)
-        if (model.shown[n])
-            numbers << QString::number(n - Number1 + 1);
+        if (model.shown[n]) {
+            const int number = n - Number1 + 1;
+            // The console tells a question's worth before it is opened.
+            const int worth = model.settings.pointsOf(model.round * 7 - 7 + number);
+            numbers << (worth == 1 ? QString::number(number)
+                                   : QStringLiteral("%1 (%2 %3)")
+                                         .arg(number)
+                                         .arg(worth)
+                                         .arg(worth < 5 ? "балла" : "баллов"));
+        }
+    const QString team1 =
+        model.settings.team1.isEmpty() ? QStringLiteral("1 КОМАНДА") : model.settings.team1;
+    const QString team2 =
+        model.settings.team2.isEmpty() ? QStringLiteral("2 КОМАНДА") : model.settings.team2;
     const QString countdown = model.text.value(named(control::countdownFigure));
     const std::pair<const char*, QString> expected[] = {
         {"round", "ТУР " + model.text.value(named(control::roundNumber))},
         {"judged", QStringLiteral("Оценено %1 из %2").arg(judged).arg(model.kol)},
-        {"team1", "1 КОМАНДА: " + model.text.value(named(control::team1Score))},
-        {"team2", "2 КОМАНДА: " + model.text.value(named(control::team2Score))},
+        {"team1", team1 + ": " + model.text.value(named(control::team1Score))},
+        {"team2", team2 + ": " + model.text.value(named(control::team2Score))},
         {"wrong", "НЕВЕРНО: " + model.text.value(named(control::wrongCount))},
         {"countdown", "Отсчёт: " + (countdown.isEmpty() ? "—" : countdown)},
         {"question", open ? model.question(model.slot) : ""},

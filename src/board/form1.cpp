@@ -157,8 +157,10 @@ void Form1::judge(std::int16_t& counter, Label& counterLabel, int points, int& j
     CheckRoundEnd();
 }
 
-void Form1::Command7_Click() { judge(k1, Label3, Модуль1::settings.pointsOf(i), judgments_.team1); }
-void Form1::Command8_Click() { judge(k2, Label4, Модуль1::settings.pointsOf(i), judgments_.team2); }
+int Form1::worthOf(int slot) const { return Модуль1::settings.pointsOf(slot); }
+
+void Form1::Command7_Click() { judge(k1, Label3, worthOf(i), judgments_.team1); }
+void Form1::Command8_Click() { judge(k2, Label4, worthOf(i), judgments_.team2); }
 void Form1::Command12_Click() { judge(no, Label8, 1, judgments_.wrong); }
 
 std::int16_t Form1::questionsLoaded() const { return Модуль1::kol; }

@@ -65,6 +65,9 @@ class Form1 {
     // The texts of that slot's question and answer, as the question bank holds them.
     QString openQuestion() const;
     QString openAnswer() const;
+    // What the question in `slot` is worth to the team that answers it, 1 unless the host set
+    // more.
+    int worthOf(int slot) const;
     // The pairs of questions and answers loaded for the game (kol).
     std::int16_t questionsLoaded() const;
     // The score as the score labels show it. The board reads it back from them, never from

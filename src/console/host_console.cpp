@@ -236,8 +236,8 @@ void HostConsole::refresh()
     display(judged_, QStringLiteral("Оценено %1 из %2").arg(state.judged).arg(state.kol));
     display(countdown_, QStringLiteral("Отсчёт: ") +
                             (state.countdown.isEmpty() ? QStringLiteral("—") : state.countdown));
-    display(team1_, QStringLiteral("1 КОМАНДА: ") + state.team1);
-    display(team2_, QStringLiteral("2 КОМАНДА: ") + state.team2);
+    display(team1_, state.team1Name + QStringLiteral(": ") + state.team1);
+    display(team2_, state.team2Name + QStringLiteral(": ") + state.team2);
     display(wrong_, QStringLiteral("НЕВЕРНО: ") + state.wrong);
     display(questionHeading_, questionHeading(state));
     display(question_, state.question);
