@@ -130,6 +130,7 @@ struct Board {
             setNumbersEnabled(false);
             seconds = settings.countdownOf(slot);
             timer = true;
+            added = 0;
         } else if (c == Answer) {
             text[named(control::answerStrip)] = answer(slot);
             shown[Answer] = false;
@@ -191,6 +192,35 @@ struct Board {
         return true;
     }
 
+    bool countdownOn() const { return timer || paused; }
+    // The host's pause: a running countdown stops where it stands, a paused one runs on.
+    bool pause()
+    {
+        if (!countdownOn())
+            return false;
+        paused = !paused;
+        timer = !paused;
+        return true;
+    }
+    // Ten seconds more, while the figure stays within two digits.
+    bool moreTime()
+    {
+        if (!countdownOn() || settings.countdownOf(slot) + 10 * (added + 1) > 99)
+            return false;
+        seconds += 10;
+        ++added;
+        return true;
+    }
+    // A board rebuilt from its events: a countdown on starts again from its click, with the
+    // time the host added since.
+    void rebuilt()
+    {
+        if (!countdownOn())
+            return;
+        seconds = settings.countdownOf(slot) + 10 * added;
+        text[named(control::countdownFigure)] = "";
+    }
+
     void tick(QStringList& sounds)
     {
         if (!timer)
@@ -212,7 +242,8 @@ struct Board {
     // team1 and team2 count judgments; points1 and points2 are what the teams scored.
     int round = 1, opened = 0, slot = 0, team1 = 0, team2 = 0, wrong = 0, seconds = 0;
     int points1 = 0, points2 = 0;
-    bool timer = false;
+    int added = 0; // the host's ten seconds added to this countdown
+    bool timer = false, paused = false;
     std::array<bool, kControls> shown{};
     std::array<bool, kControls> enabled{};
     QMap<QString, QString> text;
@@ -286,7 +317,23 @@ struct Model {
             undoable.push_back(before);
         redoable.clear();
     }
-    void tick() { board.tick(sounds); }
+    // The gong is an event of the game: what undo took back is gone for good after it.
+    void tick()
+    {
+        const bool running = board.timer;
+        board.tick(sounds);
+        if (running && !board.timer)
+            redoable.clear();
+    }
+    // The host's move on a countdown, taken back by undo as a judgment is.
+    void countdownMove(bool pause)
+    {
+        const Board before = board;
+        if (!(pause ? board.pause() : board.moreTime()))
+            return;
+        undoable.push_back(before);
+        redoable.clear();
+    }
     void undo()
     {
         if (undoable.empty())
@@ -294,6 +341,7 @@ struct Model {
         redoable.push_back(board);
         board = undoable.back();
         undoable.pop_back();
+        board.rebuilt();
     }
     void redo()
     {
@@ -303,10 +351,7 @@ struct Model {
         board = redoable.back();
         redoable.pop_back();
         // A countdown that ran when its judgment was taken back starts again from its click.
-        if (board.timer) {
-            board.seconds = board.settings.countdownOf(board.slot);
-            board.text[named(control::countdownFigure)] = "";
-        }
+        board.rebuilt();
     }
 
     Board board;
@@ -342,6 +387,9 @@ QString consoleMismatch(ConsoleDriver& console, const Board& model)
     const QString team2 =
         model.settings.team2.isEmpty() ? QStringLiteral("2 КОМАНДА") : model.settings.team2;
     const QString countdown = model.text.value(named(control::countdownFigure));
+    for (const char* move : {"pause", "more time"})
+        if (console.enabled(move) != model.countdownOn())
+            wrong += QStringLiteral(" console enabled: %1;").arg(move);
     const std::pair<const char*, QString> expected[] = {
         {"round", "ТУР " + model.text.value(named(control::roundNumber))},
         {"judged", QStringLiteral("Оценено %1 из %2").arg(judged).arg(model.kol)},
@@ -372,7 +420,9 @@ class Table {
                    {[this] { game_.session().undo(); }, [this] { game_.session().redo(); },
                     [this] { return game_.session().canUndo(); },
                     [this] { return game_.session().canRedo(); },
-                    [this] { return game_.session().journalFault(); }}),
+                    [this] { return game_.session().journalFault(); },
+                    [this] { game_.session().pauseCountdown(); },
+                    [this] { game_.session().addCountdownTime(); }}),
           model_(questions, settings)
     {
         game_.session().onChanged([this] { console_.console().refresh(); });
@@ -412,6 +462,14 @@ class Table {
         console_.click(kButtonNames[c]);
         model_.click(c);
         return QStringLiteral("console click on %1").arg(named(kButtonNames[c]));
+    }
+
+    // The console's pause (and run on), or its ten seconds more.
+    QString countdownMove(bool pause)
+    {
+        console_.click(pause ? "pause" : "more time");
+        model_.countdownMove(pause);
+        return pause ? QStringLiteral("console pause") : QStringLiteral("console +10 s");
     }
 
     // Ctrl+Z on the board, or the console's undo.
@@ -618,6 +676,8 @@ void RandomGamesTest::boardFollowsTheRulesWhateverTheHostDoes()
             what = table.undo(random.bounded(2) == 0);
         } else if (kind < 39) {
             what = table.redo(random.bounded(3));
+        } else if (withSettings && kind < 45) {
+            what = table.countdownMove(random.bounded(2) == 0);
         } else if (kind < boardClicks) {
             what = table.click(Control(random.bounded(int(kControls))));
         } else if (kind < consoleClicks) {

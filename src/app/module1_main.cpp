@@ -30,9 +30,13 @@ namespace {
 // The console's undo and redo buttons are the session's.
 HostActions hostActions(GameSession& session)
 {
-    return {[&session] { session.undo(); }, [&session] { session.redo(); },
-            [&session] { return session.canUndo(); }, [&session] { return session.canRedo(); },
-            [&session] { return session.journalFault(); }};
+    return {[&session] { session.undo(); },
+            [&session] { session.redo(); },
+            [&session] { return session.canUndo(); },
+            [&session] { return session.canRedo(); },
+            [&session] { return session.journalFault(); },
+            [&session] { session.pauseCountdown(); },
+            [&session] { session.addCountdownTime(); }};
 }
 
 // Opens the board on a new game, or on the game of `resume`, and runs it to its end.

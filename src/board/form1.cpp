@@ -64,6 +64,8 @@ void Form1::restart()
     for (std::int16_t* counter : {&Tur, &i, &seven, &k1, &k2, &no, &j, &sek})
         *counter = 0;
     judgments_ = {};
+    paused_ = false;
+    added_ = 0;
     Form_Load();
     // Told once the event now handled is over: a board restarted to be rebuilt from its
     // journal goes through its handlers unheard, and is told of when it is whole.
@@ -93,6 +95,7 @@ void Form1::DisableNumbers()
 void Form1::StartCountdown()
 {
     sek = std::int16_t(Модуль1::settings.countdownOf(i));
+    added_ = 0;
     Label6.setCaption(QString());
     Timer1.setEnabled(true);
 }
@@ -132,6 +135,26 @@ void Form1::Timer1_Timer()
     Vyvod.setVisible(true);
     Timer1.setEnabled(false);
     Label7.setCaption(QString());
+}
+
+bool Form1::countdownOn() const { return paused_ || controls_.timerRunning(); }
+
+bool Form1::pauseCountdown()
+{
+    if (!countdownOn())
+        return false;
+    paused_ = !paused_;
+    Timer1.setEnabled(!paused_);
+    return true;
+}
+
+bool Form1::addCountdownTime()
+{
+    if (!countdownOn() || Модуль1::settings.countdownOf(i) + kMoreTime * (added_ + 1) > kMostFigure)
+        return false;
+    ++added_;
+    addChecked(sek, std::int16_t(kMoreTime));
+    return true;
 }
 
 void Form1::Vyvod_Click()

@@ -83,6 +83,18 @@ class Form1 {
     bool answerShown() const;
     // The slots before the round now played, 7 × (round − 1), by the round Label2 shows.
     int roundStart() const;
+    // The host's moves on a countdown. A countdown is on from its number's click to its gong,
+    // running or paused. Each says whether it did anything.
+    static constexpr int kMoreTime = 10;
+    static constexpr int kMostFigure = 99;
+    bool countdownOn() const;
+    bool countdownPaused() const { return paused_; }
+    // Stops a running countdown where it stands, or runs a paused one on.
+    bool pauseCountdown();
+    // Ten seconds more on the countdown, as long as its length and all the time added keep
+    // within the figure 99 (by what was added, not by where the countdown stands, so that
+    // the game rebuilt from its events, whose countdowns run out at once, allows the same).
+    bool addCountdownTime();
     // The pictures the questions name, shown beside the game: the game never looks at them.
     QuestionPictures& pictures() { return pictures_; }
 
@@ -162,6 +174,8 @@ class Form1 {
     std::int16_t j = 0;     // questions opened so far in the game
     std::int16_t sek = 0;   // the countdown: its length at the click (5 unless set), down to -1
     Score judgments_;       // questions judged, by judge button
+    bool paused_ = false;   // the countdown on, its timer stopped by the host
+    int added_ = 0;         // the host's ten seconds added to this countdown
 
     QuestionPictures pictures_;
 };

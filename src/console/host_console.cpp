@@ -55,6 +55,10 @@ QString answerHeading(const ConsoleState& state)
                                : QStringLiteral("Ответ — на табло ещё не показан");
 }
 
+const QString kPauseCaption = QStringLiteral("ПАУЗА");
+const QString kGoOnCaption = QStringLiteral("ДАЛЬШЕ");
+const QString kMoreTimeCaption = QStringLiteral("+10 с");
+
 QString remaining(const QStringList& numbers)
 {
     return QStringLiteral("Остались номера: ") +
@@ -181,6 +185,12 @@ QWidget* HostConsole::buildButtons()
         addMirroredButton(control, board_.controls().caption(control));
         game->addWidget(mirrored_.back().first);
     }
+    pause_ = addButton(kPauseCaption, kPauseCaption, "pause");
+    moreTime_ = addButton(kMoreTimeCaption, kMoreTimeCaption, "more time");
+    connect(pause_, &QPushButton::clicked, this, [this] { run(actions_.pauseCountdown); });
+    connect(moreTime_, &QPushButton::clicked, this, [this] { run(actions_.addCountdownTime); });
+    for (QPushButton* button : {pause_, moreTime_})
+        judging->addWidget(button);
     undo_ = addButton(QStringLiteral("ОТМЕНИТЬ"), QStringLiteral("ОТМЕНИТЬ"), "undo");
     redo_ = addButton(QStringLiteral("ВЕРНУТЬ"), QStringLiteral("ВЕРНУТЬ"), "redo");
     const QString exitCaption = QString::fromUtf8(layout::kExitCaption);
@@ -256,6 +266,13 @@ void HostConsole::refresh()
     refreshButtons();
 }
 
+void HostConsole::run(const std::function<void()>& action)
+{
+    if (action)
+        action();
+    refresh();
+}
+
 void HostConsole::refreshButtons()
 {
     for (const auto& [button, control] : mirrored_)
@@ -265,6 +282,12 @@ void HostConsole::refreshButtons()
                               const std::function<bool()>& can) {
         return bool(action) && (!can || can());
     };
+    const bool countdown = board_.countdownOn();
+    pause_->setEnabled(countdown && actions_.pauseCountdown);
+    moreTime_->setEnabled(countdown && actions_.addCountdownTime);
+    const QString pause = board_.countdownPaused() ? kGoOnCaption : kPauseCaption;
+    pause_->setText(pause);
+    pause_->setAccessibleName(pause);
     undo_->setEnabled(available(actions_.undo, actions_.canUndo));
     redo_->setEnabled(available(actions_.redo, actions_.canRedo));
 }

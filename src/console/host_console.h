@@ -43,6 +43,8 @@ class HostConsole : public QMainWindow {
     QWidget* buildStatus();
     QWidget* buildButtons();
     void refreshButtons();
+    // Runs `action` where it is given, then shows the game again.
+    void run(const std::function<void()>& action);
     void focusNextStep();
 
     Form1& board_;
@@ -64,4 +66,6 @@ class HostConsole : public QMainWindow {
     std::vector<std::pair<QPushButton*, control::Name>> mirrored_; // with the board's control
     QPushButton* undo_;
     QPushButton* redo_;
+    QPushButton* pause_;
+    QPushButton* moreTime_;
 };

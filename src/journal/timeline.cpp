@@ -25,8 +25,15 @@ bool among(const control::Name (&names)[N], const QByteArray& step)
 
 } // namespace
 
-bool Timeline::isStep(const QByteArray& control) { return among(kSteps, control); }
+bool Timeline::isStep(const QByteArray& control)
+{
+    return among(kSteps, control) || among(control::kCountdownMoves, control);
+}
 bool Timeline::isJudgment(const QByteArray& control) { return among(control::kJudges, control); }
+bool Timeline::isUndoable(const QByteArray& step)
+{
+    return isJudgment(step) || among(control::kCountdownMoves, step);
+}
 
 void Timeline::add(const QByteArray& control)
 {
@@ -34,11 +41,11 @@ void Timeline::add(const QByteArray& control)
     taken_.clear();
 }
 
-bool Timeline::canUndo() const { return std::any_of(steps_.begin(), steps_.end(), isJudgment); }
+bool Timeline::canUndo() const { return std::any_of(steps_.begin(), steps_.end(), isUndoable); }
 
 QByteArray Timeline::undo()
 {
-    const auto judgment = std::find_if(steps_.rbegin(), steps_.rend(), isJudgment);
+    const auto judgment = std::find_if(steps_.rbegin(), steps_.rend(), isUndoable);
     if (judgment == steps_.rend())
         return {};
     const auto from = std::prev(judgment.base());

@@ -12,9 +12,9 @@
 // tick that ended it (the earlier ticks follow from the click that started it).
 // Played from the board's start, the list gives the board again, control for control.
 //
-// Undo takes back the last judgment and every event after it; each undo steps one judgment
-// further back. Redo puts back what the last undo took, until an event of the host's own
-// comes in between: then what was taken back is gone for good.
+// Undo takes back the last judgment (or the host's move on a countdown) and every event after it;
+// each undo steps one judgment further back. Redo puts back what the last undo took, until an event
+// of the host's own comes in between: then what was taken back is gone for good.
 class Timeline {
   public:
     using Steps = std::vector<QByteArray>;
@@ -23,6 +23,8 @@ class Timeline {
     static bool isStep(const QByteArray& control);
     // The judge buttons: team 1, team 2, a wrong answer.
     static bool isJudgment(const QByteArray& control);
+    // What one undo takes back: a judgment, or the host's pause or ten seconds more.
+    static bool isUndoable(const QByteArray& step);
 
     // An event of `control`, which must be a step.
     void add(const QByteArray& control);

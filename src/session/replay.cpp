@@ -1,13 +1,13 @@
 #include "session/replay.h"
 
 #include "board/form1.h"
-#include "questions/game_settings.h"
 #include "session/switchable_sound.h"
 
 namespace {
 
-// The most ticks of a countdown from its click to its gong, the longest the host can set.
-constexpr int kTicks = game_settings::kMaxCountdown + 1;
+// The most ticks of a countdown from its click to its gong: the figure can go no higher than
+// Form1::kMostFigure, however often the host adds time.
+constexpr int kTicks = 1000;
 
 bool runCountdownOut(Form1& board)
 {
@@ -22,6 +22,10 @@ bool happen(Form1& board, const QByteArray& step)
     BoardControls& controls = board.controls();
     if (control::countdown.is(step.constData()))
         return controls.timerRunning() && runCountdownOut(board);
+    if (control::countdownPause.is(step.constData()))
+        return board.pauseCountdown();
+    if (control::countdownMore.is(step.constData()))
+        return board.addCountdownTime();
     // A click cannot come while a countdown runs: every button that could is locked. The
     // timeline holds only the names of controls (Timeline::isStep()).
     const control::Name* button = control::find(step.constData());
