@@ -416,13 +416,15 @@ class Table {
     Table(int questions, const QString& journals, bool withKeys,
           const game_settings::Settings& settings)
         : game_(questions, journals),
-          console_(game_.form(),
-                   {[this] { game_.session().undo(); }, [this] { game_.session().redo(); },
-                    [this] { return game_.session().canUndo(); },
-                    [this] { return game_.session().canRedo(); },
-                    [this] { return game_.session().journalFault(); },
-                    [this] { game_.session().pauseCountdown(); },
-                    [this] { game_.session().addCountdownTime(); }}),
+          console_(
+              game_.form(),
+              {[this] { game_.session().undo(); }, [this] { game_.session().redo(); },
+               [this] { return game_.session().canUndo(); },
+               [this] { return game_.session().canRedo(); },
+               [this] { return game_.session().journalFault(); },
+               [this] { game_.session().pauseCountdown(); },
+               [this] { game_.session().addCountdownTime(); },
+               [this](int team, const QString& name) { game_.session().nameTeam(team, name); }}),
           model_(questions, settings)
     {
         game_.session().onChanged([this] { console_.console().refresh(); });

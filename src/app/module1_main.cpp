@@ -36,7 +36,8 @@ HostActions hostActions(GameSession& session)
             [&session] { return session.canRedo(); },
             [&session] { return session.journalFault(); },
             [&session] { session.pauseCountdown(); },
-            [&session] { session.addCountdownTime(); }};
+            [&session] { session.addCountdownTime(); },
+            [&session](int team, const QString& name) { session.nameTeam(team, name); }};
 }
 
 // Opens the board on a new game, or on the game of `resume`, and runs it to its end.

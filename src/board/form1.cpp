@@ -2,6 +2,7 @@
 
 #include "board/board_canvas.h"
 #include "board/board_window.h"
+#include "board/layout.h"
 #include "board/number_text.h"
 #include "questions/module1.h"
 #include "sound/sound.h"
@@ -51,11 +52,29 @@ void Form1::Form_Load()
 
 void Form1::nameTeams()
 {
-    const game_settings::Settings& settings = Модуль1::settings;
-    if (!settings.team1.isEmpty())
-        Command7.setCaption(settings.team1);
-    if (!settings.team2.isEmpty())
-        Command8.setCaption(settings.team2);
+    names_ = {Модуль1::settings.team1, Модуль1::settings.team2};
+    if (!names_[0].isEmpty())
+        Command7.setCaption(names_[0]);
+    if (!names_[1].isEmpty())
+        Command8.setCaption(names_[1]);
+}
+
+bool Form1::canNameTeams() const { return j == 0 && !controls_.isShown(control::totals); }
+
+bool Form1::nameTeam(int team, const QString& typed)
+{
+    const QString name = typed.trimmed();
+    if (!canNameTeams() || team < 1 || team > 2 ||
+        (!name.isEmpty() && game_settings::nameFault(name)))
+        return false;
+    const QString own = team == 1 ? Модуль1::settings.team1 : Модуль1::settings.team2;
+    names_[team - 1] = name.isEmpty() ? own : name;
+    const control::Name judge = team == 1 ? control::judgeTeam1 : control::judgeTeam2;
+    const QString caption = !names_[team - 1].isEmpty()
+                                ? names_[team - 1]
+                                : QString::fromUtf8(layout::placeOf(judge).caption);
+    (team == 1 ? Command7 : Command8).setCaption(caption);
+    return true;
 }
 
 void Form1::restart()
@@ -274,10 +293,10 @@ void Form1::Command10_Click()
         result = QStringLiteral("Боевая ничья! Все молодцы!");
     else if (k1 > k2)
         result = QStringLiteral("Результат-") + signedSpace(k1) + QStringLiteral(" :") +
-                 signedSpace(k2) + QStringLiteral(". ") + winner(Модуль1::settings.team1, 1);
+                 signedSpace(k2) + QStringLiteral(". ") + winner(names_[0], 1);
     else
         result = QStringLiteral("Результат: ") + signedSpace(k2) + QStringLiteral(" :") +
-                 signedSpace(k1) + QStringLiteral(". ") + winner(Модуль1::settings.team2, 2);
+                 signedSpace(k1) + QStringLiteral(". ") + winner(names_[1], 2);
     Label5.setCaption(result);
     Label6.setCaption(QStringLiteral(
         "Правила движения каждый должен знать, и без промедления их нужно выполнять!"));

@@ -95,6 +95,11 @@ class Form1 {
     // within the figure 99 (by what was added, not by where the countdown stands, so that
     // the game rebuilt from its events, whose countdowns run out at once, allows the same).
     bool addCountdownTime();
+    // The teams can be named until the first question is opened: the name goes on the team's
+    // judge button and into the winner's line. A name the board cannot show is refused; the
+    // empty text gives back the name of the settings, or the board's own caption.
+    bool canNameTeams() const;
+    bool nameTeam(int team, const QString& name);
     // The pictures the questions name, shown beside the game: the game never looks at them.
     QuestionPictures& pictures() { return pictures_; }
 
@@ -176,6 +181,7 @@ class Form1 {
     Score judgments_;       // questions judged, by judge button
     bool paused_ = false;   // the countdown on, its timer stopped by the host
     int added_ = 0;         // the host's ten seconds added to this countdown
+    std::array<QString, 2> names_; // the teams' names, empty for the board's own captions
 
     QuestionPictures pictures_;
 };

@@ -18,4 +18,7 @@ struct HostActions {
     // enabled while a countdown is on and its action is given.
     std::function<void()> pauseCountdown;
     std::function<void()> addCountdownTime;
+    // A team's name typed on the console (team 1 or 2); the fields are open until the first
+    // question while it is given.
+    std::function<void(int, const QString&)> nameTeam;
 };

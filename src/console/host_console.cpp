@@ -5,10 +5,12 @@
 #include "console/console_look.h"
 #include "console/console_pictures.h"
 #include "console/console_state.h"
+#include "questions/game_settings.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -158,12 +160,48 @@ QWidget* HostConsole::buildStatus()
     return status;
 }
 
+// Two fields for the teams' names, each given to the game when the host leaves it.
+QLayout* HostConsole::buildNames()
+{
+    auto* row = new QHBoxLayout;
+    for (int team : {1, 2}) {
+        auto* field = new QLineEdit(this);
+        const QString name = QStringLiteral("Команда %1").arg(team);
+        field->setObjectName(QStringLiteral("team %1 name").arg(team));
+        field->setAccessibleName(name);
+        field->setPlaceholderText(name);
+        field->setMaxLength(game_settings::kMaxNameLength);
+        connect(field, &QLineEdit::editingFinished, this, [this, team, field] {
+            if (actions_.nameTeam && board_.canNameTeams())
+                actions_.nameTeam(team, field->text());
+            refresh();
+        });
+        names_[team - 1] = field;
+        row->addWidget(field);
+    }
+    return row;
+}
+
+void HostConsole::refreshNames()
+{
+    const bool open = actions_.nameTeam && board_.canNameTeams();
+    for (int team : {1, 2}) {
+        QLineEdit* field = names_[team - 1];
+        field->setEnabled(open);
+        const QString shown =
+            board_.controls().caption(team == 1 ? control::judgeTeam1 : control::judgeTeam2);
+        if (!field->hasFocus())
+            field->setText(shown);
+    }
+}
+
 QWidget* HostConsole::buildButtons()
 {
     auto* buttons = new QWidget(this);
     auto* rows = new QVBoxLayout(buttons);
     rows->setContentsMargins(0, 0, 0, 0);
 
+    rows->addLayout(buildNames());
     auto* numbers = new QHBoxLayout;
     for (std::size_t n = 0; n < std::size(control::kNumbers); ++n) {
         addMirroredButton(control::kNumbers[n], QStringLiteral("Номер %1").arg(n + 1));
@@ -288,6 +326,7 @@ void HostConsole::refreshButtons()
     const QString pause = board_.countdownPaused() ? kGoOnCaption : kPauseCaption;
     pause_->setText(pause);
     pause_->setAccessibleName(pause);
+    refreshNames();
     undo_->setEnabled(available(actions_.undo, actions_.canUndo));
     redo_->setEnabled(available(actions_.redo, actions_.canRedo));
 }

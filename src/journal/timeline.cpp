@@ -27,7 +27,26 @@ bool among(const control::Name (&names)[N], const QByteArray& step)
 
 bool Timeline::isStep(const QByteArray& control)
 {
-    return among(kSteps, control) || among(control::kCountdownMoves, control);
+    return among(kSteps, control) || among(control::kCountdownMoves, control) ||
+           naming(control).team != 0;
+}
+
+QByteArray Timeline::namingStep(int team, const QString& name)
+{
+    return control::teamName.spelling() + QByteArray::number(team) + ':' +
+           name.toUtf8().toPercentEncoding();
+}
+
+Timeline::Naming Timeline::naming(const QByteArray& step)
+{
+    const QByteArray word(control::teamName.spelling());
+    for (int team : {1, 2}) {
+        const QByteArray prefix = word + QByteArray::number(team) + ':';
+        if (step.startsWith(prefix))
+            return {team,
+                    QString::fromUtf8(QByteArray::fromPercentEncoding(step.mid(prefix.size())))};
+    }
+    return {};
 }
 bool Timeline::isJudgment(const QByteArray& control) { return among(control::kJudges, control); }
 bool Timeline::isUndoable(const QByteArray& step)

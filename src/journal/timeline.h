@@ -4,6 +4,7 @@
 #include "names/score.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <vector>
 
@@ -23,6 +24,14 @@ class Timeline {
     static bool isStep(const QByteArray& control);
     // The judge buttons: team 1, team 2, a wrong answer.
     static bool isJudgment(const QByteArray& control);
+    // The event of team `team` (1 or 2) given the name `name`, and back: the team and the name,
+    // or team 0 when `step` is no such event.
+    static QByteArray namingStep(int team, const QString& name);
+    struct Naming {
+        int team = 0;
+        QString name;
+    };
+    static Naming naming(const QByteArray& step);
     // What one undo takes back: a judgment, or the host's pause or ten seconds more.
     static bool isUndoable(const QByteArray& step);
 

@@ -72,6 +72,9 @@ inline constexpr Name exitCommand{"EXIT"};        // ВЫХОД, alone on the me
 inline constexpr Name countdownPause{"Pause"};  // stops a running countdown, or runs it on
 inline constexpr Name countdownMore{"PlusTen"}; // ten seconds more on the countdown
 inline constexpr Name kCountdownMoves[] = {countdownPause, countdownMore};
+// A team's name typed on the console before the first question: an event of the game, kept
+// in the journal as this word, then ":" and the name, percent-encoded.
+inline constexpr Name teamName{"Name"};
 
 // The number buttons in the order of their captions, 1 to 7.
 inline constexpr Name kNumbers[] = {number1, number2, number3, number4, number5, number6, number7};

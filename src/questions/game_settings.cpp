@@ -126,17 +126,18 @@ class Reader {
     void readName(const Line& line, QString& name)
     {
         const QString value = line.value.trimmed();
-        if (value.isEmpty())
+        switch (nameFault(value).value_or(Fault::Repeated)) {
+        case Fault::EmptyName:
             return find(line.number, Fault::EmptyName,
                         QStringLiteral("пустое название команды; остаётся обычная подпись"));
-        for (QChar c : value)
-            if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
-                return find(line.number, Fault::NameControl,
-                            QStringLiteral("в названии команды управляющие символы"));
-        if (value.size() > kMaxNameLength)
+        case Fault::NameControl:
+            return find(line.number, Fault::NameControl,
+                        QStringLiteral("в названии команды управляющие символы"));
+        case Fault::NameTooLong:
             return find(line.number, Fault::NameTooLong,
                         QStringLiteral("название команды длиннее %1 знаков").arg(kMaxNameLength));
-        name = value;
+        default: name = value;
+        }
     }
 
     template <typename Store>
@@ -157,6 +158,18 @@ class Reader {
 };
 
 } // namespace
+
+std::optional<Fault> nameFault(const QString& name)
+{
+    if (name.isEmpty())
+        return Fault::EmptyName;
+    for (QChar c : name)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            return Fault::NameControl;
+    if (name.size() > kMaxNameLength)
+        return Fault::NameTooLong;
+    return std::nullopt;
+}
 
 int Settings::countdownOf(int question) const
 {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 // The host's own settings of one game, in a small text file beside its question file: the two
@@ -71,6 +72,11 @@ struct Outcome {
     std::vector<Finding> findings; // in line order
     bool present = false;          // a settings file was found and read
 };
+
+// What is wrong with a team's name (already trimmed) for the board: nothing, EmptyName,
+// NameControl or NameTooLong. The settings file and the names typed on the console are judged
+// alike.
+std::optional<Fault> nameFault(const QString& name);
 
 // The settings file of a question file: the same name with ".настройки" after it.
 QString settingsPathFor(const QString& questionFile);

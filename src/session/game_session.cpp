@@ -142,6 +142,17 @@ bool GameSession::countdownMove(control::Name move, bool done)
     return true;
 }
 
+bool GameSession::nameTeam(int team, const QString& name)
+{
+    if (!board_.nameTeam(team, name))
+        return false;
+    const QByteArray step = Timeline::namingStep(team, name.trimmed());
+    timeline_.add(step);
+    write(journal::stepLine(step));
+    changed();
+    return true;
+}
+
 bool GameSession::pauseCountdown()
 {
     return countdownMove(control::countdownPause, board_.pauseCountdown());

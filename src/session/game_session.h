@@ -63,6 +63,8 @@ class GameSession {
     // events of the game; each does nothing, and is not written, while no countdown is on.
     bool pauseCountdown();
     bool addCountdownTime();
+    // A team's name typed by the host before the first question (Form1::nameTeam), journaled.
+    bool nameTeam(int team, const QString& name);
 
     // Called after every change of the game: an event, an undo, a redo, a resume.
     void onChanged(std::function<void()> observer);

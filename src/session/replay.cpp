@@ -26,6 +26,8 @@ bool happen(Form1& board, const QByteArray& step)
         return board.pauseCountdown();
     if (control::countdownMore.is(step.constData()))
         return board.addCountdownTime();
+    if (const Timeline::Naming naming = Timeline::naming(step); naming.team != 0)
+        return board.nameTeam(naming.team, naming.name);
     // A click cannot come while a countdown runs: every button that could is locked. The
     // timeline holds only the names of controls (Timeline::isStep()).
     const control::Name* button = control::find(step.constData());
