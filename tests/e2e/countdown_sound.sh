@@ -3,11 +3,13 @@
 # PulseAudio server, whose only output is a null sink; records that sink's monitor while
 # two questions are played out by clicks; then finds the sounds in the recording. Each
 # countdown must be heard whole: five ticks and the gong, a second apart, twelve sounds in
-# all. The answer button must show at the gong.
+# all. The answer button must show at the gong. Given SECONDS, the game's settings set the
+# countdown to that length: SECONDS ticks (the figures SECONDS - 1 to 0), then the gong.
 #
-# Usage: countdown_sound.sh PATH-TO-TRIVIADA
+# Usage: countdown_sound.sh PATH-TO-TRIVIADA [SECONDS]
 set -euo pipefail
-prog="$(readlink -f "${1:?usage: countdown_sound.sh PATH-TO-TRIVIADA}")"
+prog="$(readlink -f "${1:?usage: countdown_sound.sh PATH-TO-TRIVIADA [SECONDS]}")"
+length="${2:-5}"
 here="$(dirname "$(readlink -f "$0")")"
 # shellcheck source=lib.sh
 source "$here/lib.sh"
@@ -28,6 +30,7 @@ game="$work/game"
 mkdir -p "$game"
 printf 'Question one?\nAnswer one\nQuestion two?\nAnswer two\n' >"$game/tur"
 make_countdown_sounds "$game"
+[ "$length" -eq 5 ] || printf 'отсчёт = %d\n' "$length" >"$game/tur.настройки"
 
 e2e_start_board "$prog" "$game" "$work/board.log" || fail "the board window did not appear"
 
@@ -43,11 +46,11 @@ start_recorder "$sink" "$work/rec.wav" || fail "parecord records nothing"
 vyvod_shot "$work/vyvod-hidden.rgb"
 e2e_click_number 1
 click1="$e2e_clicked"
-e2e_sleep_until "$(e2e_later "$click1" 5.5)" # after the fifth tick, before the gong
+e2e_sleep_until "$(e2e_later "$click1" "$length.5")" # after the last tick, before the gong
 vyvod_shot "$work/vyvod-before-gong.rgb"
-e2e_sleep_until "$(e2e_later "$click1" 6.3)"
-# The button shows at the gong; a slow machine gets until 8 s after the click.
-deadline="$(e2e_later "$click1" 8)"
+e2e_sleep_until "$(e2e_later "$click1" "$((length + 1)).3")"
+# The button shows at the gong; a slow machine gets until 2 s after it.
+deadline="$(e2e_later "$click1" "$((length + 3))")"
 shown=0
 while :; do
     vyvod_shot "$work/vyvod-after-gong.rgb"
@@ -60,7 +63,7 @@ kill -0 "$board_pid" 2>/dev/null || fail "the board has quit"
 e2e_judge
 e2e_click_number 2
 click2="$e2e_clicked"
-e2e_sleep_until "$(e2e_later "$click2" 7.8)" # the second gong, played out
+e2e_sleep_until "$(e2e_later "$click2" "$((length + 2)).8")" # the second gong, played out
 stop_recorder
 kill -0 "$board_pid" 2>/dev/null || fail "the board has quit"
 
@@ -79,5 +82,5 @@ else
 fi
 
 /usr/bin/python3 "$here/sound_onsets.py" "$work/rec.wav" \
-    --click "$click1" --click "$click2" || status=1
+    --click "$click1" --click "$click2" --ticks "$length" || status=1
 exit "$status"

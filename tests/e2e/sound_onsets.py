@@ -114,10 +114,10 @@ def find_sounds(rate, x, at):
     return sounds
 
 
-def expected(click, silences):
-    """(time due, kind) of every sound of the countdown started at `click`."""
-    due = [(click + k * PERIOD_S, "tik") for k in range(1, TICKS + 1)]
-    due.append((click + (TICKS + 1) * PERIOD_S, "gong"))
+def expected(click, silences, ticks=TICKS):
+    """(time due, kind) of every sound of the countdown started at `click`, of `ticks` ticks."""
+    due = [(click + k * PERIOD_S, "tik") for k in range(1, ticks + 1)]
+    due.append((click + (ticks + 1) * PERIOD_S, "gong"))
     return [(t, kind) for t, kind in due if not any(a <= t <= b for a, b in silences)]
 
 
@@ -152,6 +152,8 @@ def main():
                     help="wall-clock time of a click on a number (repeatable)")
     ap.add_argument("--silence", action="append", default=[],
                     help="FROM:UNTIL, wall-clock times between which nothing is heard")
+    ap.add_argument("--ticks", type=int, default=TICKS,
+                    help="ticks of each countdown before its gong (the game's length)")
     args = ap.parse_args()
 
     rate, x = read_mono(args.recording)
@@ -180,7 +182,7 @@ def main():
             interval = "" if previous is None else f"{onset - previous:9.3f}"
             print(f"{k:3} {onset:9.3f} {onset - click:11.3f} {interval:>9} {dur:7.3f}  {kind}")
             previous = onset
-        failures += check_countdown(q, click, expected(click, silences), mine)
+        failures += check_countdown(q, click, expected(click, silences, args.ticks), mine)
 
     stray = [s for s in sounds if s not in used]
     for onset, dur, kind in stray:
