@@ -27,6 +27,9 @@ class TeamNamesTest : public QObject {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("fullScreen");
         QTest::addColumn<int>("leastLines");
+        // No names: the board's own captions, drawn as any button draws its caption.
+        QTest::newRow("no names, designed size") << QString() << false << 1;
+        QTest::newRow("no names, full screen") << QString() << true << 1;
         QTest::newRow("short, designed size") << QStringLiteral("Зебра") << false << 1;
         QTest::newRow("short, full screen") << QStringLiteral("Зебра") << true << 1;
         QTest::newRow("30 letters, designed size") << kLongName << false << 2;
@@ -55,9 +58,16 @@ class TeamNamesTest : public QObject {
         for (control::Name judge : {control::judgeTeam1, control::judgeTeam2}) {
             auto* button = qobject_cast<FittingButton*>(game.button(judge));
             QVERIFY(button);
-            QCOMPARE(button->text(), name);
+            QCOMPARE(button->text(), name.isEmpty() ? judge == control::judgeTeam1
+                                                          ? QStringLiteral("1 КОМАНДА")
+                                                          : QStringLiteral("2 КОМАНДА")
+                                                    : name);
             button->repaint();
             QVERIFY(button->fittedPixelSize() > 0);
+            if (leastLines == 1) { // on one line, at the button's own font
+                QCOMPARE(button->fittedLines(), 1);
+                QCOMPARE(button->fittedPixelSize(), QFontInfo(button->font()).pixelSize());
+            }
             QVERIFY(!button->fittedElided());
             QVERIFY2(button->fittedLines() >= leastLines,
                      qPrintable(QString::number(button->fittedLines())));
