@@ -301,9 +301,9 @@ void ConsoleTest::everyButtonAndTextHasAnAccessibleName()
         QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
         ++named;
     }
-    QCOMPARE(named,
-             16 + 11 + 4 +
-                 2); // buttons, labels (one for the journal), the pictures' labels, text boxes
+    // Buttons (the countdown's pause and +10 s among them), labels (one for the journal), the
+    // pictures' labels, text boxes.
+    QCOMPARE(named, 18 + 11 + 4 + 2);
     QCOMPARE(console.button(control::number4)->accessibleName(), QStringLiteral("Номер 4"));
     QCOMPARE(console.button(control::judgeTeam1)->accessibleName(), QStringLiteral("1 КОМАНДА"));
 }

@@ -61,6 +61,9 @@ class QuestionCheckTest : public QObject {
     void filesTheBoardCannotReadAreNotSurveyed_data();
     void filesTheBoardCannotReadAreNotSurveyed();
     void theReportNamesEachFindingWithItsLine();
+    // The game's settings beside the file: what they set and each fault with its line; with
+    // none, the board's own game.
+    void theReportTellsTheSettings();
     void aShrunkTextNamesTheSizesOfTheBoard();
 
   private:
@@ -207,6 +210,27 @@ void QuestionCheckTest::theReportNamesEachFindingWithItsLine()
                                                      "вопросов «%1»: в файле нечётное число "
                                                      "строк: 3,")
                                           .arg(path)));
+}
+
+void QuestionCheckTest::theReportTellsTheSettings()
+{
+    const QString path = dir_.filePath(QStringLiteral("settings"));
+    QVERIFY(writeFile(path, QByteArray("Вопрос\nОтвет\n")));
+    QString report = question_check::report(question_check::check(path), path);
+    QVERIFY2(report.contains(QStringLiteral("Настроек игры нет (%1.настройки): команды «1 "
+                                            "КОМАНДА» и «2 КОМАНДА», отсчёт 5 с, 1 балл")
+                                 .arg(path)),
+             qPrintable(report));
+    QVERIFY(writeFile(path + QStringLiteral(".настройки"),
+                      QByteArray("команда 1 = Зебра\nотсчёт = 99\nбаллы 1 = 2\n")));
+    report = question_check::report(question_check::check(path), path);
+    QVERIFY2(
+        report.contains(QStringLiteral("  команды: «Зебра» и «2 КОМАНДА» (обычная подпись)\n"
+                                       "  отсчёт: 5 с\n  баллы: 1 за вопрос; вопрос 1: 2 б.\n")),
+        qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("  строка 2: 99 вне пределов от 5 до 60\n")),
+             qPrintable(report));
+    QVERIFY(report.contains(QStringLiteral("Итог: табло откроет этот файл.")));
 }
 
 QTEST_MAIN(QuestionCheckTest)

@@ -16,6 +16,7 @@
 #include "board/board_canvas.h"
 #include "board/help_card.h"
 #include "keys/key_router.h"
+#include "questions/module1.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -56,18 +57,33 @@ QString consoleMismatch(ConsoleDriver& console, const Board& model)
     for (int c = 0; c < kControls; ++c)
         if (console.enabled(kButtonNames[c]) != (model.shown[c] && model.enabled[c]))
             wrong += QStringLiteral(" console enabled: %1;").arg(named(kButtonNames[c]));
-    const int judged = model.team1 + model.team2 + model.wrong;
+    const int judged = model.team1 + model.team2 + model.wrong; // judgments, not points
     const bool open = model.opened > judged;
     QStringList numbers;
     for (int n = Number1; n <= Number7; ++n)
-        if (model.shown[n])
-            numbers << QString::number(n - Number1 + 1);
+        if (model.shown[n]) {
+            const int number = n - Number1 + 1;
+            // The console tells a question's worth before it is opened.
+            const int worth = model.settings.pointsOf(model.round * 7 - 7 + number);
+            numbers << (worth == 1 ? QString::number(number)
+                                   : QStringLiteral("%1 (%2 %3)")
+                                         .arg(number)
+                                         .arg(worth)
+                                         .arg(worth < 5 ? "балла" : "баллов"));
+        }
+    const QString team1 =
+        model.settings.team1.isEmpty() ? QStringLiteral("1 КОМАНДА") : model.settings.team1;
+    const QString team2 =
+        model.settings.team2.isEmpty() ? QStringLiteral("2 КОМАНДА") : model.settings.team2;
     const QString countdown = model.text.value(named(control::countdownFigure));
+    for (const char* move : {"pause", "more time"})
+        if (console.enabled(move) != model.countdownOn())
+            wrong += QStringLiteral(" console enabled: %1;").arg(move);
     const std::pair<const char*, QString> expected[] = {
         {"round", "ТУР " + model.text.value(named(control::roundNumber))},
         {"judged", QStringLiteral("Оценено %1 из %2").arg(judged).arg(model.kol)},
-        {"team1", "1 КОМАНДА: " + model.text.value(named(control::team1Score))},
-        {"team2", "2 КОМАНДА: " + model.text.value(named(control::team2Score))},
+        {"team1", team1 + ": " + model.text.value(named(control::team1Score))},
+        {"team2", team2 + ": " + model.text.value(named(control::team2Score))},
         {"wrong", "НЕВЕРНО: " + model.text.value(named(control::wrongCount))},
         {"countdown", "Отсчёт: " + (countdown.isEmpty() ? "—" : countdown)},
         {"question", open ? model.question(model.slot) : ""},
@@ -86,14 +102,19 @@ QString consoleMismatch(ConsoleDriver& console, const Board& model)
 // board checked against the model after every one.
 class Table {
   public:
-    Table(int questions, const QString& journals, bool withKeys)
+    Table(int questions, const QString& journals, bool withKeys,
+          const game_settings::Settings& settings)
         : game_(questions, journals),
-          console_(game_.form(),
-                   {[this] { game_.session().undo(); }, [this] { game_.session().redo(); },
-                    [this] { return game_.session().canUndo(); },
-                    [this] { return game_.session().canRedo(); },
-                    [this] { return game_.session().journalFault(); }}),
-          model_(questions)
+          console_(
+              game_.form(),
+              {[this] { game_.session().undo(); }, [this] { game_.session().redo(); },
+               [this] { return game_.session().canUndo(); },
+               [this] { return game_.session().canRedo(); },
+               [this] { return game_.session().journalFault(); },
+               [this] { game_.session().pauseCountdown(); },
+               [this] { game_.session().addCountdownTime(); },
+               [this](int team, const QString& name) { game_.session().nameTeam(team, name); }}),
+          model_(questions, settings)
     {
         game_.session().onChanged([this] { console_.console().refresh(); });
         // Ticks are delivered by the test, never by the clock.
@@ -132,6 +153,14 @@ class Table {
         console_.click(kButtonNames[c]);
         model_.click(c);
         return QStringLiteral("console click on %1").arg(named(kButtonNames[c]));
+    }
+
+    // The console's pause (and run on), or its ten seconds more.
+    QString countdownMove(bool pause)
+    {
+        console_.click(pause ? "pause" : "more time");
+        model_.countdownMove(pause);
+        return pause ? QStringLiteral("console pause") : QStringLiteral("console +10 s");
     }
 
     // Ctrl+Z on the board, or the console's undo.
@@ -192,6 +221,13 @@ class Table {
                  (where + " console undo").constData());
         QVERIFY2(console_.enabled("redo") == session.canRedo(),
                  (where + " console redo").constData());
+        const QString team1 = expected.settings.team1, team2 = expected.settings.team2;
+        QVERIFY2(game_.form().controls().caption(control::judgeTeam1) ==
+                     (team1.isEmpty() ? QStringLiteral("1 КОМАНДА") : team1),
+                 (where + " team 1's name").constData());
+        QVERIFY2(game_.form().controls().caption(control::judgeTeam2) ==
+                     (team2.isEmpty() ? QStringLiteral("2 КОМАНДА") : team2),
+                 (where + " team 2's name").constData());
         if (keys_)
             QVERIFY2(keys_->helpCard().isOpen() == model_.helpOpen,
                      (where + " help card").constData());
@@ -249,15 +285,21 @@ void RandomGamesTest::boardFollowsTheRulesWhateverTheHostDoes_data()
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<bool>("withKeys");
     QTest::addColumn<bool>("withPictures");
+    QTest::addColumn<bool>("withSettings");
     for (const bool withKeys : {false, true})
         for (const int questions : {0, 1, 6, 7, 8, 10, 14, 15, 22, 100})
             for (const quint32 seed : {1u, 2u, 3u})
                 QTest::addRow("%s, %d questions, seed %u", withKeys ? "clicks and keys" : "clicks",
-                              questions, seed) << questions << seed << withKeys << false;
+                              questions, seed) << questions << seed << withKeys << false << false;
     // Pictures named in some questions and answers, one of them missing: the game is the same.
     for (const int questions : {8, 22, 100})
         QTest::addRow("clicks and keys, %d questions with pictures", questions)
-            << questions << 4u << true << true;
+            << questions << 4u << true << true << false;
+    // The host's own game: names, countdowns of the game and of questions, points.
+    for (const int questions : {7, 10, 22, 100})
+        for (const quint32 seed : {5u, 6u})
+            QTest::addRow("clicks and keys, %d questions, the host's settings, seed %u", questions,
+                          seed) << questions << seed << true << false << true;
     // clang-format on
 }
 
@@ -267,6 +309,7 @@ void RandomGamesTest::boardFollowsTheRulesWhateverTheHostDoes()
     QFETCH(quint32, seed);
     QFETCH(bool, withKeys);
     QFETCH(bool, withPictures);
+    QFETCH(bool, withSettings);
 
     // The journals are written as in play, to a folder in memory where one is at hand: this
     // test is about the board, not the disk.
@@ -275,7 +318,18 @@ void RandomGamesTest::boardFollowsTheRulesWhateverTheHostDoes()
                                ? memory + "/triviada-test-XXXXXX"
                                : QDir::tempPath() + "/triviada-test-XXXXXX");
     QVERIFY(journals.isValid());
-    Table table(questions, journals.path(), withKeys);
+    game_settings::Settings settings;
+    if (withSettings) {
+        settings.team1 = QStringLiteral("Зебра");
+        settings.team2 = QStringLiteral("Полосатые и пятнистые жирафы");
+        settings.countdown = 7 + int(seed);
+        settings.questionCountdown = {{2, 5}, {3, 15}, {9, 60}};
+        settings.questionPoints = {{1, 2}, {3, 9}, {7, 3}, {8, 2}, {12, 5}};
+    }
+    // The board reads the game's settings where start-up puts them.
+    Модуль1::settings = settings;
+    const auto plainAgain = qScopeGuard([] { Модуль1::settings = {}; });
+    Table table(questions, journals.path(), withKeys, settings);
     QVERIFY(QTest::qWaitForWindowExposed(table.boardWindow()));
     QTemporaryDir pictures;
     if (withPictures)
@@ -300,6 +354,8 @@ void RandomGamesTest::boardFollowsTheRulesWhateverTheHostDoes()
             what = table.undo(random.bounded(2) == 0);
         } else if (kind < 39) {
             what = table.redo(random.bounded(3));
+        } else if (withSettings && kind < 45) {
+            what = table.countdownMove(random.bounded(2) == 0);
         } else if (kind < boardClicks) {
             what = table.click(Control(random.bounded(int(kControls))));
         } else if (kind < consoleClicks) {

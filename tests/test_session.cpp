@@ -83,6 +83,9 @@ class SessionTest : public QObject {
     void aJournalOfTodaysFormatIsCarriedOnAndListed();
     void aJournalThatStoppedEarlyIsListedAndSaidOnResume();
     void aGameHeldByAnotherBoardIsNotResumed();
+    // Rule: the teams' names typed before the first question, the host's pause and ten seconds
+    // more are events of the journal: a resumed game has them, and undo keeps the names.
+    void namesAndCountdownMovesAreJournaled();
 
   private:
     QTemporaryDir journals_;
@@ -592,6 +595,50 @@ void SessionTest::aGameHeldByAnotherBoardIsNotResumed()
     QVERIFY2(refusal.contains(QStringLiteral("уже идёт на другом табло")), qPrintable(refusal));
     QCOMPARE(BoardSnapshot::of(second.form()).differences(start), QString());
     QVERIFY(second.session().journalPath().isEmpty());
+}
+
+void SessionTest::namesAndCountdownMovesAreJournaled()
+{
+    QString path;
+    {
+        GameDriver game(7, journals_.path());
+        QVERIFY(game.session().nameTeam(1, QStringLiteral("  Зебра ")));
+        QVERIFY(!game.session().nameTeam(2, QStringLiteral("Же\x1bлтые")));
+        QVERIFY(game.session().nameTeam(2, QStringLiteral("Жираф: 100% «лучшие»")));
+        playQuestion(game, 1, control::judgeTeam1);
+        // Once a question is opened the names stand.
+        QVERIFY(!game.session().nameTeam(1, QStringLiteral("Другая")));
+        click(game, GameDriver::numberButton(2));
+        QVERIFY(game.session().addCountdownTime());
+        QVERIFY(game.session().pauseCountdown());
+        QVERIFY(!game.timerRunning());
+        QVERIFY(game.session().undo()); // the pause taken back: the countdown runs again
+        QVERIFY(game.timerRunning());
+        QVERIFY(game.session().undo()); // the ten seconds
+        QVERIFY(game.session().undo()); // the judgment: the names stay
+        QCOMPARE(game.button(control::judgeTeam1)->text(), QStringLiteral("Зебра"));
+        QVERIFY(game.session().redo());
+        path = game.session().journalPath();
+        QVERIFY(game.session().settleJournal(std::chrono::seconds(10)));
+    }
+    const journal::Contents contents = journal::readFile(path);
+    QCOMPARE(contents.fault, QString());
+    GameDriver resumed(7, journals_.path());
+    QCOMPARE(resumed.session().resume(path, contents), QString());
+    QCOMPARE(resumed.button(control::judgeTeam1)->text(), QStringLiteral("Зебра"));
+    QCOMPARE(resumed.button(control::judgeTeam2)->text(), QStringLiteral("Жираф: 100% «лучшие»"));
+    QCOMPARE(resumed.text(control::team1Score), QStringLiteral("1"));
+    // Question 2 was open when the game stopped: its countdown starts again.
+    QVERIFY(resumed.timerRunning());
+    while (resumed.timerRunning())
+        resumed.tick();
+    click(resumed, control::showAnswer);
+    click(resumed, control::judgeTeam2);
+    for (int n = 3; n <= 7; ++n)
+        playQuestion(resumed, n, control::judgeTeam2);
+    resumed.totals();
+    QCOMPARE(resumed.text(control::questionStrip),
+             QStringLiteral("Результат:  6 : 1. Победила команда «Жираф: 100% «лучшие»»"));
 }
 
 QTEST_MAIN(SessionTest)

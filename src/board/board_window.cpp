@@ -2,6 +2,7 @@
 
 #include "board/board_canvas.h"
 #include "board/figure_label.h"
+#include "board/fitting_button.h"
 #include "board/fitting_label.h"
 #include "board/key_shortcuts.h"
 #include "board/layout.h"
@@ -55,7 +56,10 @@ QLabel* makeLabel(const layout::Place& place, QWidget* parent)
 
 QPushButton* makeButton(const layout::Place& place, QWidget* parent)
 {
-    auto* button = new QPushButton(QString::fromUtf8(place.caption), parent);
+    // The judge buttons of the teams may carry the teams' names, fitted to the button.
+    const bool team = place.name == control::judgeTeam1 || place.name == control::judgeTeam2;
+    QPushButton* button = team ? new FittingButton(QString::fromUtf8(place.caption), parent)
+                               : new QPushButton(QString::fromUtf8(place.caption), parent);
     button->setAutoDefault(false);
     button->setDefault(false);
     button->setFocusPolicy(Qt::StrongFocus);

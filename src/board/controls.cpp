@@ -15,6 +15,7 @@
 #include <QVariant>
 
 QString CommandButton::caption() const { return widget_->text(); }
+void CommandButton::setCaption(const QString& caption) { widget_->setText(caption); }
 void CommandButton::setVisible(bool visible) { widget_->setVisible(visible); }
 void CommandButton::setEnabled(bool enabled) { widget_->setEnabled(enabled); }
 

@@ -26,6 +26,7 @@ class CommandButton {
     CommandButton() = default;
     explicit CommandButton(QPushButton* widget) : widget_(widget) {}
     QString caption() const;
+    void setCaption(const QString& caption);
     // A hidden button is not drawn and delivers no click.
     void setVisible(bool visible);
     // A disabled button is drawn greyed and delivers no click.

@@ -2,6 +2,7 @@
 
 #include "board/board_canvas.h"
 #include "board/board_window.h"
+#include "board/layout.h"
 #include "board/number_text.h"
 #include "questions/module1.h"
 #include "sound/sound.h"
@@ -12,6 +13,13 @@ using number_text::signedSpace;
 namespace {
 const QString kTick = QStringLiteral("tik");
 const QString kGong = QStringLiteral("gong");
+// The winner by the name the host gave the team, else by its number.
+QString winner(const QString& name, int team)
+{
+    if (name.isEmpty())
+        return QStringLiteral("Победила команда №%1").arg(team);
+    return QStringLiteral("Победила команда «%1»").arg(name);
+}
 } // namespace
 
 // The countdown's two sounds are made ready before the first click, so that each starts with
@@ -39,6 +47,34 @@ void Form1::Form_Load()
     Label11.setCaption(plain(Модуль1::kol));
     Label2.setCaption(plain(Tur));
     Command10.setVisible(false);
+    nameTeams();
+}
+
+void Form1::nameTeams()
+{
+    names_ = {Модуль1::settings.team1, Модуль1::settings.team2};
+    if (!names_[0].isEmpty())
+        Command7.setCaption(names_[0]);
+    if (!names_[1].isEmpty())
+        Command8.setCaption(names_[1]);
+}
+
+bool Form1::canNameTeams() const { return j == 0 && !controls_.isShown(control::totals); }
+
+bool Form1::nameTeam(int team, const QString& typed)
+{
+    const QString name = typed.trimmed();
+    if (!canNameTeams() || team < 1 || team > 2 ||
+        (!name.isEmpty() && game_settings::nameFault(name)))
+        return false;
+    const QString own = team == 1 ? Модуль1::settings.team1 : Модуль1::settings.team2;
+    names_[team - 1] = name.isEmpty() ? own : name;
+    const control::Name judge = team == 1 ? control::judgeTeam1 : control::judgeTeam2;
+    const QString caption = !names_[team - 1].isEmpty()
+                                ? names_[team - 1]
+                                : QString::fromUtf8(layout::placeOf(judge).caption);
+    (team == 1 ? Command7 : Command8).setCaption(caption);
+    return true;
 }
 
 void Form1::restart()
@@ -46,6 +82,9 @@ void Form1::restart()
     controls_.reset();
     for (std::int16_t* counter : {&Tur, &i, &seven, &k1, &k2, &no, &j, &sek})
         *counter = 0;
+    judgments_ = {};
+    paused_ = false;
+    added_ = 0;
     Form_Load();
     // Told once the event now handled is over: a board restarted to be rebuilt from its
     // journal goes through its handlers unheard, and is told of when it is whole.
@@ -71,9 +110,11 @@ void Form1::DisableNumbers()
         number->setEnabled(false);
 }
 
+// The countdown of the question in slot `i`: the game's length, or the question's own.
 void Form1::StartCountdown()
 {
-    sek = kCountdownStart;
+    sek = std::int16_t(Модуль1::settings.countdownOf(i));
+    added_ = 0;
     Label6.setCaption(QString());
     Timer1.setEnabled(true);
 }
@@ -82,10 +123,11 @@ void Form1::StartCountdown()
 // the board until the next round.
 void Form1::openNumber(CommandButton& button)
 {
-    StartCountdown();
-    addChecked(j, 1);
+    // The slot is known before the countdown starts, which may be the question's own.
     const int slot = number_text::leadingValue(button.caption()) + seven;
     i = std::int16_t(slot);
+    StartCountdown();
+    addChecked(j, 1);
     Label10.setCaption(plain(j));
     button.setVisible(false);
     Label5.setCaption(Модуль1::storedSlot(Модуль1::Vopros, i));
@@ -114,6 +156,26 @@ void Form1::Timer1_Timer()
     Label7.setCaption(QString());
 }
 
+bool Form1::countdownOn() const { return paused_ || controls_.timerRunning(); }
+
+bool Form1::pauseCountdown()
+{
+    if (!countdownOn())
+        return false;
+    paused_ = !paused_;
+    Timer1.setEnabled(!paused_);
+    return true;
+}
+
+bool Form1::addCountdownTime()
+{
+    if (!countdownOn() || Модуль1::settings.countdownOf(i) + kMoreTime * (added_ + 1) > kMostFigure)
+        return false;
+    ++added_;
+    addChecked(sek, std::int16_t(kMoreTime));
+    return true;
+}
+
 void Form1::Vyvod_Click()
 {
     Label6.setCaption(Модуль1::storedSlot(Модуль1::Otvet, i));
@@ -124,9 +186,11 @@ void Form1::Vyvod_Click()
     DisableNumbers();
 }
 
-void Form1::judge(std::int16_t& counter, Label& counterLabel)
+// A team's judgment adds what the question is worth; a wrong answer counts one.
+void Form1::judge(std::int16_t& counter, Label& counterLabel, int points, int& judgments)
 {
-    addChecked(counter, 1);
+    addChecked(counter, std::int16_t(points));
+    ++judgments;
     counterLabel.setCaption(plain(counter));
     Command7.setEnabled(false);
     Command8.setEnabled(false);
@@ -135,9 +199,11 @@ void Form1::judge(std::int16_t& counter, Label& counterLabel)
     CheckRoundEnd();
 }
 
-void Form1::Command7_Click() { judge(k1, Label3); }
-void Form1::Command8_Click() { judge(k2, Label4); }
-void Form1::Command12_Click() { judge(no, Label8); }
+int Form1::worthOf(int slot) const { return Модуль1::settings.pointsOf(slot); }
+
+void Form1::Command7_Click() { judge(k1, Label3, worthOf(i), judgments_.team1); }
+void Form1::Command8_Click() { judge(k2, Label4, worthOf(i), judgments_.team2); }
+void Form1::Command12_Click() { judge(no, Label8, 1, judgments_.wrong); }
 
 std::int16_t Form1::questionsLoaded() const { return Модуль1::kol; }
 
@@ -153,7 +219,7 @@ Score Form1::shownScore() const
 
 bool Form1::questionOpen() const
 {
-    return number_text::leadingValue(Label10.caption()) > shownScore().judged();
+    return number_text::leadingValue(Label10.caption()) > judgments_.judged();
 }
 
 bool Form1::answerShown() const
@@ -184,13 +250,13 @@ void Form1::tellPictures()
     pictures_.follow(moment);
 }
 
-// Rounds are counted by judged questions, read back from the counter labels; the end of
+// Rounds are counted by judged questions, whatever each was worth; the end of
 // the game is tested first, so a last question that is also the seventh of its round ends
 // the game rather than opening another round.
 void Form1::CheckRoundEnd()
 {
     if (j < Модуль1::kol) {
-        if (shownScore().judged() % kRoundSize == 0)
+        if (judgments_.judged() % kRoundSize == 0)
             Command9.setEnabled(true);
         return;
     }
@@ -227,10 +293,10 @@ void Form1::Command10_Click()
         result = QStringLiteral("Боевая ничья! Все молодцы!");
     else if (k1 > k2)
         result = QStringLiteral("Результат-") + signedSpace(k1) + QStringLiteral(" :") +
-                 signedSpace(k2) + QStringLiteral(". ") + QStringLiteral("Победила команда №1");
+                 signedSpace(k2) + QStringLiteral(". ") + winner(names_[0], 1);
     else
         result = QStringLiteral("Результат: ") + signedSpace(k2) + QStringLiteral(" :") +
-                 signedSpace(k1) + QStringLiteral(". ") + QStringLiteral("Победила команда №2");
+                 signedSpace(k1) + QStringLiteral(". ") + winner(names_[1], 2);
     Label5.setCaption(result);
     Label6.setCaption(QStringLiteral(
         "Правила движения каждый должен знать, и без промедления их нужно выполнять!"));

@@ -26,6 +26,7 @@ class SoundService;
 // table (layout.cpp) gives each control its role, and each counter has its role below.
 class Form1 {
   public:
+    // The countdown of a question with no length of its own set for it or for the game.
     static constexpr std::int16_t kCountdownStart = 5;
     static constexpr int kRoundSize = 7;
 
@@ -64,11 +65,17 @@ class Form1 {
     // The texts of that slot's question and answer, as the question bank holds them.
     QString openQuestion() const;
     QString openAnswer() const;
+    // What the question in `slot` is worth to the team that answers it, 1 unless the host set
+    // more.
+    int worthOf(int slot) const;
     // The pairs of questions and answers loaded for the game (kol).
     std::int16_t questionsLoaded() const;
     // The score as the score labels show it. The board reads it back from them, never from
     // its counters: a score label is written only by its judge button and by СЛЕДУЮЩИЙ ТУР.
     Score shownScore() const;
+    // The judgments so far, one a question: for team 1, team 2 and wrong answers. With a
+    // question worth more than a point, the score labels show more than these.
+    Score judgments() const { return judgments_; }
     // A number has been pressed and its question not judged yet: every opened question is
     // judged once, so one is open while more have been opened (Label10) than judged.
     bool questionOpen() const;
@@ -76,6 +83,23 @@ class Form1 {
     bool answerShown() const;
     // The slots before the round now played, 7 × (round − 1), by the round Label2 shows.
     int roundStart() const;
+    // The host's moves on a countdown. A countdown is on from its number's click to its gong,
+    // running or paused. Each says whether it did anything.
+    static constexpr int kMoreTime = 10;
+    static constexpr int kMostFigure = 99;
+    bool countdownOn() const;
+    bool countdownPaused() const { return paused_; }
+    // Stops a running countdown where it stands, or runs a paused one on.
+    bool pauseCountdown();
+    // Ten seconds more on the countdown, as long as its length and all the time added keep
+    // within the figure 99 (by what was added, not by where the countdown stands, so that
+    // the game rebuilt from its events, whose countdowns run out at once, allows the same).
+    bool addCountdownTime();
+    // The teams can be named until the first question is opened: the name goes on the team's
+    // judge button and into the winner's line. A name the board cannot show is refused; the
+    // empty text gives back the name of the settings, or the board's own caption.
+    bool canNameTeams() const;
+    bool nameTeam(int team, const QString& name);
     // The pictures the questions name, shown beside the game: the game never looks at them.
     QuestionPictures& pictures() { return pictures_; }
 
@@ -86,7 +110,9 @@ class Form1 {
     void DisableNumbers();
     void CheckRoundEnd();
     void openNumber(CommandButton& button);
-    void judge(std::int16_t& counter, Label& counterLabel);
+    void judge(std::int16_t& counter, Label& counterLabel, int points, int& judgments);
+    // The team's name as the host set it, else the board's own caption of its judge button.
+    void nameTeams();
     // Tells the pictures where play stands.
     void tellPictures();
 
@@ -151,7 +177,11 @@ class Form1 {
     std::int16_t k2 = 0;    // team 2's score
     std::int16_t no = 0;    // wrong answers
     std::int16_t j = 0;     // questions opened so far in the game
-    std::int16_t sek = 0;   // the countdown: 5 at the click, down to -1
+    std::int16_t sek = 0;   // the countdown: its length at the click (5 unless set), down to -1
+    Score judgments_;       // questions judged, by judge button
+    bool paused_ = false;   // the countdown on, its timer stopped by the host
+    int added_ = 0;         // the host's ten seconds added to this countdown
+    std::array<QString, 2> names_; // the teams' names, empty for the board's own captions
 
     QuestionPictures pictures_;
 };

@@ -1,5 +1,7 @@
 #include "check/question_check.h"
 
+#include "check/settings_report.h"
+
 #include "board/control_pictures.h"
 #include "board/form1.h"
 #include "board/layout.h"
@@ -415,6 +417,7 @@ QSize fullScreenSize() { return kFullScreen; }
 Result check(const QString& path)
 {
     Result result;
+    result.settings = game_settings::load(path);
     LoadOutcome outcome = readQuestionFile(path);
     if (auto* failure = std::get_if<LoadFailure>(&outcome))
         result.failure = *failure;
@@ -468,7 +471,9 @@ QString report(const Result& result, const QString& absolutePath)
                    .arg(describeFailure(*result.failure, absolutePath));
     else
         out += QStringLiteral("Итог: табло откроет этот файл.\n");
-    return out;
+    // The settings never keep the board from opening a file: what is wrong in them is
+    // played with the board's own values.
+    return out + settingsReport(result.settings, absolutePath);
 }
 
 } // namespace question_check

@@ -2,6 +2,7 @@
 
 #include "check/strip_fit.h"
 #include "questions/file_survey.h"
+#include "questions/game_settings.h"
 #include "questions/picture_file.h"
 #include "questions/question_file.h"
 
@@ -52,6 +53,7 @@ struct Result {
     std::optional<FileSurvey> survey;   // what the file holds, when it could be read
     std::vector<Finding> findings;      // in line order
     std::vector<NamedPicture> pictures; // in line order
+    game_settings::Outcome settings;    // the game's settings beside the file
 };
 
 // What the check says of one line of a game, line `line` of its file (from 1: question n is

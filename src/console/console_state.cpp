@@ -2,18 +2,34 @@
 
 #include "board/control_pictures.h"
 #include "board/form1.h"
+#include "board/number_text.h"
 #include "console/next_step.h"
+
+namespace {
+
+// A number and, where it is worth more than a point, its worth.
+QString withWorth(const QString& number, int points)
+{
+    if (points == 1)
+        return number;
+    const QString unit = points < 5 ? QStringLiteral("балла") : QStringLiteral("баллов");
+    return QStringLiteral("%1 (%2 %3)").arg(number).arg(points).arg(unit);
+}
+
+} // namespace
 
 ConsoleState readConsoleState(Form1& board)
 {
     const BoardControls& controls = board.controls();
     ConsoleState state;
     state.round = controls.caption(control::roundNumber);
-    state.judged = board.shownScore().judged();
+    state.judged = board.judgments().judged();
     state.kol = board.questionsLoaded();
     state.team1 = controls.caption(control::team1Score);
     state.team2 = controls.caption(control::team2Score);
     state.wrong = controls.caption(control::wrongCount);
+    state.team1Name = controls.caption(control::judgeTeam1);
+    state.team2Name = controls.caption(control::judgeTeam2);
     state.countdown = controls.caption(control::countdownFigure);
 
     state.questionOpen = board.questionOpen();
@@ -27,7 +43,10 @@ ConsoleState readConsoleState(Form1& board)
     }
     for (control::Name number : control::kNumbers)
         if (controls.isShown(number))
-            state.remainingNumbers << controls.caption(number);
+            state.remainingNumbers
+                << withWorth(controls.caption(number),
+                             board.worthOf(board.roundStart() +
+                                           number_text::leadingValue(controls.caption(number))));
     state.nextStep = nextStep(controls);
     return state;
 }

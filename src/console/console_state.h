@@ -13,14 +13,17 @@ struct ConsoleState {
     int judged = 0;               // the three counter labels added up
     int kol = 0;                  // questions loaded
     QString team1, team2, wrong;  // Label3, Label4, Label8
+    QString team1Name, team2Name; // the judge buttons' captions: the teams' names
     QString countdown;            // Label7, empty while no countdown runs
     bool questionOpen = false;    // a number pressed and its question not judged yet
     int slot = 0;                 // the open question's place in the file, from 1
     int number = 0;               // the number button that opened it, 1 to 7
     QString question, answer;     // the texts in that slot, shown as the board shows them
     bool answerOnBoard = false;   // ОТВЕТ has been pressed for it
-    QStringList remainingNumbers; // the captions of the number buttons still shown
-    QString nextStep;             // what the host can do now
+    // The captions of the number buttons still shown, each with what its question is worth
+    // where it is worth more than a point: "4 (2 балла)".
+    QStringList remainingNumbers;
+    QString nextStep; // what the host can do now
 };
 
 ConsoleState readConsoleState(Form1& board);

@@ -5,11 +5,13 @@
 #include "console/console_look.h"
 #include "console/console_pictures.h"
 #include "console/console_state.h"
+#include "questions/game_settings.h"
 
 #include <QDockWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -33,6 +35,10 @@ void display(QPlainTextEdit* box, const QString& text)
     if (box->toPlainText() != text)
         box->setPlainText(text);
 }
+
+const QString kPauseCaption = QStringLiteral("ПАУЗА");
+const QString kGoOnCaption = QStringLiteral("ДАЛЬШЕ");
+const QString kMoreTimeCaption = QStringLiteral("+10 с");
 
 } // namespace
 
@@ -137,12 +143,48 @@ QWidget* HostConsole::buildStatus()
     return status;
 }
 
+// Two fields for the teams' names, each given to the game when the host leaves it.
+QLayout* HostConsole::buildNames()
+{
+    auto* row = new QHBoxLayout;
+    for (int team : {1, 2}) {
+        auto* field = new QLineEdit(this);
+        const QString name = QStringLiteral("Команда %1").arg(team);
+        field->setObjectName(QStringLiteral("team %1 name").arg(team));
+        field->setAccessibleName(name);
+        field->setPlaceholderText(name);
+        field->setMaxLength(game_settings::kMaxNameLength);
+        connect(field, &QLineEdit::editingFinished, this, [this, team, field] {
+            if (actions_.nameTeam && board_.canNameTeams())
+                actions_.nameTeam(team, field->text());
+            refresh();
+        });
+        names_[team - 1] = field;
+        row->addWidget(field);
+    }
+    return row;
+}
+
+void HostConsole::refreshNames()
+{
+    const bool open = actions_.nameTeam && board_.canNameTeams();
+    for (int team : {1, 2}) {
+        QLineEdit* field = names_[team - 1];
+        field->setEnabled(open);
+        const QString shown =
+            board_.controls().caption(team == 1 ? control::judgeTeam1 : control::judgeTeam2);
+        if (!field->hasFocus())
+            field->setText(shown);
+    }
+}
+
 QWidget* HostConsole::buildButtons()
 {
     auto* buttons = new QWidget(this);
     auto* rows = new QVBoxLayout(buttons);
     rows->setContentsMargins(0, 0, 0, 0);
 
+    rows->addLayout(buildNames());
     auto* numbers = new QHBoxLayout;
     for (std::size_t n = 0; n < std::size(control::kNumbers); ++n) {
         addMirroredButton(control::kNumbers[n], QStringLiteral("Номер %1").arg(n + 1));
@@ -164,6 +206,12 @@ QWidget* HostConsole::buildButtons()
         addMirroredButton(control, board_.controls().caption(control));
         game->addWidget(mirrored_.back().first);
     }
+    pause_ = addButton(kPauseCaption, kPauseCaption, "pause");
+    moreTime_ = addButton(kMoreTimeCaption, kMoreTimeCaption, "more time");
+    connect(pause_, &QPushButton::clicked, this, [this] { run(actions_.pauseCountdown); });
+    connect(moreTime_, &QPushButton::clicked, this, [this] { run(actions_.addCountdownTime); });
+    for (QPushButton* button : {pause_, moreTime_})
+        judging->addWidget(button);
     const QString undoCaption = QString::fromUtf8(kUndoCaption);
     const QString redoCaption = QString::fromUtf8(kRedoCaption);
     undo_ = addButton(undoCaption, undoCaption, "undo");
@@ -221,8 +269,8 @@ void HostConsole::refresh()
     display(judged_, QStringLiteral("Оценено %1 из %2").arg(state.judged).arg(state.kol));
     display(countdown_, QStringLiteral("Отсчёт: ") +
                             (state.countdown.isEmpty() ? QStringLiteral("—") : state.countdown));
-    display(team1_, QStringLiteral("1 КОМАНДА: ") + state.team1);
-    display(team2_, QStringLiteral("2 КОМАНДА: ") + state.team2);
+    display(team1_, state.team1Name + QStringLiteral(": ") + state.team1);
+    display(team2_, state.team2Name + QStringLiteral(": ") + state.team2);
     display(wrong_, QStringLiteral("НЕВЕРНО: ") + state.wrong);
     display(questionHeading_, questionHeading(state));
     display(question_, state.question);
@@ -241,6 +289,13 @@ void HostConsole::refresh()
     refreshButtons();
 }
 
+void HostConsole::run(const std::function<void()>& action)
+{
+    if (action)
+        action();
+    refresh();
+}
+
 void HostConsole::refreshButtons()
 {
     for (const auto& [button, control] : mirrored_)
@@ -250,6 +305,13 @@ void HostConsole::refreshButtons()
                               const std::function<bool()>& can) {
         return bool(action) && (!can || can());
     };
+    const bool countdown = board_.countdownOn();
+    pause_->setEnabled(countdown && actions_.pauseCountdown);
+    moreTime_->setEnabled(countdown && actions_.addCountdownTime);
+    const QString pause = board_.countdownPaused() ? kGoOnCaption : kPauseCaption;
+    pause_->setText(pause);
+    pause_->setAccessibleName(pause);
+    refreshNames();
     undo_->setEnabled(available(actions_.undo, actions_.canUndo));
     redo_->setEnabled(available(actions_.redo, actions_.canRedo));
 }

@@ -12,6 +12,7 @@
 class ConsolePictures;
 class Form1;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -47,6 +48,11 @@ class HostConsole : public QMainWindow {
     QWidget* buildStatus();
     QWidget* buildButtons();
     void refreshButtons();
+    // The teams' names in their fields, open while the teams can be named.
+    void refreshNames();
+    QLayout* buildNames();
+    // Runs `action` where it is given, then shows the game again.
+    void run(const std::function<void()>& action);
     void focusNextStep();
 
     Form1& board_;
@@ -68,4 +74,7 @@ class HostConsole : public QMainWindow {
     std::vector<std::pair<QPushButton*, control::Name>> mirrored_; // with the board's control
     QPushButton* undo_;
     QPushButton* redo_;
+    std::array<QLineEdit*, 2> names_;
+    QPushButton* pause_;
+    QPushButton* moreTime_;
 };

@@ -25,8 +25,34 @@ bool among(const control::Name (&names)[N], const QByteArray& step)
 
 } // namespace
 
-bool Timeline::isStep(const QByteArray& control) { return among(kSteps, control); }
+bool Timeline::isStep(const QByteArray& control)
+{
+    return among(kSteps, control) || among(control::kCountdownMoves, control) ||
+           naming(control).team != 0;
+}
+
+QByteArray Timeline::namingStep(int team, const QString& name)
+{
+    return control::teamName.spelling() + QByteArray::number(team) + ':' +
+           name.toUtf8().toPercentEncoding();
+}
+
+Timeline::Naming Timeline::naming(const QByteArray& step)
+{
+    const QByteArray word(control::teamName.spelling());
+    for (int team : {1, 2}) {
+        const QByteArray prefix = word + QByteArray::number(team) + ':';
+        if (step.startsWith(prefix))
+            return {team,
+                    QString::fromUtf8(QByteArray::fromPercentEncoding(step.mid(prefix.size())))};
+    }
+    return {};
+}
 bool Timeline::isJudgment(const QByteArray& control) { return among(control::kJudges, control); }
+bool Timeline::isUndoable(const QByteArray& step)
+{
+    return isJudgment(step) || among(control::kCountdownMoves, step);
+}
 
 void Timeline::add(const QByteArray& control)
 {
@@ -34,11 +60,11 @@ void Timeline::add(const QByteArray& control)
     taken_.clear();
 }
 
-bool Timeline::canUndo() const { return std::any_of(steps_.begin(), steps_.end(), isJudgment); }
+bool Timeline::canUndo() const { return std::any_of(steps_.begin(), steps_.end(), isUndoable); }
 
 QByteArray Timeline::undo()
 {
-    const auto judgment = std::find_if(steps_.rbegin(), steps_.rend(), isJudgment);
+    const auto judgment = std::find_if(steps_.rbegin(), steps_.rend(), isUndoable);
     if (judgment == steps_.rend())
         return {};
     const auto from = std::prev(judgment.base());

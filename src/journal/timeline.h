@@ -4,6 +4,7 @@
 #include "names/score.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <vector>
 
@@ -12,9 +13,9 @@
 // tick that ended it (the earlier ticks follow from the click that started it).
 // Played from the board's start, the list gives the board again, control for control.
 //
-// Undo takes back the last judgment and every event after it; each undo steps one judgment
-// further back. Redo puts back what the last undo took, until an event of the host's own
-// comes in between: then what was taken back is gone for good.
+// Undo takes back the last judgment (or the host's move on a countdown) and every event after it;
+// each undo steps one judgment further back. Redo puts back what the last undo took, until an event
+// of the host's own comes in between: then what was taken back is gone for good.
 class Timeline {
   public:
     using Steps = std::vector<QByteArray>;
@@ -23,6 +24,16 @@ class Timeline {
     static bool isStep(const QByteArray& control);
     // The judge buttons: team 1, team 2, a wrong answer.
     static bool isJudgment(const QByteArray& control);
+    // The event of team `team` (1 or 2) given the name `name`, and back: the team and the name,
+    // or team 0 when `step` is no such event.
+    static QByteArray namingStep(int team, const QString& name);
+    struct Naming {
+        int team = 0;
+        QString name;
+    };
+    static Naming naming(const QByteArray& step);
+    // What one undo takes back: a judgment, or the host's pause or ten seconds more.
+    static bool isUndoable(const QByteArray& step);
 
     // An event of `control`, which must be a step.
     void add(const QByteArray& control);

@@ -67,6 +67,15 @@ inline constexpr Name countdown{"Timer1"};        // the countdown's clock, a ti
 inline constexpr Name exitCommand{"EXIT"};        // ВЫХОД, alone on the menu bar
 // clang-format on
 
+// The host's own moves on a countdown, made on the console. They are no controls of the board,
+// but events of the game as a click is, and undo takes one back as it takes back a judgment.
+inline constexpr Name countdownPause{"Pause"};  // stops a running countdown, or runs it on
+inline constexpr Name countdownMore{"PlusTen"}; // ten seconds more on the countdown
+inline constexpr Name kCountdownMoves[] = {countdownPause, countdownMore};
+// A team's name typed on the console before the first question: an event of the game, kept
+// in the journal as this word, then ":" and the name, percent-encoded.
+inline constexpr Name teamName{"Name"};
+
 // The number buttons in the order of their captions, 1 to 7.
 inline constexpr Name kNumbers[] = {number1, number2, number3, number4, number5, number6, number7};
 // 1 КОМАНДА, 2 КОМАНДА, НЕВЕРНО.

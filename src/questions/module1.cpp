@@ -12,6 +12,9 @@ std::optional<LoadFailure> LoadQuestions()
     Vopros = std::move(bank.Vopros);
     Otvet = std::move(bank.Otvet);
     pictures = std::move(bank.pictures);
+    game_settings::Outcome found = game_settings::load(questionFile);
+    settings = std::move(found.settings);
+    settingsFindings = std::move(found.findings);
     return std::nullopt;
 }
 

@@ -10,6 +10,21 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+namespace {
+
+// What the notice calls a step taken back or put back: the caption of its button, or the
+// host's move on the countdown.
+QString stepCaption(const BoardControls& controls, const QByteArray& step)
+{
+    if (control::countdownPause.is(step.constData()))
+        return QStringLiteral("пауза отсчёта");
+    if (control::countdownMore.is(step.constData()))
+        return QStringLiteral("+10 с к отсчёту");
+    return controls.caption(*control::find(step.constData()));
+}
+
+} // namespace
+
 GameSession::GameSession(Form1& board, SwitchableSound& sound, JournalFolder folder,
                          journal::QuestionFile questions, Warn warn)
     : board_(board), sound_(sound), folder_(std::move(folder)), questions_(std::move(questions)),
@@ -76,7 +91,7 @@ void GameSession::journalFailed(const QString& reason)
 QByteArray GameSession::resultLine() const
 {
     journal::Result result;
-    result.score = board_.shownScore();
+    result.score = board_.judgments();
     result.finished = QDateTime::currentDateTimeUtc();
     result.line = board_.controls().caption(control::questionStrip);
     return journal::resultLine(result);
@@ -113,9 +128,41 @@ bool GameSession::rebuild(const QByteArray& judgment, const QByteArray& line, co
         qFatal("the game's own events do not replay: %s", qPrintable(fault));
     if (focus && focus->isVisible() && focus->isEnabled())
         focus->setFocus();
-    notice_.show(what + board_.controls().caption(*control::find(judgment.constData())));
+    notice_.show(what + stepCaption(board_.controls(), judgment));
     changed();
     return true;
+}
+
+bool GameSession::countdownMove(control::Name move, bool done)
+{
+    if (!done)
+        return false;
+    const QByteArray step(move.spelling());
+    timeline_.add(step);
+    write(journal::stepLine(step));
+    changed();
+    return true;
+}
+
+bool GameSession::nameTeam(int team, const QString& name)
+{
+    if (!board_.nameTeam(team, name))
+        return false;
+    const QByteArray step = Timeline::namingStep(team, name.trimmed());
+    timeline_.add(step);
+    write(journal::stepLine(step));
+    changed();
+    return true;
+}
+
+bool GameSession::pauseCountdown()
+{
+    return countdownMove(control::countdownPause, board_.pauseCountdown());
+}
+
+bool GameSession::addCountdownTime()
+{
+    return countdownMove(control::countdownMore, board_.addCountdownTime());
 }
 
 bool GameSession::undo()

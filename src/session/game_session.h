@@ -59,6 +59,12 @@ class GameSession {
     // Each does nothing when there is nothing to take back or put back; true when it did.
     bool undo();
     bool redo();
+    // The host's moves on a countdown (Form1::pauseCountdown, addCountdownTime), journaled as
+    // events of the game; each does nothing, and is not written, while no countdown is on.
+    bool pauseCountdown();
+    bool addCountdownTime();
+    // A team's name typed by the host before the first question (Form1::nameTeam), journaled.
+    bool nameTeam(int team, const QString& name);
 
     // Writes a team's buzz to the journal (journal::buzzLine()); the game is not changed.
     void noteBuzz(int team, int place);
@@ -77,6 +83,8 @@ class GameSession {
     bool settleJournal(JournalWriter::Wait most) const;
 
   private:
+    // The step `move` done on the board by `done`, and journaled when it did anything.
+    bool countdownMove(control::Name move, bool done);
     void handled(control::Name name);
     void write(const QByteArray& line);
     // The writer's warning, on the writer's thread: handed to the window's thread.

@@ -5,8 +5,9 @@
 
 namespace {
 
-// The ticks of a countdown from its click to its gong.
-constexpr int kTicks = Form1::kCountdownStart + 1;
+// The most ticks of a countdown from its click to its gong: the figure can go no higher than
+// Form1::kMostFigure, however often the host adds time.
+constexpr int kTicks = 1000;
 
 bool runCountdownOut(Form1& board)
 {
@@ -21,6 +22,12 @@ bool happen(Form1& board, const QByteArray& step)
     BoardControls& controls = board.controls();
     if (control::countdown.is(step.constData()))
         return controls.timerRunning() && runCountdownOut(board);
+    if (control::countdownPause.is(step.constData()))
+        return board.pauseCountdown();
+    if (control::countdownMore.is(step.constData()))
+        return board.addCountdownTime();
+    if (const Timeline::Naming naming = Timeline::naming(step); naming.team != 0)
+        return board.nameTeam(naming.team, naming.name);
     // A click cannot come while a countdown runs: every button that could is locked. The
     // timeline holds only the names of controls (Timeline::isStep()).
     const control::Name* button = control::find(step.constData());

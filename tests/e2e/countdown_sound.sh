@@ -3,11 +3,13 @@
 # PulseAudio server, whose only output is a null sink; records that sink's monitor while
 # two questions are played out by clicks; then finds the sounds in the recording. Each
 # countdown must be heard whole: five ticks and the gong, in order, twelve sounds in
-# all. The answer button must show at the gong.
+# all. The answer button must show at the gong. Given SECONDS, the game's settings set the
+# countdown to that length: SECONDS ticks (the figures SECONDS - 1 to 0), then the gong.
 #
-# Usage: countdown_sound.sh PATH-TO-TRIVIADA
+# Usage: countdown_sound.sh PATH-TO-TRIVIADA [SECONDS]
 set -euo pipefail
-prog="$(readlink -f "${1:?usage: countdown_sound.sh PATH-TO-TRIVIADA}")"
+prog="$(readlink -f "${1:?usage: countdown_sound.sh PATH-TO-TRIVIADA [SECONDS]}")"
+length="${2:-5}"
 here="$(dirname "$(readlink -f "$0")")"
 # shellcheck source=lib.sh
 source "$here/lib.sh"
@@ -28,6 +30,7 @@ game="$work/game"
 mkdir -p "$game"
 printf 'Question one?\nAnswer one\nQuestion two?\nAnswer two\n' >"$game/tur"
 make_countdown_sounds "$game"
+[ "$length" -eq 5 ] || printf 'отсчёт = %d\n' "$length" >"$game/tur.настройки"
 
 e2e_start_board "$prog" "$game" "$work/board.log" || fail "the board window did not appear"
 
@@ -42,7 +45,7 @@ start_recorder "$sink" "$work/rec.wav" || fail "parecord records nothing"
 vyvod_shot "$work/vyvod-hidden.rgb"
 e2e_click_number 1
 click1="$e2e_clicked"
-e2e_sleep_until "$(e2e_later "$click1" 5.5)" # after the fifth tick, before the gong
+e2e_sleep_until "$(e2e_later "$click1" "$length.5")" # after the last tick, before the gong
 vyvod_shot "$work/vyvod-before-gong.rgb"
 # The button shows at the gong, however late a busy machine plays it.
 shown=0
@@ -71,5 +74,5 @@ else
 fi
 
 /usr/bin/python3 "$here/sound_onsets.py" "$work/rec.wav" \
-    --click "$click1" --click "$click2" || status=1
+    --click "$click1" --click "$click2" --ticks "$length" || status=1
 exit "$status"

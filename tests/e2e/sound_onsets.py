@@ -3,7 +3,7 @@
 
 The recording holds the board's two test sounds: "tik", a 1000 Hz beep of at least 60 ms,
 and "gong", a 300 Hz tone of 1 s; the board's own built-in tone (880 Hz) is told apart from
-both. For every click on a number it expects five ticks and then the gong, and no other
+both. For every click on a number it expects five ticks (or --ticks) and then the gong, and no other
 sound anywhere. Every sound must also play whole: a tick cut short is a fault. When each
 sound came, from its click and from the sound before, is printed as a figure and never
 checked: a busy machine plays late, and how late belongs to the benchmarks
@@ -117,10 +117,10 @@ def find_sounds(rate, x, at):
     return sounds
 
 
-def expected(click, silences):
-    """(time due, kind) of every sound of the countdown started at `click`."""
-    due = [(click + k * PERIOD_S, "tik") for k in range(1, TICKS + 1)]
-    due.append((click + (TICKS + 1) * PERIOD_S, "gong"))
+def expected(click, silences, ticks=TICKS):
+    """(time due, kind) of every sound of the countdown started at `click`, of `ticks` ticks."""
+    due = [(click + k * PERIOD_S, "tik") for k in range(1, ticks + 1)]
+    due.append((click + (ticks + 1) * PERIOD_S, "gong"))
     return [(t, kind) for t, kind in due if not any(a <= t <= b for a, b in silences)]
 
 
@@ -146,6 +146,8 @@ def main():
                     help="wall-clock time of a click on a number (repeatable)")
     ap.add_argument("--silence", action="append", default=[],
                     help="FROM:UNTIL, wall-clock times between which nothing is heard")
+    ap.add_argument("--ticks", type=int, default=TICKS,
+                    help="ticks of each countdown before its gong (the game's length)")
     args = ap.parse_args()
 
     rate, x = read_mono(args.recording)
@@ -166,7 +168,7 @@ def main():
     used = set()
     heard_after = [s for s in sounds if s[0] >= clicks[0]]
     for q, click in enumerate(clicks, 1):
-        want = expected(click, silences)
+        want = expected(click, silences, args.ticks)
         if silences:
             until = clicks[q] if q < len(clicks) else math.inf
             mine = [s for s in sounds if click <= s[0] < until]

@@ -2,6 +2,8 @@
 
 #include "named.h"
 
+#include "questions/game_settings.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -59,7 +61,8 @@ struct ModelKey {
 
 // The board as the rules describe it.
 struct Board {
-    explicit Board(int questions) : kol(questions)
+    explicit Board(int questions, const game_settings::Settings& host = {})
+        : kol(questions), settings(host)
     {
         shown.fill(true);
         shown[Answer] = false;
@@ -98,8 +101,9 @@ struct Board {
             text[named(control::answerStrip)] = "";
             shown[c] = false;
             setNumbersEnabled(false);
-            seconds = 5;
+            seconds = settings.countdownOf(slot);
             timer = true;
+            added = 0;
         } else if (c == Answer) {
             text[named(control::answerStrip)] = answer(slot);
             shown[Answer] = false;
@@ -107,9 +111,13 @@ struct Board {
         } else if (c == Team1 || c == Team2 || c == Wrong) {
             int& counter = c == Team1 ? team1 : c == Team2 ? team2 : wrong;
             ++counter;
+            // A team gets what the question is worth; a wrong answer counts one.
+            int& shownCounter = c == Team1 ? points1 : c == Team2 ? points2 : wrong;
+            if (c != Wrong)
+                shownCounter += settings.pointsOf(slot);
             text[c == Team1   ? named(control::team1Score)
                  : c == Team2 ? named(control::team2Score)
-                              : named(control::wrongCount)] = QString::number(counter);
+                              : named(control::wrongCount)] = QString::number(shownCounter);
             enabled[Team1] = enabled[Team2] = enabled[Wrong] = false;
             setNumbersEnabled(true);
             if (opened < kol) {
@@ -133,18 +141,57 @@ struct Board {
             text[named(control::greeting)] = "ПОЗДРАВЛЯЕМ!";
             text[named(control::answerStrip)] =
                 "Правила движения каждый должен знать, и без промедления их нужно выполнять!";
-            if (team1 == team2)
+            const QString winner1 = settings.team1.isEmpty()
+                                        ? QStringLiteral("№1")
+                                        : QStringLiteral("«") + settings.team1 + "»";
+            const QString winner2 = settings.team2.isEmpty()
+                                        ? QStringLiteral("№2")
+                                        : QStringLiteral("«") + settings.team2 + "»";
+            if (points1 == points2)
                 text[named(control::questionStrip)] = "Боевая ничья! Все молодцы!";
-            else if (team1 > team2)
+            else if (points1 > points2)
                 text[named(control::questionStrip)] =
-                    QStringLiteral("Результат- %1 : %2. Победила команда №1").arg(team1).arg(team2);
+                    QStringLiteral("Результат- %1 : %2. Победила команда ")
+                        .arg(points1)
+                        .arg(points2) +
+                    winner1;
             else
                 text[named(control::questionStrip)] =
-                    QStringLiteral("Результат:  %1 : %2. Победила команда №2")
-                        .arg(team2)
-                        .arg(team1);
+                    QStringLiteral("Результат:  %1 : %2. Победила команда ")
+                        .arg(points2)
+                        .arg(points1) +
+                    winner2;
         }
         return true;
+    }
+
+    bool countdownOn() const { return timer || paused; }
+    // The host's pause: a running countdown stops where it stands, a paused one runs on.
+    bool pause()
+    {
+        if (!countdownOn())
+            return false;
+        paused = !paused;
+        timer = !paused;
+        return true;
+    }
+    // Ten seconds more, while the figure stays within two digits.
+    bool moreTime()
+    {
+        if (!countdownOn() || settings.countdownOf(slot) + 10 * (added + 1) > 99)
+            return false;
+        seconds += 10;
+        ++added;
+        return true;
+    }
+    // A board rebuilt from its events: a countdown on starts again from its click, with the
+    // time the host added since.
+    void rebuilt()
+    {
+        if (!countdownOn())
+            return;
+        seconds = settings.countdownOf(slot) + 10 * added;
+        text[named(control::countdownFigure)] = "";
     }
 
     void tick(QStringList& sounds)
@@ -164,8 +211,12 @@ struct Board {
     }
 
     int kol;
+    game_settings::Settings settings;
+    // team1 and team2 count judgments; points1 and points2 are what the teams scored.
     int round = 1, opened = 0, slot = 0, team1 = 0, team2 = 0, wrong = 0, seconds = 0;
-    bool timer = false;
+    int points1 = 0, points2 = 0;
+    int added = 0; // the host's ten seconds added to this countdown
+    bool timer = false, paused = false;
     std::array<bool, kControls> shown{};
     std::array<bool, kControls> enabled{};
     QMap<QString, QString> text;
@@ -177,7 +228,10 @@ inline bool isJudgment(Control c) { return c == Team1 || c == Team2 || c == Wron
 // just before it; undo goes back to the last copy, redo forward to the board as it was when
 // undone, until the host does something else. Nothing that was heard is heard again.
 struct Model {
-    explicit Model(int questions) : board(questions) {}
+    explicit Model(int questions, const game_settings::Settings& settings = {})
+        : board(questions, settings)
+    {
+    }
 
     // A click on the board; with the help card open it lands on the card and closes it.
     void mouseClick(Control c)
@@ -239,7 +293,23 @@ struct Model {
             undoable.push_back(before);
         redoable.clear();
     }
-    void tick() { board.tick(sounds); }
+    // The gong is an event of the game: what undo took back is gone for good after it.
+    void tick()
+    {
+        const bool running = board.timer;
+        board.tick(sounds);
+        if (running && !board.timer)
+            redoable.clear();
+    }
+    // The host's move on a countdown, taken back by undo as a judgment is.
+    void countdownMove(bool pause)
+    {
+        const Board before = board;
+        if (!(pause ? board.pause() : board.moreTime()))
+            return;
+        undoable.push_back(before);
+        redoable.clear();
+    }
     void undo()
     {
         if (undoable.empty())
@@ -247,6 +317,7 @@ struct Model {
         redoable.push_back(board);
         board = undoable.back();
         undoable.pop_back();
+        board.rebuilt();
     }
     void redo()
     {
@@ -256,10 +327,7 @@ struct Model {
         board = redoable.back();
         redoable.pop_back();
         // A countdown that ran when its judgment was taken back starts again from its click.
-        if (board.timer) {
-            board.seconds = 5;
-            board.text[named(control::countdownFigure)] = "";
-        }
+        board.rebuilt();
     }
 
     Board board;

@@ -47,7 +47,8 @@ void GameDriver::open(int number)
 
 void GameDriver::countDown()
 {
-    for (int tick = 0; tick < 6; ++tick)
+    // The board's own six ticks, and more while a longer countdown the host set runs on.
+    for (int tick = 0; tick < 6 || timerRunning(); ++tick)
         form_->Timer1_Timer();
 }
 

@@ -35,7 +35,7 @@ class GameDriver {
 
     // The number button with caption n (1 to 7), as its handler sees a click.
     void open(int number);
-    void countDown(); // the six ticks of one countdown
+    void countDown(); // the ticks of one countdown, six unless the game sets it longer
     // One tick as the running timer gives it, so that whatever follows the board's events
     // hears of it too; none while the timer is stopped.
     void tick();
