@@ -11,6 +11,9 @@
 #include "board/picture_job.h"
 #include "board/picture_program.h"
 #include "board/picture_shelf.h"
+#include "check/question_check.h"
+#include "editor/row_marks.h"
+#include "editor/rows_model.h"
 #include "questions/picture_wire.h"
 
 #include <QDir>
@@ -19,6 +22,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -94,6 +98,7 @@ class PictureChildrenTest : public QObject {
     void aPictureThatFailedIsTriedAgainWhenItsFileChanges();
     void aFileSlowToOpenHoldsUpNothing();
     void theShelfGoesAtOnceWhileAFileIsBeingOpened();
+    void theEditorsMarksEndTheirChildWhenTheyGo();
     void theBoardsProcessMapsNoDecoder();
     void aPictureProgramThatDoesNotStartIsAFinding();
     void aChildsAnswerIsCheckedBeforeItIsBelieved_data();
@@ -306,6 +311,29 @@ void PictureChildrenTest::theShelfGoesAtOnceWhileAFileIsBeingOpened()
         QCoreApplication::processEvents();
     }
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+}
+
+// The editor's marks going (its window closed) end the child computing the picture they were
+// checking, and wait for nothing.
+void PictureChildrenTest::theEditorsMarksEndTheirChildWhenTheyGo()
+{
+    QCOMPARE(picturesChildren(), 0);
+    QUndoStack undo;
+    editor::RowsModel model(undo);
+    model.reset({{QStringLiteral("Вопрос?"), QStringLiteral("Ответ"),
+                  QStringLiteral("turbulence.svg"), QString()}});
+    const question_check::Boards boards;
+    QElapsedTimer clock;
+    {
+        editor::RowMarker marker(model, boards);
+        marker.setFolder(dir_.path());
+        marker.markRows();
+        QVERIFY(model.marks(0).mark.contains(QStringLiteral("…")));
+        QTRY_COMPARE(picturesChildren(), 1);
+        clock.start();
+    }
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(picturesChildren(), 0);
 }
 
 void PictureChildrenTest::theBoardsProcessMapsNoDecoder()

@@ -370,13 +370,20 @@ std::vector<Finding> lineFindings(qint64 line, const QString& text, const StripF
                         lineFits(isQuestionLine(line), text, designed, fullScreen));
 }
 
-std::optional<Finding> pictureFinding(qint64 line, const QString& folder, const QString& name)
+std::optional<Finding> pictureFinding(qint64 line, const QString& name,
+                                      const DecodedPicture& picture)
 {
-    const DecodedPicture picture = loadPicture(folder, name, fullScreenPictureBox());
     if (const auto* failure = std::get_if<PictureFailure>(&picture))
         return pictureFindingOf(line, name, *failure);
     return std::nullopt;
 }
+
+std::optional<Finding> pictureFinding(qint64 line, const QString& folder, const QString& name)
+{
+    return pictureFinding(line, name, loadPicture(folder, name, fullScreenPictureBox()));
+}
+
+QSize pictureBox() { return fullScreenPictureBox(); }
 
 QSize fullScreenSize() { return kFullScreen; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/decoded_picture.h"
 #include "check/strip_fit.h"
 #include "questions/file_survey.h"
 #include "questions/picture_file.h"
@@ -72,6 +73,11 @@ std::vector<Finding> lineFindings(qint64 line, const QString& text, const StripF
 // The finding for a picture a line names that cannot be shown, decoded as the board would at
 // full screen; none when it can. Reads and decodes: for a worker thread.
 std::optional<Finding> pictureFinding(qint64 line, const QString& folder, const QString& name);
+// The same finding for a picture decoded already, into pictureBox().
+std::optional<Finding> pictureFinding(qint64 line, const QString& name,
+                                      const DecodedPicture& picture);
+// The box a picture is decoded into for its finding: the picture area of a full-screen board.
+QSize pictureBox();
 // The size the board is drawn at full screen on the usual projector.
 QSize fullScreenSize();
 
