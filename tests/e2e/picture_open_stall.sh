@@ -31,11 +31,7 @@ stalled_game() { # how to end the board: exit or close
     window="$(e2e_wait_window "ТРИВИАДА" 30)" || fail "$1: the board did not open: $(cat "$log")"
     e2e_click_number 1
     started="$(e2e_now)"
-    if [ "$1" = "exit" ]; then
-        e2e_click_exit
-    else
-        /usr/bin/python3 "$here/close_window.py" "$window"
-    fi
+    e2e_end_board "$1" "$window"
     e2e_wait_exit "$board_pid" 10 || fail "$1: the board did not end with its picture's open stalled"
     took="$(after "$started" "$(e2e_now)")"
     [ "$e2e_status" -eq 0 ] || fail "$1: status $e2e_status: $(cat "$log")"
