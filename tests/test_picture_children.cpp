@@ -117,6 +117,7 @@ void PictureChildrenTest::initTestCase()
     QVERIFY(writeFile(dir_.filePath("red.png"), png({400, 250}, "red")));
     QVERIFY(writeFile(dir_.filePath("convolution.svg"), hostile::convolutionSvg()));
     QVERIFY(writeFile(dir_.filePath("uses.svg"), hostile::useChainSvg()));
+    QVERIFY(writeFile(dir_.filePath("letters.svg"), hostile::letterByLetterSvg()));
     for (const char* name : {"turbulence.svg", "turbulence2.svg", "turbulence3.svg"})
         QVERIFY(writeFile(dir_.filePath(QString::fromLatin1(name)), hostile::turbulenceSvg()));
 }
@@ -133,6 +134,13 @@ void PictureChildrenTest::aChildThatFailsIsEndedAndItsPictureAFinding_data()
     const QStringList overflow{"SIGSEGV"};
 #endif
     QTest::newRow("the decoder's stack runs out") << "uses.svg" << overflow;
+    // Past the child's limit of address space the SVG library's allocation fails, and it
+    // aborts, at about half its limit of processor time (or by the clock on a machine too busy
+    // to give it that). Under AddressSanitizer the child has no such limit.
+#if !defined(__SANITIZE_ADDRESS__)
+    QTest::newRow("the decoder runs out of memory")
+        << "letters.svg" << QStringList{"SIGABRT", "не закончился за 5 с"};
+#endif
     // By its own limit of processor time, or by the clock on a machine too busy to give it one.
     QTest::newRow("the decoder computes for days")
         << "turbulence.svg" << QStringList{"процессора", "не закончился за 5 с"};
