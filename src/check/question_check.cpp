@@ -378,11 +378,6 @@ std::optional<Finding> pictureFinding(qint64 line, const QString& name,
     return std::nullopt;
 }
 
-std::optional<Finding> pictureFinding(qint64 line, const QString& folder, const QString& name)
-{
-    return pictureFinding(line, name, loadPicture(folder, name, fullScreenPictureBox()));
-}
-
 QSize pictureBox() { return fullScreenPictureBox(); }
 
 QSize fullScreenSize() { return kFullScreen; }

@@ -71,9 +71,7 @@ LineFits lineFits(bool question, const QString& text, const StripFitter& designe
 std::vector<Finding> lineFindings(qint64 line, const QString& text, const StripFitter& designed,
                                   const StripFitter& fullScreen, const LineFits& fits);
 // The finding for a picture a line names that cannot be shown, decoded as the board would at
-// full screen; none when it can. Reads and decodes: for a worker thread.
-std::optional<Finding> pictureFinding(qint64 line, const QString& folder, const QString& name);
-// The same finding for a picture decoded already, into pictureBox().
+// full screen (into pictureBox()); none when it can.
 std::optional<Finding> pictureFinding(qint64 line, const QString& name,
                                       const DecodedPicture& picture);
 // The box a picture is decoded into for its finding: the picture area of a full-screen board.
