@@ -58,11 +58,6 @@ void checkPicture(const QImage& image, QSize box)
           "a picture is as large as fits its box");
 }
 
-// The reason the board reads: the first 1024 characters of the child's, which is all it sends,
-// as UTF-8 carries them (a character that is no valid Unicode, such as half a surrogate pair
-// from a character reference, cannot be sent as itself; nor can a byte-order mark at the start).
-QString detailRead(const QString& sent) { return QString::fromUtf8(sent.left(1024).toUtf8()); }
-
 // The child's answer, read back as the board reads it, is what the child sent.
 void checkAnswer(const pictures::Decoded& decoded, QSize box)
 {
@@ -79,7 +74,7 @@ void checkAnswer(const pictures::Decoded& decoded, QSize box)
     }
     const auto& failure = std::get<PictureFailure>(sent);
     const auto& got = std::get<PictureFailure>(*read);
-    check(got.fault == failure.fault && got.detail == detailRead(failure.detail),
+    check(got.fault == failure.fault && got.detail == failure.detail,
           "the reason read is the reason sent");
 }
 

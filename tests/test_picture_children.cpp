@@ -3,6 +3,7 @@
 // it goes; one child for a file however many questions name it; the open question's pictures
 // first; a picture that failed is tried again once its file changes; and the board's process
 // itself never maps a decoder.
+#include "disk_fault.h"
 #include "hostile_pictures.h"
 #include "test_support.h"
 
@@ -10,13 +11,18 @@
 #include "board/picture_job.h"
 #include "board/picture_program.h"
 #include "board/picture_shelf.h"
+#include "check/question_check.h"
+#include "editor/row_marks.h"
+#include "editor/rows_model.h"
 #include "questions/picture_wire.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -90,10 +96,15 @@ class PictureChildrenTest : public QObject {
     void aFileNamedOnManyLinesIsDecodedOnce();
     void theOpenQuestionsPictureStartsBeforeThoseAhead();
     void aPictureThatFailedIsTriedAgainWhenItsFileChanges();
+    void aFileSlowToOpenHoldsUpNothing();
+    void theShelfGoesAtOnceWhileAFileIsBeingOpened();
+    void theEditorsMarksEndTheirChildWhenTheyGo();
     void theBoardsProcessMapsNoDecoder();
     void aPictureProgramThatDoesNotStartIsAFinding();
     void aChildsAnswerIsCheckedBeforeItIsBelieved_data();
     void aChildsAnswerIsCheckedBeforeItIsBelieved();
+    void aReasonCrossesTheWireAsItWasSent_data();
+    void aReasonCrossesTheWireAsItWasSent();
 
   private:
     QTemporaryDir dir_;
@@ -102,9 +113,11 @@ class PictureChildrenTest : public QObject {
 void PictureChildrenTest::initTestCase()
 {
     QVERIFY(dir_.isValid());
+    QVERIFY2(diskFaultsWork(), "run with the disk fault shim preloaded");
     QVERIFY(writeFile(dir_.filePath("red.png"), png({400, 250}, "red")));
     QVERIFY(writeFile(dir_.filePath("convolution.svg"), hostile::convolutionSvg()));
     QVERIFY(writeFile(dir_.filePath("uses.svg"), hostile::useChainSvg()));
+    QVERIFY(writeFile(dir_.filePath("letters.svg"), hostile::letterByLetterSvg()));
     for (const char* name : {"turbulence.svg", "turbulence2.svg", "turbulence3.svg"})
         QVERIFY(writeFile(dir_.filePath(QString::fromLatin1(name)), hostile::turbulenceSvg()));
 }
@@ -121,6 +134,13 @@ void PictureChildrenTest::aChildThatFailsIsEndedAndItsPictureAFinding_data()
     const QStringList overflow{"SIGSEGV"};
 #endif
     QTest::newRow("the decoder's stack runs out") << "uses.svg" << overflow;
+    // Past the child's limit of address space the SVG library's allocation fails, and it
+    // aborts, at about half its limit of processor time (or by the clock on a machine too busy
+    // to give it that). Under AddressSanitizer the child has no such limit.
+#if !defined(__SANITIZE_ADDRESS__)
+    QTest::newRow("the decoder runs out of memory")
+        << "letters.svg" << QStringList{"SIGABRT", "не закончился за 5 с"};
+#endif
     // By its own limit of processor time, or by the clock on a machine too busy to give it one.
     QTest::newRow("the decoder computes for days")
         << "turbulence.svg" << QStringList{"процессора", "не закончился за 5 с"};
@@ -189,7 +209,7 @@ void PictureChildrenTest::theShelfEndsItsChildrenAtOnceWhenItGoes()
         shelf.want({wanted(1, "turbulence.svg", true), wanted(2, "turbulence2.svg"),
                     wanted(3, "turbulence3.svg")},
                    dir_.path(), kBox);
-        QCOMPARE(shelf.childrenStarted(), 3);
+        QTRY_COMPARE(shelf.childrenStarted(), 3);
         QTRY_COMPARE(picturesChildren(), 3);
     }
     QCOMPARE(picturesChildren(), 0);
@@ -227,12 +247,12 @@ void PictureChildrenTest::theOpenQuestionsPictureStartsBeforeThoseAhead()
     QSignalSpy arrived(&shelf, &PictureShelf::arrived);
     shelf.want({wanted(1, "turbulence.svg"), wanted(2, "turbulence2.svg"), wanted(3, "red.png")},
                dir_.path(), kBox);
-    QCOMPARE(shelf.childrenStarted(), PictureShelf::kAtOnce);
+    QTRY_COMPARE(shelf.childrenStarted(), PictureShelf::kAtOnce);
     // Question 3 is opened while the two ahead still compute.
     shelf.want(
         {wanted(3, "red.png", true), wanted(1, "turbulence.svg"), wanted(2, "turbulence2.svg")},
         dir_.path(), kBox);
-    QCOMPARE(shelf.childrenStarted(), PictureShelf::kAtOnce + 1);
+    QTRY_COMPARE(shelf.childrenStarted(), PictureShelf::kAtOnce + 1);
     QTRY_VERIFY_WITH_TIMEOUT(shelf.image({3, PictureSide::Question}), kWaitMs);
     QCOMPARE(arrived.first().first().value<PictureKey>(), (PictureKey{3, PictureSide::Question}));
 }
@@ -265,6 +285,66 @@ void PictureChildrenTest::aPictureThatFailedIsTriedAgainWhenItsFileChanges()
 // Pictures decoded, and not one of the SVG library's libraries, nor the filter's, in this
 // process. (Qt's own image format plugins are loaded by Qt for the icons of its styles, and are
 // never given a question's picture.)
+// A picture's file whose open takes seconds (a slow disk, a hung network mount) holds up a
+// thread of its own: the window's thread goes on handling its events meanwhile.
+void PictureChildrenTest::aFileSlowToOpenHoldsUpNothing()
+{
+    QVERIFY(writeFile(dir_.filePath("slow.png"), png({40, 25}, "blue")));
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(50);
+    connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    const DiskFault fault(dir_.filePath("slow.png"), "open", 1500);
+    PictureShelf shelf;
+    shelf.want({wanted(1, "slow.png", true)}, dir_.path(), kBox);
+    const int ticksAtWant = ticks;
+    shelf.waitUntilSettled();
+    QVERIFY(shelf.image({1, PictureSide::Question}));
+    QCOMPARE(shelf.image({1, PictureSide::Question})->pixelColor(10, 10), QColor(Qt::blue));
+    // Some thirty ticks of 50 ms while the open waits; ten leave room for a slow machine.
+    QVERIFY2(ticks - ticksAtWant >= 10, qPrintable(QString::number(ticks - ticksAtWant)));
+}
+
+// The shelf goes at once while a file's open still waits; nothing of it is heard after.
+void PictureChildrenTest::theShelfGoesAtOnceWhileAFileIsBeingOpened()
+{
+    QVERIFY(writeFile(dir_.filePath("stuck.png"), png({40, 25}, "green")));
+    const DiskFault fault(dir_.filePath("stuck.png"), "open", 20000);
+    QElapsedTimer clock;
+    clock.start();
+    {
+        PictureShelf shelf;
+        shelf.want({wanted(1, "stuck.png", true)}, dir_.path(), kBox);
+        QVERIFY(!shelf.settled());
+        QCoreApplication::processEvents();
+    }
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+}
+
+// The editor's marks going (its window closed) end the child computing the picture they were
+// checking, and wait for nothing.
+void PictureChildrenTest::theEditorsMarksEndTheirChildWhenTheyGo()
+{
+    QCOMPARE(picturesChildren(), 0);
+    QUndoStack undo;
+    editor::RowsModel model(undo);
+    model.reset({{QStringLiteral("Вопрос?"), QStringLiteral("Ответ"),
+                  QStringLiteral("turbulence.svg"), QString()}});
+    const question_check::Boards boards;
+    QElapsedTimer clock;
+    {
+        editor::RowMarker marker(model, boards);
+        marker.setFolder(dir_.path());
+        marker.markRows();
+        QVERIFY(model.marks(0).mark.contains(QStringLiteral("…")));
+        QTRY_COMPARE(picturesChildren(), 1);
+        clock.start();
+    }
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(picturesChildren(), 0);
+}
+
 void PictureChildrenTest::theBoardsProcessMapsNoDecoder()
 {
     QVERIFY(writeFile(dir_.filePath("plain.svg"),
@@ -323,6 +403,9 @@ void PictureChildrenTest::aChildsAnswerIsCheckedBeforeItIsBelieved_data()
     QByteArray unknownFault = picture_wire::encode(PictureFailure{PictureFault::Undecodable, {}});
     unknownFault[8] = char(99);
     QTest::newRow("a fault there is none of") << unknownFault << false;
+    QByteArray halfUnit = picture_wire::encode(PictureFailure{PictureFault::Undecodable, "x"});
+    halfUnit[12] = char(1);
+    QTest::newRow("half a code unit of reason") << halfUnit.left(halfUnit.size() - 1) << false;
     QByteArray otherMark = good;
     otherMark[0] = 'X';
     QTest::newRow("not its mark") << otherMark << false;
@@ -336,6 +419,30 @@ void PictureChildrenTest::aChildsAnswerIsCheckedBeforeItIsBelieved()
     QFETCH(QByteArray, reply);
     QFETCH(bool, believed);
     QCOMPARE(picture_wire::decode(reply, kBox).has_value(), believed);
+}
+
+void PictureChildrenTest::aReasonCrossesTheWireAsItWasSent_data()
+{
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("Russian") << QStringLiteral("нет такого элемента");
+    QTest::newRow("a byte-order mark first") << QString(QChar(0xfeff)) + QStringLiteral("x");
+    QTest::newRow("half a surrogate pair")
+        << QStringLiteral("a") + QChar(0xd83d) + QStringLiteral("b");
+    QTest::newRow("a lone low surrogate last") << QStringLiteral("a") + QChar(0xdc00);
+    QTest::newRow("a nul inside") << QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    QTest::newRow("empty") << QString();
+}
+
+// The reason the child gives is what the host reads, code unit for code unit, whatever the
+// picture put into it.
+void PictureChildrenTest::aReasonCrossesTheWireAsItWasSent()
+{
+    QFETCH(QString, reason);
+    const std::optional<picture_wire::Reply> read = picture_wire::decode(
+        picture_wire::encode(PictureFailure{PictureFault::Undecodable, reason}), kBox);
+    QVERIFY(read && std::holds_alternative<PictureFailure>(*read));
+    QCOMPARE(std::get<PictureFailure>(*read).detail.size(), reason.size());
+    QVERIFY(std::get<PictureFailure>(*read).detail == reason);
 }
 
 QTEST_MAIN(PictureChildrenTest)

@@ -4,7 +4,6 @@
 #include "questions/picture_opening.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -45,6 +44,7 @@ void PictureShelf::want(const std::vector<Wanted>& wanted, const QString& folder
             continue;
         entry.box = box;
         entry.pending = true;
+        entry.opening.reset();
         entry.work.reset();
     }
     for (auto it = held_.begin(); it != held_.end();)
@@ -65,25 +65,26 @@ void PictureShelf::pump()
         it = waitedFor.count(it->first) ? std::next(it) : running_.erase(it);
     for (const PictureKey& key : order_) {
         Entry& entry = held_[key];
-        if (!entry.pending || entry.work)
+        if (!entry.pending || entry.work || entry.opening)
             continue;
         if (copyReady(entry)) {
             emit arrived(key);
             continue;
         }
-        if (int(running_.size()) < kAtOnce + (entry.now ? 1 : 0))
+        if (busy() < kAtOnce + (entry.now ? 1 : 0))
             start(key, entry);
-        if (entry.pending && !entry.work && !entry.now)
+        if (entry.pending && !entry.work && !entry.opening && !entry.now)
             break; // the rest wait their turn
     }
 }
 
-// A copy of the same file at the same size, held for another question.
+// A copy of the same file at the same size, held for another question: one of the same name,
+// or once the file is opened, of the same file.
 bool PictureShelf::copyReady(Entry& entry)
 {
     for (const auto& [key, other] : held_)
-        if (&other != &entry && !other.pending && other.name == entry.name &&
-            other.readyBox == entry.box) {
+        if (&other != &entry && !other.pending && other.readyBox == entry.box &&
+            (other.name == entry.name || (!entry.path.isEmpty() && other.path == entry.path))) {
             entry.pending = false;
             entry.readyBox = other.readyBox;
             entry.image = other.image;
@@ -94,24 +95,58 @@ bool PictureShelf::copyReady(Entry& entry)
     return false;
 }
 
+// The children running and the files being opened for them.
+int PictureShelf::busy() const
+{
+    int opening = 0;
+    for (const auto& [key, entry] : held_)
+        opening += entry.opening ? 1 : 0;
+    return int(running_.size()) + opening;
+}
+
 void PictureShelf::start(PictureKey key, Entry& entry)
 {
-    std::variant<OpenedPicture, PictureFailure> opened = openPicture(folder_, entry.name);
-    if (auto* failure = std::get_if<PictureFailure>(&opened)) {
-        settle(entry, entry.box, *failure);
+    const int number = ++opens_;
+    entry.opening = number;
+    opener_.open(folder_, entry.name, [this, key, number](PictureOpener::Opened opened) {
+        this->opened(key, number, std::move(opened));
+    });
+}
+
+// A file opened for a picture; one no longer waited for, its name or size changed since, is
+// closed unread.
+void PictureShelf::opened(PictureKey key, int number, PictureOpener::Opened opened)
+{
+    const auto found = held_.find(key);
+    auto* picture = std::get_if<OpenedPicture>(&opened.picture);
+    if (found == held_.end() || found->second.opening != number) {
+        if (picture)
+            ::close(picture->fd);
+        return;
+    }
+    Entry& entry = found->second;
+    entry.opening.reset();
+    entry.openedOn = opened.stamp;
+    if (!picture) {
+        settle(entry, entry.box, std::get<PictureFailure>(opened.picture));
         emit arrived(key);
-        return;
+    } else if (entry.path = picture->path; copyReady(entry)) {
+        ::close(picture->fd);
+        emit arrived(key);
+    } else {
+        const Work work{picture->path, entry.box};
+        entry.work = work;
+        if (running_.count(work)) {
+            ::close(picture->fd);
+        } else {
+            ++started_;
+            running_[work] = std::make_unique<PictureJob>(
+                *picture, work.box,
+                [this, work](DecodedPicture decoded) { finished(work, decoded); });
+        }
     }
-    const OpenedPicture& picture = std::get<OpenedPicture>(opened);
-    const Work work{picture.path, entry.box};
-    entry.work = work;
-    if (running_.count(work)) {
-        ::close(picture.fd);
-        return;
-    }
-    ++started_;
-    running_[work] = std::make_unique<PictureJob>(
-        picture, work.box, [this, work](DecodedPicture decoded) { finished(work, decoded); });
+    pump();
+    watchFailed();
 }
 
 void PictureShelf::finished(const Work& work, DecodedPicture picture)
@@ -142,16 +177,8 @@ void PictureShelf::settle(Entry& entry, QSize box, const DecodedPicture& picture
     } else {
         entry.image.reset();
         entry.failure = std::get<PictureFailure>(picture);
-        entry.failedOn = stampOf(entry.name);
+        entry.failedOn = entry.openedOn;
     }
-}
-
-PictureShelf::Stamp PictureShelf::stampOf(const QString& name) const
-{
-    const QFileInfo info(QDir(folder_).filePath(name));
-    if (!info.exists())
-        return {-1, -1};
-    return {info.size(), info.lastModified().toMSecsSinceEpoch()};
 }
 
 // The files of the pictures that failed, and their folders, where a file still to come or
@@ -180,7 +207,7 @@ void PictureShelf::fileChanged()
 {
     bool again = false;
     for (auto& [key, entry] : held_)
-        if (entry.failure && stampOf(entry.name) != entry.failedOn) {
+        if (entry.failure && pictureStamp(folder_, entry.name) != entry.failedOn) {
             entry.failure.reset();
             entry.pending = true;
             again = true;

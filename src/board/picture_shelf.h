@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/picture_decoder.h"
+#include "board/picture_opener.h"
 #include "questions/picture_names.h"
 
 #include <QFileSystemWatcher>
@@ -16,7 +17,8 @@
 class PictureJob;
 
 // The question pictures made ready ahead of the click, each by a picture child (picture_job.h),
-// never on the window's thread and never waited for. Only the pictures wanted now are held,
+// its file opened on a thread of its own (picture_opener.h), never on the window's thread and
+// never waited for. Only the pictures wanted now are held,
 // each as the scaled copy the board draws; the originals are never kept. A picture that
 // cannot be shown is held as the reason why, and tried again when its file changes (a picture
 // still being written when it was first wanted).
@@ -86,10 +88,10 @@ class PictureShelf : public QObject {
                                             std::pair(other.box.width(), other.box.height());
         }
     };
-    // A file's size and time of change, to see that it has changed.
-    using Stamp = std::pair<qint64, qint64>;
+    using Stamp = PictureStamp;
     struct Entry {
         QString name;
+        QString path;   // the file it names, once opened
         QSize box;      // the size asked for last
         QSize readyBox; // the size of the copy held
         std::optional<QImage> image;
@@ -97,21 +99,26 @@ class PictureShelf : public QObject {
         Stamp failedOn; // the file as it was when it failed
         bool pending = false;
         bool now = false;
-        std::optional<Work> work; // the child it waits for
+        std::optional<int> opening; // the open it waits for, by its number
+        Stamp openedOn;             // the file as it was when opened
+        std::optional<Work> work;   // the child it waits for
     };
     void pump();
     bool copyReady(Entry& entry);
+    int busy() const;
     void start(PictureKey key, Entry& entry);
+    void opened(PictureKey key, int number, PictureOpener::Opened opened);
     void finished(const Work& work, DecodedPicture picture);
     void settle(Entry& entry, QSize box, const DecodedPicture& picture);
     void watchFailed();
     void fileChanged();
-    Stamp stampOf(const QString& name) const;
 
     std::map<PictureKey, Entry> held_;
     std::vector<PictureKey> order_;
     std::map<Work, std::unique_ptr<PictureJob>> running_;
     QString folder_;
     QFileSystemWatcher watcher_;
+    PictureOpener opener_;
+    int opens_ = 0;
     int started_ = 0;
 };

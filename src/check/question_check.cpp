@@ -404,13 +404,15 @@ std::vector<Finding> lineFindings(qint64 line, const QString& text, const StripF
                         lineFits(isQuestionLine(line), text, designed, fullScreen));
 }
 
-std::optional<Finding> pictureFinding(qint64 line, const QString& folder, const QString& name)
+std::optional<Finding> pictureFinding(qint64 line, const QString& name,
+                                      const DecodedPicture& picture)
 {
-    const DecodedPicture picture = loadPicture(folder, name, fullScreenPictureBox());
     if (const auto* failure = std::get_if<PictureFailure>(&picture))
         return pictureFindingOf(line, name, *failure);
     return std::nullopt;
 }
+
+QSize pictureBox() { return fullScreenPictureBox(); }
 
 QSize fullScreenSize() { return kFullScreen; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/decoded_picture.h"
 #include "check/strip_fit.h"
 #include "questions/file_survey.h"
 #include "questions/game_settings.h"
@@ -74,8 +75,11 @@ LineFits lineFits(bool question, const QString& text, const StripFitter& designe
 std::vector<Finding> lineFindings(qint64 line, const QString& text, const StripFitter& designed,
                                   const StripFitter& fullScreen, const LineFits& fits);
 // The finding for a picture a line names that cannot be shown, decoded as the board would at
-// full screen; none when it can. Reads and decodes: for a worker thread.
-std::optional<Finding> pictureFinding(qint64 line, const QString& folder, const QString& name);
+// full screen (into pictureBox()); none when it can.
+std::optional<Finding> pictureFinding(qint64 line, const QString& name,
+                                      const DecodedPicture& picture);
+// The box a picture is decoded into for its finding: the picture area of a full-screen board.
+QSize pictureBox();
 // The size the board is drawn at full screen on the usual projector.
 QSize fullScreenSize();
 

@@ -1,5 +1,7 @@
 #include "editor/row_marks.h"
 
+#include "board/picture_request.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -50,28 +52,24 @@ QString readsOtherwise(int row, const Row& texts, const QString& folder)
 RowMarker::RowMarker(RowsModel& model, const question_check::Boards& boards, QObject* parent)
     : QObject(parent), model_(model), boards_(boards)
 {
-    pool_.setMaxThreadCount(1);
 }
 
-// The pictures not yet begun are dropped; the one being decoded is its child's, ended within
-// the child's time limit at most.
-RowMarker::~RowMarker()
-{
-    pool_.clear();
-    pool_.waitForDone();
-}
+// The picture being decoded is ended with its child; those not yet begun are dropped.
+RowMarker::~RowMarker() = default;
 
 void RowMarker::setFolder(const QString& folder)
 {
     folder_ = folder;
     pictures_.clear();
     reading_.clear();
-    ++generation_;
+    waiting_.clear();
+    request_.reset();
 }
 
 void RowMarker::waitForPictures()
 {
-    pool_.waitForDone();
+    while (!reading_.isEmpty())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::sendPostedEvents(this);
 }
 
@@ -162,20 +160,25 @@ std::optional<Finding> RowMarker::pictureFinding(qint64 line, const QString& nam
     if (reading_.contains(key))
         return std::nullopt;
     reading_.insert(key);
-    const QString folder = folder_;
-    const int generation = generation_;
-    pool_.start([this, key, folder, generation] {
-        std::optional<Finding> finding =
-            question_check::pictureFinding(key.first, folder, key.second);
-        QMetaObject::invokeMethod(
-            this,
-            [this, key, generation, finding] {
-                if (generation == generation_)
-                    pictureRead(key, finding);
-            },
-            Qt::QueuedConnection);
-    });
+    waiting_.push_back(key);
+    readNext();
     return std::nullopt;
+}
+
+// One picture at a time, in the order asked for.
+void RowMarker::readNext()
+{
+    if (request_ || waiting_.empty())
+        return;
+    const LineKey key = waiting_.front();
+    waiting_.pop_front();
+    request_ = std::make_unique<PictureRequest>(
+        folder_, key.second, question_check::pictureBox(), [this, key](DecodedPicture picture) {
+            // The request is in the middle of its own call: it goes once that is over.
+            request_.release()->deleteLater();
+            pictureRead(key, question_check::pictureFinding(key.first, key.second, picture));
+            readNext();
+        });
 }
 
 void RowMarker::pictureRead(LineKey key, std::optional<Finding> finding)

@@ -3,11 +3,14 @@
 #include "check/question_check.h"
 #include "editor/rows_model.h"
 
+class PictureRequest;
+
 #include <QHash>
 #include <QObject>
 #include <QSet>
-#include <QThreadPool>
 
+#include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,8 +18,8 @@ namespace editor {
 
 // Marks each row with what the check of the file would say of it: its texts fitted on the
 // board's strips here, on the window's thread (a text is measured once for its side, wherever
-// it moves), and
-// the pictures it names read and decoded on a worker, never here.
+// it moves), and the pictures it names read and decoded one at a time by picture children,
+// never waited for: closing the editor ends the one being decoded.
 class RowMarker : public QObject {
     Q_OBJECT
   public:
@@ -27,7 +30,7 @@ class RowMarker : public QObject {
     void setFolder(const QString& folder);
     // Marks every row whose texts or pictures changed since it was marked.
     void markRows();
-    // Waits for the pictures being read: for tests.
+    // Handles events until every picture asked for is read: for tests.
     void waitForPictures();
 
     static QString shortMark(const question_check::Finding& finding);
@@ -46,6 +49,7 @@ class RowMarker : public QObject {
     // Empty while the picture is being read.
     std::optional<question_check::Finding> pictureFinding(qint64 line, const QString& name,
                                                           bool* pending);
+    void readNext();
     void pictureRead(LineKey key, std::optional<question_check::Finding> finding);
 
     RowsModel& model_;
@@ -53,9 +57,9 @@ class RowMarker : public QObject {
     QString folder_;
     QHash<TextKey, question_check::LineFits> fits_;
     QHash<LineKey, std::optional<question_check::Finding>> pictures_;
-    QSet<LineKey> reading_;
-    QThreadPool pool_;
-    int generation_ = 0;
+    QSet<LineKey> reading_;       // asked for and not yet read
+    std::deque<LineKey> waiting_; // of those, the ones not yet begun
+    std::unique_ptr<PictureRequest> request_;
     int textsFitted_ = 0;
 };
 

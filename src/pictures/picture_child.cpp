@@ -88,7 +88,7 @@ QStringList fontFolders()
 picture_wire::Reply replyOf(const Decoded& decoded)
 {
     if (const auto* failure = std::get_if<PictureFailure>(&decoded))
-        return *failure;
+        return PictureFailure{failure->fault, failure->detail.left(picture_wire::kLongestReason)};
     const QImage& image = std::get<QImage>(decoded);
     const bool alpha = image.hasAlphaChannel();
     const QImage words =

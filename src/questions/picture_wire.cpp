@@ -7,7 +7,9 @@ namespace {
 
 constexpr char kMagic[4] = {'T', 'R', 'V', 'P'};
 enum : quint32 { kPixels = 0, kFailure = 1 };
-constexpr int kLargestDetail = 4096;
+// A reason goes as its UTF-16 code units, each in the machine's byte order, so that any text
+// arrives as it was sent: a byte-order mark at its start and half a surrogate pair included.
+constexpr int kLargestDetail = kLongestReason * 2;
 constexpr int kHeader = 4 + 4 * 4;
 constexpr int kLargestSide = 1 << 14;
 
@@ -62,7 +64,9 @@ QByteArray encode(const Reply& reply)
         return out;
     }
     const auto& failure = std::get<PictureFailure>(reply);
-    const QByteArray detail = failure.detail.left(kLargestDetail / 4).toUtf8();
+    const QString reason = failure.detail.left(kLongestReason);
+    const QByteArray detail(reinterpret_cast<const char*>(reason.utf16()),
+                            reason.size() * qsizetype(sizeof(char16_t)));
     put(out, kFailure);
     put(out, quint32(failure.fault));
     put(out, quint32(detail.size()));
@@ -79,10 +83,12 @@ std::optional<Reply> decode(const QByteArray& bytes, QSize box)
     if (status == kFailure) {
         const quint32 fault = take(bytes, 8);
         const quint32 size = take(bytes, 12);
-        if (fault > quint32(PictureFault::SvgExternal) || size > kLargestDetail ||
+        if (fault > quint32(PictureFault::SvgExternal) || size > kLargestDetail || size % 2 != 0 ||
             bytes.size() != kHeader + qsizetype(size))
             return std::nullopt;
-        return PictureFailure{PictureFault(fault), QString::fromUtf8(bytes.mid(kHeader))};
+        QString reason(qsizetype(size / 2), Qt::Uninitialized);
+        std::memcpy(reason.data(), bytes.constData() + kHeader, size);
+        return PictureFailure{PictureFault(fault), reason};
     }
     const quint32 width = take(bytes, 8);
     const quint32 height = take(bytes, 12);

@@ -28,6 +28,9 @@ struct Pixels {
 
 using Reply = std::variant<Pixels, PictureFailure>;
 
+// The most UTF-16 code units of a reason the answer carries; the rest of a longer one is cut.
+inline constexpr int kLongestReason = 2048;
+
 // A kind's name in the arguments, which is also the name of its format in Qt's image readers.
 QByteArray nameOf(PictureKind kind);
 

@@ -19,6 +19,8 @@ The pictures, each as large as the fault it stands for needs and no larger:
   use_chain     an SVG of 2000 <use> each drawing the one before (72 KB)
   masks         an SVG of 1000 masks each masked by the one before (82 KB)
   turbulence    an SVG whose turbulence has 10^8 octaves (250 B)
+  letters       an SVG of four texts of 1.7 million letters, each placed by an x of its own:
+                laid out letter by letter, more memory than a picture child may have (20 MB)
   progressive   a progressive JPEG of 8000 x 8000 in 2080 scans
   url_repeat    an SVG with "url(" written 100000 times
   data_bomb     an SVG holding, as data:, a JPEG that claims 30000 x 30000 pixels (1 KB)
@@ -50,6 +52,7 @@ TABLE = [
     ("use_chain", "use_chain.svg", "finding", FAILED),
     ("masks", "masks.svg", "finding", FAILED),
     ("turbulence", "turbulence.svg", "finding", FAILED),
+    ("letters", "letters.svg", "finding", FAILED),
     ("progressive", "progressive.jpg", "verdict", ""),
     ("url_repeat", "url_repeat.svg", "finding", EXTERNAL),
     ("data_bomb", "data_bomb.svg", "finding", "30000 × 30000"),
@@ -103,6 +106,12 @@ def turbulence():
     return svg(400, 400, '<filter id="t"><feTurbulence baseFrequency="0.01" '
                'numOctaves="100000000"/></filter><rect width="400" height="400" '
                'filter="url(#t)"/>')
+
+
+def letters():
+    # Each attribute stays below the XML reader's own limit on an attribute's length (10 MB).
+    n = 1700000
+    return svg(10, 10, '<text y="5" font-size="5" x="%s">%s</text>' % ("0 " * n, "W" * n) * 4)
 
 
 def url_repeat():
@@ -235,7 +244,7 @@ def make(folder, rows):
     os.makedirs(folder, exist_ok=True)
     besides(folder)
     texts = {"convolve": convolve, "use_chain": use_chain, "masks": masks,
-             "turbulence": turbulence, "url_repeat": url_repeat, "utf16": utf16,
+             "turbulence": turbulence, "letters": letters, "url_repeat": url_repeat, "utf16": utf16,
              "css_import": css_import, "css_url": css_url}
     made = {"progressive": progressive, "data_bomb": data_bomb}
     drawn = {"heavy_png": heavy_png, "growing": growing}

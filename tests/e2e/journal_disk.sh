@@ -94,11 +94,7 @@ stuck_game() { # how to end the board
     e2e_judge
     sleep 1.2
     started="$(e2e_now)"
-    if [ "$1" = "exit" ]; then
-        e2e_click_exit
-    else
-        /usr/bin/python3 "$here/close_window.py" "$window"
-    fi
+    e2e_end_board "$1" "$window"
     e2e_wait_exit "$board_pid" 10 || fail "$1: the board did not end"
     took="$(after "$started" "$(e2e_now)")"
     [ "$e2e_status" -eq 0 ] || fail "$1: status $e2e_status"

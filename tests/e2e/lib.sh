@@ -216,6 +216,14 @@ e2e_judge() {
 }
 e2e_click_next_round() { e2e_click 856 16; }
 e2e_click_exit() { xdotool mousemove --sync 205 75 click 1; }
+# Ends the board as $1 says: "exit" clicks ВЫХОД, "close" closes its window $2.
+e2e_end_board() {
+    if [ "$1" = "exit" ]; then
+        e2e_click_exit
+    else
+        /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/close_window.py" "$2"
+    fi
+}
 # Watches the countdown figure of the board's window for SECONDS, into RECORD
 # (figure_watch.py), or the rectangle X,Y,W,H of its client area; returns once it watches.
 e2e_watch_figure() {

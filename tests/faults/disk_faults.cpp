@@ -1,11 +1,12 @@
 // A slow or failing disk for the tests, loaded with LD_PRELOAD: write(), fsync() and
-// fdatasync() on files whose path holds a given text, and link() from such a path, are
-// delayed, or fail, as the environment says. Every other file, socket and terminal is left alone.
-// The environment is read at every call, so a test can change it between its cases.
+// fdatasync() on files whose path holds a given text, and link() from such a path and open()
+// of one, are delayed, or fail, as the environment says. Every other file, socket and terminal is
+// left alone. The environment is read at every call, so a test can change it between its cases.
 //
 //   TRIVIADA_FAULT_PATH      the text a file's path must hold (nothing happens without it)
-//   TRIVIADA_FAULT_CALLS     which calls: a list of write, fsync, fdatasync, link (write,
-//                            fsync and fdatasync if unset)
+//   TRIVIADA_FAULT_CALLS     which calls: a list of write, fsync, fdatasync, link, open
+//                            (open for open, open64, openat and openat64; write, fsync and
+//                            fdatasync if unset)
 //   TRIVIADA_FAULT_DELAY_MS  each such call waits this long first
 //   TRIVIADA_FAULT_HOLD      each such call waits first for as long as a file of this path is
 //                            there: a disk stalled until the test lets it go
@@ -17,11 +18,13 @@
 //                            signal) or EPERM (a disk without hard links): how they fail
 //                            (they do not fail if unset)
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <mutex>
 #include <string>
 #include <unistd.h>
@@ -68,7 +71,7 @@ bool callListed(const char* call)
 {
     const char* listed = std::getenv("TRIVIADA_FAULT_CALLS");
     if (!listed || !*listed)
-        return std::strcmp(call, "link") != 0;
+        return std::strcmp(call, "link") != 0 && std::strcmp(call, "open") != 0;
     const std::size_t length = std::strlen(call);
     for (const char* at = std::strstr(listed, call); at; at = std::strstr(at + 1, call)) {
         const bool starts = at == listed || at[-1] == ',';
@@ -175,6 +178,64 @@ int link(const char* from, const char* to)
         return -1;
     }
     return real(from, to);
+}
+
+} // extern "C"
+
+namespace {
+
+// The mode an open() that creates its file is given, read from its variable arguments.
+#define TRIVIADA_OPEN_MODE(flags)                                                                  \
+    mode_t mode = 0;                                                                               \
+    if ((flags) & (O_CREAT | O_TMPFILE)) {                                                         \
+        va_list arguments;                                                                         \
+        va_start(arguments, flags);                                                                \
+        mode = mode_t(va_arg(arguments, int));                                                     \
+        va_end(arguments);                                                                         \
+    }
+
+// open() and its kin, delayed or failed by the path they are given.
+template <typename Real>
+int openFaulty(const char* path, Real real)
+{
+    if (std::getenv("TRIVIADA_FAULT_PATH"))
+        if (const int error = fault("open", path)) {
+            errno = error;
+            return -1;
+        }
+    return real();
+}
+
+} // namespace
+
+extern "C" {
+
+int open(const char* path, int flags, ...)
+{
+    static const auto real = next<int (*)(const char*, int, ...)>("open");
+    TRIVIADA_OPEN_MODE(flags)
+    return openFaulty(path, [&] { return real(path, flags, mode); });
+}
+
+int open64(const char* path, int flags, ...)
+{
+    static const auto real = next<int (*)(const char*, int, ...)>("open64");
+    TRIVIADA_OPEN_MODE(flags)
+    return openFaulty(path, [&] { return real(path, flags, mode); });
+}
+
+int openat(int folder, const char* path, int flags, ...)
+{
+    static const auto real = next<int (*)(int, const char*, int, ...)>("openat");
+    TRIVIADA_OPEN_MODE(flags)
+    return openFaulty(path, [&] { return real(folder, path, flags, mode); });
+}
+
+int openat64(int folder, const char* path, int flags, ...)
+{
+    static const auto real = next<int (*)(int, const char*, int, ...)>("openat64");
+    TRIVIADA_OPEN_MODE(flags)
+    return openFaulty(path, [&] { return real(folder, path, flags, mode); });
 }
 
 } // extern "C"

@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 
 // The disk as the fault shim (faults/disk_faults.cpp, preloaded) makes it for the files whose
-// path holds `path`, while this lives: each of the calls named (write, fsync, fdatasync) waits
-// `delayMs`, and those after the first `after` fail with `error` ("ENOSPC", "EIO", "EINTR")
-// if given: all of them, or only the first `times` of them.
+// path holds `path`, while this lives: each of the calls named (write, fsync, fdatasync, link,
+// open) waits `delayMs`, and those after the first `after` fail with `error` ("ENOSPC", "EIO",
+// "EINTR") if given: all of them, or only the first `times` of them.
 class DiskFault {
   public:
     DiskFault(const QString& path, const char* calls, int delayMs, int after = 0,

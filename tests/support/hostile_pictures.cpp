@@ -33,4 +33,13 @@ QByteArray turbulenceSvg()
            "<rect width='100' height='100' filter='url(#t)'/></svg>";
 }
 
+QByteArray letterByLetterSvg(int letters)
+{
+    // Each attribute stays below the XML reader's own limit on an attribute's length (10 MB).
+    const QByteArray text = "<text y='5' font-size='5' x='" + QByteArray("0 ").repeated(letters) +
+                            "'>" + QByteArray(letters, 'W') + "</text>";
+    return "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>" + text.repeated(4) +
+           "</svg>";
+}
+
 } // namespace hostile

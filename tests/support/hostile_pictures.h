@@ -12,5 +12,9 @@ QByteArray convolutionSvg();
 QByteArray useChainSvg(int depth = 2000);
 // Turbulence of 10^8 octaves: the SVG library computes for days.
 QByteArray turbulenceSvg();
+// Four texts of `letters` letters each, every letter placed by an x of its own (some 20 MB in
+// all, far below the pixel and byte limits): the SVG library lays out each letter apart and
+// asks for more memory than a picture child may have.
+QByteArray letterByLetterSvg(int letters = 1700000);
 
 } // namespace hostile
