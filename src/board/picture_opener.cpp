@@ -1,5 +1,7 @@
 #include "board/picture_opener.h"
 
+#include "questions/picture_opening.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
