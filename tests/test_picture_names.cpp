@@ -234,11 +234,13 @@ void PictureNamesTest::checkSaysWhatItFoundAndWhatToDo_data()
         "«Stop.png»; табло покажет его без картинки. Переименуйте файл так, чтобы его имя "
         "совпадало с написанным в скобках буква в букву, или исправьте имя в скобках.");
     row("a video", "Q [ролик.mp4]", question_check::Problem::Picture,
-        "вопрос 1: «ролик.mp4» — не картинка, которую табло показывает (PNG, JPEG, SVG, SVGZ, WebP, GIF, BMP, TIFF, HEIC, AVIF); "
+        "вопрос 1: «ролик.mp4» — не картинка, которую табло показывает (PNG, JPEG, SVG, SVGZ, "
+        "WebP, GIF, BMP, TIFF, HEIC, AVIF); "
         "табло покажет его без картинки. Сохраните картинку, кадр видео или страницу документа "
         "как PNG и напишите в скобках имя этого файла.");
     row("a file without an ending", "Q [рисунок]", question_check::Problem::Picture,
-        "вопрос 1: «рисунок» — не картинка, которую табло показывает (PNG, JPEG, SVG, SVGZ, WebP, GIF, BMP, TIFF, HEIC, AVIF); "
+        "вопрос 1: «рисунок» — не картинка, которую табло показывает (PNG, JPEG, SVG, SVGZ, WebP, "
+        "GIF, BMP, TIFF, HEIC, AVIF); "
         "табло покажет его без картинки. Сохраните картинку, кадр видео или страницу документа "
         "как PNG и напишите в скобках имя этого файла.");
     row("missing", "Q [ \"znaki\\net.png\" ]", question_check::Problem::Picture,

@@ -4,9 +4,12 @@
 
 HostActions sessionActions(GameSession& session)
 {
-    return {[&session] { session.undo(); }, [&session] { session.redo(); },
-            [&session] { return session.canUndo(); }, [&session] { return session.canRedo(); },
+    return {[&session] { session.undo(); },
+            [&session] { session.redo(); },
+            [&session] { return session.canUndo(); },
+            [&session] { return session.canRedo(); },
             [&session] { return session.journalFault(); },
-            [&session] { session.pauseCountdown(); }, [&session] { session.addCountdownTime(); },
+            [&session] { session.pauseCountdown(); },
+            [&session] { session.addCountdownTime(); },
             [&session](int team, const QString& name) { session.nameTeam(team, name); }};
 }
