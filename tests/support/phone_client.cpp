@@ -70,12 +70,18 @@ QString PhoneClient::pair(const QByteArray& code, const QString& name)
                   {"nonce", QString::fromLatin1(nonce_.toHex())},
                   {"proof", QString::fromLatin1(proof.toHex())},
                   {"name", name}}));
+    return awaitOneOf({"paired", "waiting", "refused"});
+}
+
+// The kind of the first message from here on that is one of `kinds`; empty if the connection
+// closes first.
+QString PhoneClient::awaitOneOf(const QStringList& kinds)
+{
     QString answer;
     waitWithEvents([&] {
         for (; seen_ < messages_.size(); ++seen_) {
             const QString t = messages_[seen_]["t"].toString();
-            if (t == QLatin1String("paired") || t == QLatin1String("waiting") ||
-                t == QLatin1String("refused")) {
+            if (kinds.contains(t)) {
                 answer = t;
                 ++seen_;
                 return true;
@@ -92,20 +98,7 @@ QString PhoneClient::hello()
     sendRaw(json({{"t", "hello"},
                   {"id", QString::fromLatin1(id_.toHex())},
                   {"proof", QString::fromLatin1(proof.toHex())}}));
-    QString answer;
-    waitWithEvents([&] {
-        for (; seen_ < messages_.size(); ++seen_) {
-            const QString t = messages_[seen_]["t"].toString();
-            if (t == QLatin1String("welcome") || t == QLatin1String("unknown") ||
-                t == QLatin1String("refused")) {
-                answer = t;
-                ++seen_;
-                return true;
-            }
-        }
-        return closed();
-    });
-    return answer;
+    return awaitOneOf({"welcome", "unknown", "refused"});
 }
 
 QByteArray PhoneClient::signedFrame(const QByteArray& body)

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QWebSocket>
 
 #include <vector>
@@ -38,6 +39,7 @@ class PhoneClient : public QObject {
     QJsonObject next(const QString& t);
 
   private:
+    QString awaitOneOf(const QStringList& kinds);
     QWebSocket socket_;
     QByteArray challenge_;
     QByteArray code_;
