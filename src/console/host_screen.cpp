@@ -5,6 +5,7 @@
 #include "board/key_shortcuts.h"
 #include "console/host_console.h"
 #include "console/screen_placement.h"
+#include "files/warning.h"
 #include "hostkeys/host_keys.h"
 
 #include <QGuiApplication>
@@ -82,7 +83,7 @@ void HostScreen::tellPlacement(const QString& text)
     placementNotice_->setText(text);
     // And where the program was started from, for a host who looks there.
     if (!text.isEmpty())
-        qWarning("%s", qUtf8Printable(text));
+        files::warn(text);
     console_->statusBar()->setVisible(!text.isEmpty());
 }
 
