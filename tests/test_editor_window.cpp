@@ -17,8 +17,10 @@
 #include "editor/rows_model.h"
 #include "editor/strip_preview.h"
 #include "editor/wrap_field.h"
+#include "questions/game_settings.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -29,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -179,6 +182,7 @@ class EditorWindowTest : public QObject {
     void aWriteProtectedFileIsReplacedOnlyWhenAsked_data();
     void aWriteProtectedFileIsReplacedOnlyWhenAsked();
     void saveAsEditsTheFileChosen();
+    void theGamesSettingsAreBesideTheTableAndSavedWithIt();
     void aLongQuestionShowsWholeInItsField();
     void rowsAreMarkedAsTheCheckSays();
     void aPictureIsNamedBelowTheFolderOnly();
@@ -434,6 +438,8 @@ void EditorWindowTest::theTitleMarksUnsavedEdits()
     QFile saved(editor_parts::path(window));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), editor::turBytes(editor_parts::model(window).rows()));
+    // A plain game stays its question file alone.
+    QVERIFY(!QFileInfo::exists(editor_parts::path(window) + ".настройки"));
 }
 
 // The folder named is a file: no one, root included, can save there.
@@ -648,6 +654,51 @@ void EditorWindowTest::saveAsEditsTheFileChosen()
     QVERIFY(!editor::EditorLock::take(path).busy());
 }
 
+// The settings file beside the questions fills the dock of the game's settings; what the host
+// changes there, a question added included, is written with the questions at Ctrl+S.
+void EditorWindowTest::theGamesSettingsAreBesideTheTableAndSavedWithIt()
+{
+    const QString settingsFile = dir_->filePath("tur.настройки");
+    QVERIFY(writeFile(settingsFile, "команда 1 = Зебра\nбаллы 2 = 3\n"));
+    EditorWindow& window = open(numbered(3));
+    const auto named = [&window](const QString& name) -> QWidget* {
+        for (QWidget* widget : window.findChildren<QWidget*>())
+            if (widget->accessibleName() == name && widget->isVisible())
+                return widget;
+        return nullptr;
+    };
+    auto* dock = qobject_cast<QDockWidget*>(named("Настройки игры"));
+    QVERIFY(dock);
+    auto* team1 = qobject_cast<QLineEdit*>(named("Команда 1"));
+    auto* team2 = qobject_cast<QLineEdit*>(named("Команда 2"));
+    auto* countdown = qobject_cast<QSpinBox*>(named("Отсчёт, секунд"));
+    QVERIFY(team1 && team2 && countdown);
+    QVERIFY(dock->isAncestorOf(team1));
+    QCOMPARE(team1->text(), QStringLiteral("Зебра"));
+    QCOMPARE(qobject_cast<QSpinBox*>(named("Баллы, вопрос 2"))->value(), 3);
+    QVERIFY(!named("Баллы, вопрос 4"));
+
+    type(team2, "Жираф");
+    countdown->setValue(15);
+    editor_parts::selectRow(window, 2);
+    action(window, Command::AddRow)->trigger();
+    auto* points4 = qobject_cast<QSpinBox*>(named("Баллы, вопрос 4"));
+    QVERIFY(points4);
+    points4->setValue(2);
+    QKeySequence save(QKeySequence::Save);
+    QTest::keySequence(&window, save);
+    QTRY_VERIFY2(editor_parts::notice(window).startsWith("Сохранено"),
+                 qPrintable(editor_parts::notice(window)));
+    const game_settings::Outcome read = game_settings::load(editor_parts::path(window));
+    QVERIFY(read.findings.empty());
+    game_settings::Settings expected;
+    expected.team1 = QStringLiteral("Зебра");
+    expected.team2 = QStringLiteral("Жираф");
+    expected.countdown = 15;
+    expected.questionPoints = {{2, 3}, {4, 2}};
+    QCOMPARE(read.settings, expected);
+}
+
 // Each row's mark is what the check says of its lines; a picture is read off the window's
 // thread. 100 long rows are measured once, and an edit re-measures only its row.
 void EditorWindowTest::rowsAreMarkedAsTheCheckSays()
@@ -816,9 +867,11 @@ void EditorWindowTest::everyCommandAndFieldIsThereByItsName()
         QVERIFY2(!editor_parts::action(window, row->command)->shortcuts().isEmpty(),
                  qPrintable(name));
     }
-    for (Field field : {Field::Table, Field::Question, Field::Answer, Field::QuestionPictureName,
-                        Field::AnswerPictureName, Field::Findings, Field::Notice,
-                        Field::PreviewDesigned, Field::PreviewFullScreen}) {
+    for (Field field :
+         {Field::Table, Field::Question, Field::Answer, Field::QuestionPictureName,
+          Field::AnswerPictureName, Field::Findings, Field::Notice, Field::PreviewDesigned,
+          Field::PreviewFullScreen, Field::Settings, Field::Team1, Field::Team2, Field::Countdown,
+          Field::QuestionSettings, Field::SettingsFindings}) {
         const QString name = QString::fromUtf8(editor::fieldName(field));
         int found = 0;
         for (QWidget* widget : window.findChildren<QWidget*>())

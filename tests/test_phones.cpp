@@ -90,6 +90,7 @@ class TestPhones : public QObject {
     void consoleSwitchTurnsPhonesOnAndOff();
     void hostPhoneTapsAreClicks();
     void teamPhoneIsAdmittedAndBuzzes();
+    void phonesShowTheNamesAndTheCountdown();
     void roomOfThirtyPhonesIsServed();
     void strangersChangeNothing_data();
     void strangersChangeNothing();
@@ -367,6 +368,49 @@ void TestPhones::teamPhoneIsAdmittedAndBuzzes()
     QVERIFY(journal::read(journal).fault.isEmpty());
     for (const QJsonObject& state : captain.received("state"))
         QVERIFY2(!QJsonDocument(state).toJson().contains("A5"), "the answer reached a team");
+}
+
+// A team named on the console before the first question is named so on the phones: its
+// own and the host's, whose countdown figure follows the board's; a team phone still never
+// hears the answer.
+void TestPhones::phonesShowTheNamesAndTheCountdown()
+{
+    PhonesAtTable table;
+    PhoneServer& server = table.phones.server();
+    PhoneClient host;
+    QVERIFY(host.open(table.socketAddress(), table.origin()));
+    QCOMPARE(host.pair(server.hostPairingAddress().section("#p=", 1).toLatin1()),
+             QStringLiteral("paired"));
+    PhoneClient captain;
+    QVERIFY(captain.open(table.socketAddress(), table.origin()));
+    QCOMPARE(captain.pair(server.joinCode(), QStringLiteral("Капитан")), QStringLiteral("waiting"));
+    QTRY_COMPARE(server.roster().phones().size(), std::size_t(2)); // the host's too
+    QCOMPARE(server.roster().phones().back().name, QStringLiteral("Капитан"));
+    QVERIFY(server.admit(server.roster().phones().back().id, 1));
+    QCOMPARE(captain.next("paired").isEmpty(), false);
+    const auto last = [](PhoneClient& phone, const char* key) {
+        const std::vector<QJsonObject> states = phone.received("state");
+        return states.empty() ? QString() : states.back()[key].toString();
+    };
+    QTRY_COMPARE(last(captain, "team"), QStringLiteral("1 КОМАНДА"));
+
+    QVERIFY(table.game.session().nameTeam(1, QStringLiteral("  <b>Зебра</b> ")));
+    QTRY_COMPARE(last(captain, "team"), QStringLiteral("<b>Зебра</b>"));
+    QTRY_COMPARE(last(host, "team1Name"), QStringLiteral("<b>Зебра</b>"));
+    QCOMPARE(last(host, "team2Name"), QStringLiteral("2 КОМАНДА"));
+    QCOMPARE(last(host, "team1"), QStringLiteral("<b>Зебра</b>: 0"));
+
+    table.game.open(5);
+    table.game.tick();
+    QTRY_COMPARE(last(host, "countdown"), QStringLiteral("3"));
+    table.game.countDown();
+    const std::size_t before = captain.received("state").size();
+    table.game.reveal();
+    table.phones.refresh();
+    QTRY_COMPARE(last(host, "answer"), QStringLiteral("A5"));
+    QTRY_VERIFY(captain.received("state").size() > before); // the team heard of it too
+    for (const QJsonObject& seen : captain.received("state"))
+        QVERIFY2(!QJsonDocument(seen).toJson().contains("A5"), "the answer reached a team");
 }
 
 // A class's phones at once, each from an address of its own: the host's, two buzzers a team,

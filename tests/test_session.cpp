@@ -12,8 +12,11 @@
 #include "journal/journal_stop.h"
 #include "journal/resume.h"
 
+#include "questions/module1.h"
 #include <QLabel>
 #include <QTemporaryDir>
+
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -79,6 +82,7 @@ class SessionTest : public QObject {
     void aJournalThatDoesNotFitTheBoardIsRefused();
     void resumeFindsTheNewestUnfinishedGameOfTheFile();
     void historyListsTheFinishedGamesNewestFirst();
+    void historyNamesTheTeamsTheHostNamed();
     void aReadOnlyStateFolderLeavesTheGamePlaying();
     void aJournalOfTodaysFormatIsCarriedOnAndListed();
     void aJournalThatStoppedEarlyIsListedAndSaidOnResume();
@@ -467,6 +471,29 @@ void SessionTest::historyListsTheFinishedGamesNewestFirst()
              qPrintable(line));
     QVERIFY(line.startsWith(games[0].finished.toLocalTime().toString("yyyy-MM-dd HH:mm")));
     QCOMPARE(games[1].score.wrong, 1);
+}
+
+// A game whose teams the host named is listed by the names, with the board's result line,
+// points and all; a name is printed as typed, "%1" in it too.
+void SessionTest::historyNamesTheTeamsTheHostNamed()
+{
+    Модуль1::settings.questionPoints = {{1, 3}};
+    const auto plainAgain = qScopeGuard([] { Модуль1::settings = {}; });
+    {
+        GameDriver game(2, journals_.path());
+        QVERIFY(game.session().nameTeam(2, QStringLiteral("Зебра %1")));
+        playQuestion(game, 1, control::judgeTeam2);
+        playQuestion(game, 2, control::judgeWrong);
+        click(game, control::totals);
+    }
+    QStringList unread;
+    const std::vector<FinishedGame> games = finishedGames(JournalFolder(journals_.path()), &unread);
+    QCOMPARE(int(games.size()), 1);
+    const QString line = historyLine(games[0]);
+    QVERIFY2(line.endsWith(QStringLiteral("  /quiz/tur  1 КОМАНДА 0 : 1 «Зебра %1»  неверных "
+                                          "ответов: 1  Результат:  3 : 0. Победила команда "
+                                          "«Зебра %1»")),
+             qPrintable(line));
 }
 
 void SessionTest::aReadOnlyStateFolderLeavesTheGamePlaying()

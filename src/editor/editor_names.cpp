@@ -69,6 +69,13 @@ const char* fieldName(Field field)
     case Field::PreviewDesigned: return "Табло 934×616";
     case Field::PreviewFullScreen: return "Табло 1920×1080";
     case Field::PreviewCut: return "Что не помещается на табло";
+    case Field::Settings: return "Настройки игры";
+    case Field::Team1: return "Команда 1";
+    case Field::Team2: return "Команда 2";
+    case Field::Countdown: return "Отсчёт, секунд";
+    case Field::QuestionSettings: return "Баллы и отсчёт вопросов";
+    case Field::Points: return "Баллы";
+    case Field::SettingsFindings: return "Замечания к настройкам";
     }
     return "";
 }

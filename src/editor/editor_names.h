@@ -48,6 +48,13 @@ enum class Field {
     PreviewDesigned,   // the board's strips at the designed size
     PreviewFullScreen, // the same at 1920x1080
     PreviewCut,        // what of the texts the board cuts off, and why; empty when nothing
+    Settings,          // the game's settings beside the question file, a dock of the window
+    Team1,             // the first team's name; empty for the board's own caption
+    Team2,
+    Countdown,        // the countdown of the game, in seconds
+    QuestionSettings, // a row a question: its points and its own countdown
+    Points,           // the column of what each question is worth
+    SettingsFindings, // the faults the settings file had when it was read
 };
 
 const char* fieldName(Field field);

@@ -7,6 +7,7 @@
 #include "editor/row_marks.h"
 #include "editor/rows_model.h"
 #include "editor/russian_plural.h"
+#include "editor/settings_panel.h"
 #include "editor/strip_preview.h"
 #include "files/warning.h"
 #include "questions/backup_name.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -88,6 +90,11 @@ EditorWindow::EditorWindow(const QString& path, const OpenedGame& game,
     buildActions();
     buildMenus();
     setCentralWidget(buildCentre());
+    settingsDock_ = new QDockWidget(QString::fromUtf8(fieldName(Field::Settings)), this);
+    settingsDock_->setObjectName(QStringLiteral("settings"));
+    settingsDock_->setAccessibleName(settingsDock_->windowTitle());
+    settingsDock_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    addDockWidget(Qt::RightDockWidgetArea, settingsDock_);
     resize(kOpeningSize.boundedTo(screen()->availableGeometry().size() - kFrame));
 
     draftTimer_.setSingleShot(true);
@@ -302,6 +309,8 @@ void EditorWindow::updateTitle()
 void EditorWindow::rowsChanged()
 {
     marker_->markRows();
+    if (settings_)
+        settings_->setQuestions(model_->rowCount());
     showSelected();
 }
 
@@ -333,6 +342,8 @@ void EditorWindow::setReadOnly(bool readOnly)
     table_->setDragDropMode(readOnly ? QAbstractItemView::NoDragDrop
                                      : QAbstractItemView::InternalMove);
     panel_->setReadOnly(readOnly);
+    if (settings_)
+        settings_->setEnabled(!readOnly);
     updateTitle();
     showSelected();
 }
@@ -435,6 +446,9 @@ void EditorWindow::saved(int ticket, const SaveOutcome& outcome)
     else if (!outcome.backup.isEmpty())
         text +=
             QStringLiteral(" Прежний файл — в %1.").arg(QDir::toNativeSeparators(outcome.backup));
+    const QString settingsError = settings_->saveBeside(path_);
+    if (!settingsError.isEmpty())
+        text += QStringLiteral(" Настройки игры не сохранены: ") + settingsError;
     tell(text);
     updateTitle();
     if (pending.then)
@@ -595,6 +609,7 @@ void EditorWindow::opened(const QString& path, const OpenedGame& game, const Dis
     marker_->setFolder(folder());
     watch_.watch(path_);
     model_->reset(game.rows);
+    readSettings();
     undo_->setClean();
     // The file as it is needs no draft, and a draft still to be offered stays.
     draftTimer_.stop();
@@ -613,6 +628,14 @@ void EditorWindow::opened(const QString& path, const OpenedGame& game, const Dis
                           .arg(lock_->holder()));
     tell(notes.join(QLatin1Char(' ')));
     selectRow(0);
+}
+
+// The settings beside the file just opened, in a panel of their own.
+void EditorWindow::readSettings()
+{
+    settings_ = new SettingsPanel(path_, model_->rowCount());
+    delete settingsDock_->widget();
+    settingsDock_->setWidget(settings_);
 }
 
 // The file as it is on the disk now, as one more edit: the window's own edits stay on the

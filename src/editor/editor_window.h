@@ -17,18 +17,21 @@
 #include <optional>
 
 class QAction;
+class QDockWidget;
 class QTableView;
 
 namespace editor {
 
 class EditPanel;
+class SettingsPanel;
 class RowMarker;
 class RowsModel;
 class StripPreview;
 
-// The question editor: the game as a table, the selected row's fields below it, and the row
-// as the board will show it. Every edit goes through the undo stack; the disk is reached only
-// through the editor's disk worker, and what it did is told in the notice.
+// The question editor: the game as a table, the selected row's fields below it, the row as
+// the board will show it, and beside them the game's settings, saved with the questions. Every edit
+// goes through the undo stack; the disk is reached only through the editor's disk worker, and what
+// it did is told in the notice.
 //
 // No one's work is lost: the window holds the file's lock (one editor a file; another opens
 // it to read only) and knows the version of the file it read or wrote. A file changed on the
@@ -83,6 +86,7 @@ class EditorWindow : public QMainWindow {
     void updateTitle();
     void showSelected();
     void rowsChanged();
+    void readSettings();
 
     // A save of the rows to `path`, `lock` held for it when it is another file than the one
     // edited; `then` once it is done, if it is the newest save.
@@ -140,6 +144,8 @@ class EditorWindow : public QMainWindow {
     QTableView* table_ = nullptr;
     EditPanel* panel_ = nullptr;
     StripPreview* preview_ = nullptr;
+    QDockWidget* settingsDock_ = nullptr;
+    SettingsPanel* settings_ = nullptr; // the game's settings, saved with its questions
     std::map<Command, QAction*> actions_;
     EditorDisk disk_;
     QTimer draftTimer_;

@@ -3,7 +3,9 @@
 #include "board/fitting_button.h"
 #include "board/layout.h"
 #include "editor/atomic_save.h"
+#include "editor/editor_names.h"
 
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -46,16 +48,17 @@ SettingsPanel::SettingsPanel(const QString& questionFile, int questions, QWidget
     auto* form = new QFormLayout;
     team1_ = new QLineEdit(this);
     team2_ = new QLineEdit(this);
-    for (auto [field, name] : {std::pair{team1_, QStringLiteral("Команда 1")},
-                               std::pair{team2_, QStringLiteral("Команда 2")}}) {
+    for (auto [field, name] : {std::pair{team1_, QString::fromUtf8(fieldName(Field::Team1))},
+                               std::pair{team2_, QString::fromUtf8(fieldName(Field::Team2))}}) {
         field->setAccessibleName(name);
         field->setMaxLength(game_settings::kMaxNameLength);
         form->addRow(name, field);
         connect(field, &QLineEdit::textChanged, this, [this] { previewNames(); });
     }
+    const QString countdownName = QString::fromUtf8(fieldName(Field::Countdown));
     countdown_ = numberField(game_settings::kMinCountdown, game_settings::kMaxCountdown,
-                             QStringLiteral("Отсчёт, секунд"), this);
-    form->addRow(QStringLiteral("Отсчёт, секунд"), countdown_);
+                             countdownName, this);
+    form->addRow(countdownName, countdown_);
 
     preview1_ = previewButton(control::judgeTeam1, this);
     preview2_ = previewButton(control::judgeTeam2, this);
@@ -67,7 +70,7 @@ SettingsPanel::SettingsPanel(const QString& questionFile, int questions, QWidget
     buildTable(questions);
     findings_ = new QLabel(this);
     findings_->setTextFormat(Qt::PlainText);
-    findings_->setAccessibleName(QStringLiteral("Замечания к настройкам"));
+    findings_->setAccessibleName(QString::fromUtf8(fieldName(Field::SettingsFindings)));
 
     auto* rows = new QVBoxLayout(this);
     rows->addLayout(form);
@@ -88,20 +91,30 @@ SettingsPanel::SettingsPanel(const QString& questionFile, int questions, QWidget
 // the game's.
 void SettingsPanel::buildTable(int questions)
 {
-    questions_ = new QTableWidget(questions, kColumns, this);
-    questions_->setAccessibleName(QStringLiteral("Баллы и отсчёт вопросов"));
+    const QString countdownName = QString::fromUtf8(fieldName(Field::Countdown));
+    questions_ = new QTableWidget(0, kColumns, this);
+    questions_->setAccessibleName(QString::fromUtf8(fieldName(Field::QuestionSettings)));
     questions_->setHorizontalHeaderLabels(
-        {QStringLiteral("Баллы"), QStringLiteral("Отсчёт, секунд")});
+        {QString::fromUtf8(fieldName(Field::Points)), countdownName});
     questions_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    for (int row = 0; row < questions; ++row) {
+    setQuestions(questions);
+}
+
+void SettingsPanel::setQuestions(int questions)
+{
+    const QString pointsName = QString::fromUtf8(fieldName(Field::Points));
+    const QString countdownName = QString::fromUtf8(fieldName(Field::Countdown));
+    const int before = questions_->rowCount();
+    questions_->setRowCount(questions);
+    for (int row = before; row < questions; ++row) {
         questions_->setVerticalHeaderItem(row, new QTableWidgetItem(QString::number(row + 1)));
-        questions_->setCellWidget(row, Points,
-                                  numberField(game_settings::kMinPoints, game_settings::kMaxPoints,
-                                              QStringLiteral("Баллы, вопрос %1").arg(row + 1),
-                                              questions_));
-        auto* own =
-            numberField(0, game_settings::kMaxCountdown,
-                        QStringLiteral("Отсчёт, секунд, вопрос %1").arg(row + 1), questions_);
+        questions_->setCellWidget(
+            row, Points,
+            numberField(game_settings::kMinPoints, game_settings::kMaxPoints,
+                        QStringLiteral("%1, вопрос %2").arg(pointsName).arg(row + 1), questions_));
+        auto* own = numberField(0, game_settings::kMaxCountdown,
+                                QStringLiteral("%1, вопрос %2").arg(countdownName).arg(row + 1),
+                                questions_);
         // 0 is none of its own: the game's countdown.
         own->setSpecialValueText(QStringLiteral("как в игре"));
         questions_->setCellWidget(row, Countdown, own);
@@ -150,10 +163,17 @@ void SettingsPanel::previewNames()
     preview2_->setText(caption(team2_, control::judgeTeam2));
 }
 
-QString SettingsPanel::save()
+QString SettingsPanel::save() { return saveBeside(questionFile_); }
+
+QString SettingsPanel::saveBeside(const QString& questionFile)
 {
-    const SaveOutcome outcome = saveAtomically(game_settings::settingsPathFor(questionFile_),
-                                               game_settings::write(settings()));
+    questionFile_ = questionFile;
+    const QString path = game_settings::settingsPathFor(questionFile_);
+    const game_settings::Settings now = settings();
+    // A plain game stays a question file alone.
+    if (now.isPlain() && !QFileInfo::exists(path))
+        return QString();
+    const SaveOutcome outcome = saveAtomically(path, game_settings::write(now));
     return outcome.error;
 }
 

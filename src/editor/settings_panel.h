@@ -25,8 +25,14 @@ class SettingsPanel : public QWidget {
     game_settings::Settings settings() const;
     // Fills the fields from `settings`.
     void showSettings(const game_settings::Settings& settings);
-    // Writes the settings file; the error in Russian, or the empty text.
+    // The game has `questions` questions now: rows are added or dropped at the end, the
+    // others keep what they hold.
+    void setQuestions(int questions);
+    // Writes the settings file beside the question file the panel was made for, or beside
+    // `questionFile`, which it is for from then on; the error in Russian, or the empty text.
+    // A plain game where there is no settings file writes none.
     QString save();
+    QString saveBeside(const QString& questionFile);
 
   private:
     void buildTable(int questions);

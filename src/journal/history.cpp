@@ -28,6 +28,11 @@ std::vector<FinishedGame> finishedGames(const JournalFolder& folder, QStringList
         }
         game.questions = contents.game.questions.path;
         game.score = timeline.score();
+        for (const QByteArray& step : timeline.steps())
+            if (const Timeline::Naming naming = Timeline::naming(step); naming.team != 0)
+                (naming.team == 1 ? game.team1Name : game.team2Name) = naming.name;
+        if (contents.result && timeline.finished())
+            game.resultLine = contents.result->line;
         games.push_back(game);
     }
     std::stable_sort(games.begin(), games.end(), [](const FinishedGame& a, const FinishedGame& b) {
@@ -38,12 +43,19 @@ std::vector<FinishedGame> finishedGames(const JournalFolder& folder, QStringList
 
 QString historyLine(const FinishedGame& game)
 {
-    return QStringLiteral("%1  %2  1 КОМАНДА %3 : %4 2 КОМАНДА  неверных ответов: %5")
-               .arg(game.finished.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-                    game.questions)
-               .arg(game.score.team1)
-               .arg(game.score.team2)
-               .arg(game.score.wrong) +
+    const bool named = !game.team1Name.isEmpty() || !game.team2Name.isEmpty();
+    // Put together piece by piece: a name is the host's text, never a pattern.
+    const auto name = [](const QString& given, int team) {
+        return given.isEmpty() ? QString::number(team) + QStringLiteral(" КОМАНДА")
+                               : QStringLiteral("«") + given + QStringLiteral("»");
+    };
+    return game.finished.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
+           QStringLiteral("  ") + game.questions + QStringLiteral("  ") + name(game.team1Name, 1) +
+           QLatin1Char(' ') + QString::number(game.score.team1) + QStringLiteral(" : ") +
+           QString::number(game.score.team2) + QLatin1Char(' ') + name(game.team2Name, 2) +
+           QStringLiteral("  неверных ответов: ") + QString::number(game.score.wrong) +
+           (named && !game.resultLine.isEmpty() ? QStringLiteral("  ") + game.resultLine
+                                                : QString()) +
            (game.cutShort ? QStringLiteral("  прервана: журнал остановился раньше игры, "
                                            "сохранено до этого времени")
                           : QString());

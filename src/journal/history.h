@@ -16,6 +16,10 @@ struct FinishedGame {
     // The journal stopped early (journal_stop.h): the game as far as it was saved, dated by
     // its last saved action.
     bool cutShort = false;
+    // The names the host typed for the teams, empty for a team not named; with a name, the
+    // board's result line, which shows the points.
+    QString team1Name, team2Name;
+    QString resultLine;
 };
 
 // The games of `folder`'s journals that reached their results, and those whose journal
@@ -24,5 +28,6 @@ struct FinishedGame {
 std::vector<FinishedGame> finishedGames(const JournalFolder& folder, QStringList* unread);
 
 // One game as --history prints it: the date and time (local), the question file, the score
-// as "1 КОМАНДА N : M 2 КОМАНДА", and the wrong answers; a game cut short says so.
+// as "1 КОМАНДА N : M 2 КОМАНДА" (the teams' names where the host gave them, and then the
+// board's result line with the points), and the wrong answers; a game cut short says so.
 QString historyLine(const FinishedGame& game);

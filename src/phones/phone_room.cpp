@@ -133,6 +133,8 @@ QJsonObject PhoneRoom::hostState() const
             {"round", QStringLiteral("ТУР ") + state.round},
             {"judged", QStringLiteral("Оценено %1 из %2").arg(state.judged).arg(state.kol)},
             {"countdown", state.countdown},
+            {"team1Name", teamName(1)},
+            {"team2Name", teamName(2)},
             {"team1", teamName(1) + QStringLiteral(": ") + state.team1},
             {"team2", teamName(2) + QStringLiteral(": ") + state.team2},
             {"wrong", QStringLiteral("НЕВЕРНО: ") + state.wrong},

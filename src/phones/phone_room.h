@@ -35,7 +35,8 @@ class PhoneRoom : public QObject {
     void refresh();
 
     QString teamName(int team) const;
-    // What the host's phone shows: what the console shows, with the buttons it can press.
+    // What the host's phone shows: what the console shows, the teams' names and the running
+    // countdown's figure among it, with the buttons it can press.
     QJsonObject hostState() const;
     // What a team's phone shows: its name, its score, whether it may buzz and its place.
     // Never the question's answer.

@@ -5,6 +5,9 @@ PhonesAtTable::PhonesAtTable(int questions)
       phones(game.form(), game.session(), {QHostAddress(QHostAddress::LocalHost), 0})
 {
     fault = phones.start();
+    // As the program has it: what the session changes, a team named on the console among
+    // it, is told to the phones.
+    game.session().onChanged([this] { phones.refresh(); });
 }
 
 QString PhonesAtTable::origin() const { return phones.server().pageAddress().chopped(1); }
