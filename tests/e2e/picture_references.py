@@ -91,8 +91,8 @@ def play(frame, n, wanted, name, reference, shots):
 def main():
     shots = sys.argv[1]
     frame = wait_for_board()
-    for n, spec in enumerate(sys.argv[2:], start=1):
-        parts = spec.split("|")
+    for n, row in enumerate(sys.argv[2:], start=1):
+        parts = row.split("|")
         play(frame, n, parts[0], parts[1], parts[2] if len(parts) > 2 else None, shots)
 
 
