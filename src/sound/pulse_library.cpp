@@ -29,7 +29,7 @@
     X(void, pa_proplist_free, (pa_proplist* p), (p)) \
     X(pa_proplist*, pa_proplist_new, (void), ()) \
     X(int, pa_proplist_sets, (pa_proplist* p, const char* key, const char* value), (p, key, value)) \
-    X(int, pa_sample_spec_valid, (const pa_sample_spec* spec), (spec)) \
+    X(int, pa_sample_spec_valid, (const pa_sample_spec* format), (format)) \
     X(int, pa_stream_connect_playback, (pa_stream* s, const char* dev, const pa_buffer_attr* attr, pa_stream_flags_t flags, const pa_cvolume* volume, pa_stream* sync_stream), (s, dev, attr, flags, volume, sync_stream)) \
     X(pa_operation*, pa_stream_cork, (pa_stream* s, int b, pa_stream_success_cb_t cb, void* userdata), (s, b, cb, userdata)) \
     X(int, pa_stream_disconnect, (pa_stream* s), (s)) \
@@ -43,7 +43,7 @@
     X(void, pa_stream_unref, (pa_stream* s), (s)) \
     X(size_t, pa_stream_writable_size, (const pa_stream* p), (p)) \
     X(int, pa_stream_write, (pa_stream* p, const void* data, size_t nbytes, pa_free_cb_t free_cb, int64_t offset, pa_seek_mode_t seek), (p, data, nbytes, free_cb, offset, seek)) \
-    X(size_t, pa_usec_to_bytes, (pa_usec_t t, const pa_sample_spec* spec), (t, spec))
+    X(size_t, pa_usec_to_bytes, (pa_usec_t t, const pa_sample_spec* format), (t, format))
 // clang-format on
 
 namespace {
