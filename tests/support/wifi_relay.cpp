@@ -9,6 +9,17 @@ bool WifiRelay::start(quint16 to)
     return server_.listen(QHostAddress(QHostAddress::LocalHost));
 }
 
+// The sockets go before the pairs their handlers read: a socket's last word on closing would
+// otherwise reach a pair already freed.
+WifiRelay::~WifiRelay()
+{
+    for (auto& pair : pairs_) {
+        pair->phone->disconnect(this);
+        pair->laptop->disconnect(this);
+        delete pair->phone;
+    }
+}
+
 void WifiRelay::fade()
 {
     for (auto& pair : pairs_)

@@ -21,6 +21,7 @@ class QTcpSocket;
 class WifiRelay : public QObject {
     Q_OBJECT
   public:
+    ~WifiRelay() override;
     // Listens on 127.0.0.1 for the laptop's port `to`; false when it cannot.
     bool start(quint16 to);
     quint16 port() const { return server_.serverPort(); }
