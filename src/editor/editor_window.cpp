@@ -7,6 +7,7 @@
 #include "editor/row_marks.h"
 #include "editor/rows_model.h"
 #include "editor/russian_plural.h"
+#include "editor/settings_edit.h"
 #include "editor/settings_panel.h"
 #include "editor/strip_preview.h"
 #include "files/warning.h"
@@ -630,10 +631,19 @@ void EditorWindow::opened(const QString& path, const OpenedGame& game, const Dis
     selectRow(0);
 }
 
-// The settings beside the file just opened, in a panel of their own.
+// The settings beside the file just opened, in a panel of their own; each change there is an
+// edit on the undo stack, as a row's is.
 void EditorWindow::readSettings()
 {
     settings_ = new SettingsPanel(path_, model_->rowCount());
+    connect(settings_, &SettingsPanel::edited, this,
+            [this](const QString& field, const game_settings::Settings& before,
+                   const game_settings::Settings& after) {
+                const auto show = [this](const game_settings::Settings& settings) {
+                    settings_->applySettings(settings);
+                };
+                undo_->push(new SettingsEdit(show, field, before, after));
+            });
     delete settingsDock_->widget();
     settingsDock_->setWidget(settings_);
 }
