@@ -194,6 +194,7 @@ class EditorWindowTest : public QObject {
     void theGamesSettingsAreBesideTheTableAndSavedWithIt();
     void aSettingsChangeIsUndoneLikeARowEdit_data();
     void aSettingsChangeIsUndoneLikeARowEdit();
+    void aSettingsChangeIsKeptInTheDraft();
     void aLongQuestionShowsWholeInItsField();
     void rowsAreMarkedAsTheCheckSays();
     void aPictureIsNamedBelowTheFolderOnly();
@@ -611,7 +612,7 @@ void EditorWindowTest::aSecondWindowOnAFileReadsOnly()
     QCOMPARE(editor_parts::table(*second)->editTriggers(), QAbstractItemView::NoEditTriggers);
     second.reset();
     QCOMPARE(fileLine(path), QString("Вопрос 1"));
-    QCOMPARE(draft.read()->front().question, QString("Правка первого"));
+    QCOMPARE(draft.read()->rows.front().question, QString("Правка первого"));
 
     // Once the first is closed, the file is free for the next.
     window_.reset();
@@ -994,6 +995,34 @@ void EditorWindowTest::aSettingsChangeIsUndoneLikeARowEdit()
     QVERIFY(answer.pressed);
     QVERIFY(window.isVisible());
     QVERIFY(editor_parts::modified(window));
+}
+
+// The settings not yet saved are in the draft with the rows, and come back from it as one
+// edit.
+void EditorWindowTest::aSettingsChangeIsKeptInTheDraft()
+{
+    EditorWindow& window = open(numbered(3));
+    auto* team1 = qobject_cast<QLineEdit*>(visibleNamed(window, "Команда 1"));
+    QVERIFY(team1);
+    type(team1, "Зебра");
+    const editor::DraftStore draft(editor_parts::path(window));
+    QTRY_VERIFY(draft.read() && draft.read()->settings &&
+                draft.read()->settings->team1 == QStringLiteral("Зебра"));
+    QCOMPARE(draft.read()->rows, numbered(3));
+
+    // The program cut off: the next window offers the draft.
+    window_.reset();
+    EditorWindow& next = open(numbered(3));
+    team1 = qobject_cast<QLineEdit*>(visibleNamed(next, "Команда 1"));
+    QCOMPARE(team1->text(), QString());
+    BoxAnswer answer(choiceText(Choice::Restore));
+    next.offerDraft(*draft.read());
+    QVERIFY(answer.pressed);
+    QCOMPARE(team1->text(), QStringLiteral("Зебра"));
+    QVERIFY(editor_parts::modified(next));
+    editor_parts::undoStack(next).undo();
+    QCOMPARE(team1->text(), QString());
+    QVERIFY(!editor_parts::modified(next));
 }
 
 void EditorWindowTest::aLongQuestionShowsWholeInItsField()
