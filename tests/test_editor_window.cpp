@@ -925,7 +925,6 @@ void EditorWindowTest::aRowSelectedByAScreenReaderIsTheOneEdited()
     QCOMPARE(model.rows()[0], numbered(5)[0]);
 }
 
-// A 265-letter question wraps in its field, which grows to show it all: nothing to scroll.
 void EditorWindowTest::aSettingsChangeIsUndoneLikeARowEdit_data()
 {
     QTest::addColumn<QString>("field");
@@ -1025,6 +1024,7 @@ void EditorWindowTest::aSettingsChangeIsKeptInTheDraft()
     QVERIFY(!editor_parts::modified(next));
 }
 
+// A 265-letter question wraps in its field, which grows to show it all: nothing to scroll.
 void EditorWindowTest::aLongQuestionShowsWholeInItsField()
 {
     const QString question =

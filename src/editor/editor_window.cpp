@@ -536,7 +536,7 @@ bool EditorWindow::askToSave(const QString& before, std::function<void()> then)
         return true;
     }
     switch (askHost(this, QMessageBox::Question,
-                    QStringLiteral("Вопросы изменены и не сохранены. Сохранить их %1?").arg(before),
+                    QStringLiteral("Есть несохранённые правки. Сохранить их %1?").arg(before),
                     {{Choice::Save, QMessageBox::AcceptRole},
                      {Choice::DontSave, QMessageBox::DestructiveRole},
                      {Choice::Cancel, QMessageBox::RejectRole}})) {
