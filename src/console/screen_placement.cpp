@@ -247,6 +247,9 @@ void ScreenPlacement::putOn(Move& move, QScreen* screen, Qt::WindowState state)
     move.screen = screen;
     move.state = state;
     move.waited = 0;
+    // The board's pictures are made for the projector while the board is still on its way.
+    if (move.window == &board_ && state == Qt::WindowFullScreen)
+        board_.expectFullScreenOn(*screen);
     if (QWindow* handle = window.windowHandle())
         handle->setScreen(screen);
     // A window not shown yet is shown in its state at once, where it is put: so it maps on its
