@@ -107,6 +107,8 @@ std::optional<PictureKind> misnamedKind(const QString& folder, const QString& na
 QString pictureFailureText(const PictureFailure& failure, const QString& name);
 QString pictureFailureAdvice(const PictureFailure& failure);
 QString describePictureFailure(const PictureFailure& failure, const QString& name);
+// The same in a few words, for a row of a table: "нет картинки", "несколько похожих файлов".
+QString pictureFailureMark(PictureFault fault);
 // What the host reads of a name typed otherwise than the disk spells it: which file is shown
 // and how to rename.
 QString describeNearName(const QString& name, const QString& onDisk);
