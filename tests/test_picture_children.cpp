@@ -96,6 +96,7 @@ class PictureChildrenTest : public QObject {
     void aFileNamedOnManyLinesIsDecodedOnce();
     void theOpenQuestionsPictureStartsBeforeThoseAhead();
     void aPictureThatFailedIsTriedAgainWhenItsFileChanges();
+    void aDrawingIsTriedAgainWhenAPictureItLinksChanges();
     void aFileSlowToOpenHoldsUpNothing();
     void theShelfGoesAtOnceWhileAFileIsBeingOpened();
     void theEditorsMarksEndTheirChildWhenTheyGo();
@@ -179,9 +180,10 @@ void PictureChildrenTest::aHungChildIsEndedByTheClock()
     QVERIFY(inherited >= 0);
     std::optional<DecodedPicture> result;
     {
-        PictureJob job(OpenedPicture{ends[0], PictureKind::Png, PictureKind::Png,
-                                     QStringLiteral("pipe"), 0, 0},
-                       kBox, [&](DecodedPicture picture) { result = std::move(picture); });
+        PictureJob job(
+            OpenedPicture{
+                ends[0], PictureKind::Png, PictureKind::Png, QStringLiteral("pipe"), 0, 0, {}, {}},
+            kBox, [&](DecodedPicture picture) { result = std::move(picture); });
         QTRY_COMPARE(picturesChildren(), 1);
         const QString child = pictureChildren().first();
         QTRY_VERIFY(readingItsInput(child));
@@ -279,6 +281,32 @@ void PictureChildrenTest::aPictureThatFailedIsTriedAgainWhenItsFileChanges()
     QTRY_VERIFY_WITH_TIMEOUT(shelf.image({1, PictureSide::Question}), kWaitMs);
     QCOMPARE(shelf.image({1, PictureSide::Question})->size(), QSize(200, 200));
     QVERIFY(!shelf.failure({1, PictureSide::Question}));
+    QCOMPARE(shelf.childrenStarted(), 2);
+}
+
+// A drawing that links a picture beside it (as Inkscape saves one) is refused while that
+// picture is not there; once it is put there, the drawing is shown with it. A change beside
+// it that leaves the picture as it was starts nothing.
+void PictureChildrenTest::aDrawingIsTriedAgainWhenAPictureItLinksChanges()
+{
+    QVERIFY(QDir(dir_.path()).mkpath("linking"));
+    QVERIFY(writeFile(dir_.filePath("linking/sign.svg"),
+                      "<svg xmlns='http://www.w3.org/2000/svg' "
+                      "xmlns:xlink='http://www.w3.org/1999/xlink' width='40' height='40'>"
+                      "<image xlink:href='sign.png' width='40' height='40'/></svg>"));
+    PictureShelf shelf;
+    shelf.want({wanted(1, "linking/sign.svg", true)}, dir_.path(), kBox);
+    shelf.waitUntilSettled();
+    QVERIFY(shelf.failure({1, PictureSide::Question}));
+    QCOMPARE(shelf.childrenStarted(), 1);
+    QVERIFY(writeFile(dir_.filePath("linking/notes.txt"), "x"));
+    QCoreApplication::processEvents();
+    QCOMPARE(shelf.childrenStarted(), 1);
+    QVERIFY(writeFile(dir_.filePath("linking/sign.png"), png({40, 40}, "lime")));
+    QTRY_VERIFY_WITH_TIMEOUT(shelf.image({1, PictureSide::Question}), kWaitMs);
+    const QImage* image = shelf.image({1, PictureSide::Question});
+    QCOMPARE(image->size(), QSize(200, 200));
+    QCOMPARE(image->pixelColor(100, 100), QColor(0, 255, 0));
     QCOMPARE(shelf.childrenStarted(), 2);
 }
 

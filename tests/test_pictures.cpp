@@ -618,6 +618,12 @@ void PicturesTest::theConsoleShowsBothPicturesSmallerAndWhyNot_data()
         << QStringLiteral("Картинка к ответу не показывается: картинка «nowhere.png» не найдена. "
                           "Проверьте имя в скобках и положите файл в папку с файлом вопросов; "
                           "имя пишется от этой папки, например [znaki/stop.png].");
+    QTest::newRow("an answer's picture typed in another case")
+        << QByteArray("Q [blocks.png]\nA [ANSWER.WEBP]\n") << true << true << true
+        << QStringLiteral("Картинка к ответу\nКартинка «ANSWER.WEBP» взята из файла «answer.webp»: "
+                          "имена различаются только заглавными буквами или записью букв вроде "
+                          "«ё», и на другом компьютере её можно не найти. Переименуйте файл в "
+                          "«ANSWER.WEBP» или напишите в скобках «answer.webp».");
     QTest::newRow("question only") << QByteArray("Q [wide.svg]\nA\n") << true << true << false
                                    << QStringLiteral("Картинка к ответу: нет");
     QTest::newRow("no pictures") << QByteArray("Q\nA\n") << false << false << false << QString();

@@ -140,8 +140,8 @@ std::variant<OpenedPicture, PictureFailure> openRegular(const QString& path)
     // Reading from here on waits for the disk as a regular file does.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return OpenedPicture{fd,   PictureKind::Png,   PictureKind::Png,
-                         path, qint64(st.st_size), modified};
+    return OpenedPicture{
+        fd, PictureKind::Png, PictureKind::Png, path, qint64(st.st_size), modified, {}, {}};
 }
 
 } // namespace
@@ -327,6 +327,7 @@ std::variant<OpenedPicture, PictureFailure> openPictureFile(const QString& folde
     if (auto* picture = std::get_if<OpenedPicture>(&opened)) {
         picture->named = *said;
         picture->kind = kindOfFile(picture->fd).value_or(*said);
+        picture->onDisk = std::get<ResolvedPicture>(path).onDisk;
     }
     return opened;
 }
