@@ -703,7 +703,13 @@ void PicturesTest::aBoardOnItsWayToFullScreenDecodesForItOnce()
     BoardCanvas* canvas = window->canvas();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     const QSize designed = canvas->size();
-    window->expectFullScreenOn(*window->screen());
+    const QSize designedBox = canvas->pictureBox();
+    window->expectFullScreenOn(window->screen());
+    QVERIFY(canvas->pictureBox() != designedBox);
+    // Expected no longer (the window manager would not have it), and then again.
+    window->expectFullScreenOn(nullptr);
+    QCOMPARE(canvas->pictureBox(), designedBox);
+    window->expectFullScreenOn(window->screen());
     if (question)
         QVERIFY(board.controls().click(control::number1));
     board.pictures().release();

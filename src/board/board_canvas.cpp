@@ -161,7 +161,7 @@ QSize BoardCanvas::pictureBox() const
 void BoardCanvas::expectSize(QSize size, qreal ratio)
 {
     const QSize before = pictureBox();
-    if (size == this->size() && ratio == devicePixelRatioF())
+    if (!size.isValid() || (size == this->size() && ratio == devicePixelRatioF()))
         expected_.reset();
     else
         expected_ = Expected{size, ratio};

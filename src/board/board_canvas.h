@@ -51,7 +51,7 @@ class BoardCanvas : public QWidget {
     // The size the canvas is about to have and the pixel ratio of its screen (its window on
     // its way to full screen on a screen it is not on yet): pictures are made for it from now
     // on, not for the size they would be made anew for once it is there. The expectation goes
-    // with the canvas's next resize, whatever size that gives.
+    // with the canvas's next resize, whatever size that gives, or with an invalid size.
     void expectSize(QSize size, qreal ratio);
     // Where a picture of that size is drawn now, in the canvas's own coordinates.
     QRect questionPictureRect(QSize imageSize) const;

@@ -186,12 +186,14 @@ void BoardWindow::finishTexts()
         strip->finishText();
 }
 
-void BoardWindow::expectFullScreenOn(const QScreen& screen)
+void BoardWindow::expectFullScreenOn(const QScreen* screen)
 {
-    const QSize size = screen.geometry().size();
+    if (!screen)
+        return canvas_->expectSize(QSize(), 1);
+    const QSize size = screen->geometry().size();
     canvas_->expectSize(
         QSize(size.width(), size.height() - menuBar()->heightForWidth(size.width())),
-        screen.devicePixelRatio());
+        screen->devicePixelRatio());
 }
 
 void BoardWindow::toggleFullScreen()

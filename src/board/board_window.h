@@ -35,8 +35,9 @@ class BoardWindow : public QMainWindow {
     void placeAsDesigned(QPoint screenOrigin = QPoint());
     void toggleFullScreen();
     // The board is on its way to full screen on `screen`: what is made for the board's size
-    // is made for that screen's from now on (BoardCanvas::expectSize).
-    void expectFullScreenOn(const QScreen& screen);
+    // is made for that screen's from now on (BoardCanvas::expectSize). None: it is not, or no
+    // longer, and keeps the size it has.
+    void expectFullScreenOn(const QScreen* screen);
     // The board's client area in a window of `window` pixels, its menu bar included.
     static QSize clientSizeIn(QSize window);
     // Puts in place every text still to come on the strips, each after the frame that shows
