@@ -62,9 +62,7 @@ void ConsolePictures::refresh()
 
 void ConsolePictures::refreshSide(Side& side)
 {
-    const bool question = side.side == PictureSide::Question;
-    const QString title =
-        question ? QStringLiteral("Картинка к вопросу") : QStringLiteral("Картинка к ответу");
+    const QString title = titleOf(side.side);
     if (!pictures_.names(side.side)) {
         side.heading->setText(title + QStringLiteral(": нет"));
         side.picture->clear();
