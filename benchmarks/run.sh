@@ -548,6 +548,25 @@ if [ -x "$bench/bench_svg_render" ]; then
     done < <(QT_QPA_PLATFORM=offscreen "$bench/bench_svg_render" "$top"/examples/pictures/znaki/*.svg 2>/dev/null)
 fi
 
+# The first press, at the board's first frame, its question's picture a 24-megapixel photo:
+# the board alone and full screen on a projector, each with an X server of its own.
+echo "first press ..." >&2
+RUNS="$runs" bash "$top/benchmarks/first_press.sh" "$build" 2>/dev/null >"$work/first-press.txt" || true
+# press_figure WHERE WHAT: the median of that line of first_press.sh.
+press_figure() {
+    awk -v w="$1: $2" 'index($0, w) == 1 { sub(/.*: median /, ""); sub(/,.*/, ""); print }' \
+        "$work/first-press.txt"
+}
+for where in "board alone" "on a projector"; do
+    p="$(press_figure "$where" "press at the first frame")"
+    r="$(press_figure "$where" "first frame to the picture ready")"
+    [ -n "$p" ] || { row "first press to its picture, $where (ms)" "n/a" "-" "-" "<= 16 ms" "-"; continue; }
+    row "press at the first frame to its 24 MP picture, $where (ms)" "$(fmt "$p")" \
+        "$(fmt "$r") first frame to ready" "-" "<= 16 ms" "$(within "$p" 16)"
+done
+f="$(press_figure "board alone" "start to the first frame drawn")"
+row "start to first frame, question 1 naming a 24 MP photo (ms)" "$(fmt "${f:-0}")" "-" "-" "-" "-"
+
 # ---------------------------------------------------------------- output
 printf '\n'
 {

@@ -737,7 +737,7 @@ void EditorWindowTest::rowsAreMarkedAsTheCheckSays()
     QVERIFY2(model.marks(4).texts.value(0).contains("«Ответ 5 [без окончания]» без картинки"),
              qPrintable(model.marks(4).texts.value(0)));
     QVERIFY2(!mark(6).contains("прочтётся иначе"), qPrintable(mark(6)));
-    QVERIFY2(mark(6).contains("О: плохая картинка"), qPrintable(mark(6)));
+    QVERIFY2(mark(6).contains("О: не картинка"), qPrintable(mark(6)));
     QCOMPARE(model.data(model.index(2, RowsModel::Marks), Qt::DisplayRole).toString(), mark(2));
     // The texts are the check's own.
     StripFitter designed;

@@ -66,6 +66,7 @@ void BoardCanvas::applyPlace(Placed& placed)
 
 void BoardCanvas::relayout()
 {
+    expected_.reset();
     scale_ = boardScale(size());
     scaledPicture_ = QPixmap();
     scaledQuestionPicture_ = QImage();
@@ -151,7 +152,21 @@ void BoardCanvas::setQuestionPicture(const QImage& image)
 
 QSize BoardCanvas::pictureBox() const
 {
+    if (expected_)
+        return boardScale(expected_->size).map(layout::kQuestionPictureArea).size() *
+               expected_->ratio;
     return mapRect(layout::kQuestionPictureArea).size() * devicePixelRatioF();
+}
+
+void BoardCanvas::expectSize(QSize size, qreal ratio)
+{
+    const QSize before = pictureBox();
+    if (!size.isValid() || (size == this->size() && ratio == devicePixelRatioF()))
+        expected_.reset();
+    else
+        expected_ = Expected{size, ratio};
+    if (pictureBox() != before)
+        emit pictureAreaChanged();
 }
 
 QRect BoardCanvas::questionPictureRect(QSize imageSize) const

@@ -90,6 +90,10 @@ bool PictureShelf::copyReady(Entry& entry)
             entry.image = other.image;
             entry.failure = other.failure;
             entry.failedOn = other.failedOn;
+            if (other.name == entry.name) {
+                entry.links = other.links;
+                entry.onDisk = other.onDisk;
+            }
             return true;
         }
     return false;
@@ -127,6 +131,8 @@ void PictureShelf::opened(PictureKey key, int number, PictureOpener::Opened open
     Entry& entry = found->second;
     entry.opening.reset();
     entry.openedOn = opened.stamp;
+    entry.links = picture ? picture->links : QStringList();
+    entry.onDisk = picture ? picture->onDisk : QString();
     if (!picture) {
         settle(entry, entry.box, std::get<PictureFailure>(opened.picture));
         emit arrived(key);
@@ -187,12 +193,13 @@ void PictureShelf::watchFailed()
 {
     QStringList paths;
     for (const auto& [key, entry] : held_)
-        if (entry.failure) {
-            const QFileInfo info(QDir(folder_).filePath(entry.name));
-            paths << info.absolutePath();
-            if (info.exists())
-                paths << info.absoluteFilePath();
-        }
+        if (entry.failure)
+            for (const QString& name : QStringList{entry.name} + entry.links) {
+                const QFileInfo info(QDir(folder_).filePath(name));
+                paths << info.absolutePath();
+                if (info.exists())
+                    paths << info.absoluteFilePath();
+            }
     paths.removeDuplicates();
     const QStringList watched = watcher_.files() + watcher_.directories();
     for (const QString& path : watched)
@@ -207,7 +214,7 @@ void PictureShelf::fileChanged()
 {
     bool again = false;
     for (auto& [key, entry] : held_)
-        if (entry.failure && pictureStamp(folder_, entry.name) != entry.failedOn) {
+        if (entry.failure && pictureStamp(folder_, entry.name, entry.links) != entry.failedOn) {
             entry.failure.reset();
             entry.pending = true;
             again = true;
@@ -222,6 +229,12 @@ const QImage* PictureShelf::image(PictureKey key) const
 {
     const auto found = held_.find(key);
     return found != held_.end() && found->second.image ? &*found->second.image : nullptr;
+}
+
+QString PictureShelf::onDisk(PictureKey key) const
+{
+    const auto found = held_.find(key);
+    return found != held_.end() ? found->second.onDisk : QString();
 }
 
 std::optional<PictureFailure> PictureShelf::failure(PictureKey key) const

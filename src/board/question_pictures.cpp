@@ -90,3 +90,11 @@ QString QuestionPictures::failure(PictureSide side) const
     const std::optional<PictureFailure> failure = shelf_.failure({moment_.open, side});
     return failure ? describePictureFailure(*failure, names_.name(side, moment_.open)) : QString();
 }
+
+QString QuestionPictures::note(PictureSide side) const
+{
+    if (!moment_.open)
+        return {};
+    const QString onDisk = shelf_.onDisk({moment_.open, side});
+    return onDisk.isEmpty() ? QString() : describeNearName(names_.name(side, moment_.open), onDisk);
+}

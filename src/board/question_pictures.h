@@ -52,6 +52,10 @@ class QuestionPictures : public QObject {
     // Why the open question's picture of that side is not shown, in Russian; empty when it
     // is, or is still being made ready.
     QString failure(PictureSide side) const;
+    // What the host should know of the open question's picture of that side that is shown
+    // all the same, in Russian: its file found under a name that differs from the one typed
+    // only in letter case or normalisation. Empty when there is nothing to say.
+    QString note(PictureSide side) const;
 
     PictureShelf& shelf() { return shelf_; }
 

@@ -62,9 +62,7 @@ void ConsolePictures::refresh()
 
 void ConsolePictures::refreshSide(Side& side)
 {
-    const bool question = side.side == PictureSide::Question;
-    const QString title =
-        question ? QStringLiteral("Картинка к вопросу") : QStringLiteral("Картинка к ответу");
+    const QString title = titleOf(side.side);
     if (!pictures_.names(side.side)) {
         side.heading->setText(title + QStringLiteral(": нет"));
         side.picture->clear();
@@ -79,6 +77,8 @@ void ConsolePictures::refreshSide(Side& side)
         side.heading->setText(title + QStringLiteral(": готовится…"));
     else
         side.heading->setText(title);
+    if (const QString note = pictures_.note(side.side); failure.isEmpty() && !note.isEmpty())
+        side.heading->setText(side.heading->text() + u'\n' + note.left(1).toUpper() + note.mid(1));
     side.heading->setAccessibleName(side.heading->text());
     if (!image) {
         side.picture->clear();

@@ -83,6 +83,8 @@ QStringList fontFolders()
     return folders;
 }
 
+bool isDrawing(PictureKind kind) { return kind == PictureKind::Svg || kind == PictureKind::Svgz; }
+
 } // namespace
 
 picture_wire::Reply replyOf(const Decoded& decoded)
@@ -107,7 +109,7 @@ void warmUp(PictureKind kind)
     const QtMessageHandler previous =
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     // A photo needs its own format's plugin; the pictures inside an SVG may be of any format.
-    const bool drawing = kind == PictureKind::Svg || kind == PictureKind::Svgz;
+    const bool drawing = isDrawing(kind);
     const QList<QByteArray> formats = drawing ? QImageReader::supportedImageFormats()
                                               : QList<QByteArray>{picture_wire::nameOf(kind)};
     for (const QByteArray& format : formats) {
@@ -132,7 +134,9 @@ int runChild(const QStringList& arguments, int in, int out)
     mallopt(M_ARENA_MAX, 1);
     child_sandbox::limitResources();
     warmUp(kind);
-    const bool fontsOnly = child_sandbox::readOnlyBeneath(fontFolders());
+    // Only a drawing's text needs files (its fonts); a photo's child opens none at all, and
+    // does not read the font library's configuration for that.
+    const bool fontsOnly = isDrawing(kind) && child_sandbox::readOnlyBeneath(fontFolders());
     if (!child_sandbox::filterSystemCalls(fontsOnly))
         std::fputs("triviada-picture: the kernel has no system-call filter for this process; "
                    "decoding with the limits alone\n",
