@@ -5,6 +5,8 @@
 //
 // Usage: bench_first_press FOLDER make        writes tur and the photo (ImageMagick) there
 //        bench_first_press FOLDER [ARGS...]   starts the board in FOLDER with ARGS
+// PRESS_AFTER_MS=N presses N ms after the first frame instead, as a host who sees the board
+// appear and reaches for the key does.
 // Prints: first_frame_ms press_to_picture_ms first_frame_to_ready_ms box_width box_height
 // (first_frame_ms counted from main(); box is the picture's size as the board drew it).
 #include "app/module1_main.h"
@@ -70,10 +72,11 @@ class PressWatch : public QObject {
             // posted then (this filter sees the paint before the board's own): the press comes
             // after both, as a real one would.
             QTimer::singleShot(0, window, [window] {
-                QTimer::singleShot(0, window, [window] {
-                    pressNs = sinceMain.nsecsElapsed();
-                    window->button(control::number1)->click();
-                });
+                QTimer::singleShot(qEnvironmentVariableIntValue("PRESS_AFTER_MS"), window,
+                                   [window] {
+                                       pressNs = sinceMain.nsecsElapsed();
+                                       window->button(control::number1)->click();
+                                   });
             });
             return false;
         }

@@ -36,14 +36,16 @@ presses() {
     for _ in $(seq "$runs"); do
         timeout 30 "$build/benchmarks/bench_first_press" "$game" "$@" 2>/dev/null >>"$out" || true
     done
-    summary "$what: press at the first frame to the frame with its picture (ms)" 2 "$out"
-    summary "$what: first frame to the picture ready (ms)" 3 "$out"
+    summary "$what: the press to the frame with its picture (ms)" 2 "$out"
+    summary "$what: first frame to the frame with its picture (ms)" 3 "$out"
     summary "$what: main() to the first frame (ms)" 1 "$out"
     awk 'NR == 1 { printf "'"$what"': picture area %d x %d\n", $4, $5 }' "$out"
 }
 
 e2e_start_xvfb 1920x1080
 presses "board alone"
+# A host's reach for the key once the board is seen: a quarter of a second.
+PRESS_AFTER_MS=250 presses "board alone, pressed 250 ms after its first frame"
 drawn="$e2e_tmp/drawn.txt"
 : >"$drawn"
 (cd "$game" && "$build/benchmarks/bench_map_watch" "$build/triviada" >/dev/null 2>&1) || true
@@ -58,3 +60,4 @@ e2e_start_xorg_dummy
 e2e_output_on DUMMY1 1920x1080 DUMMY0
 e2e_start_openbox >/dev/null
 presses "on a projector" --host-screen
+PRESS_AFTER_MS=250 presses "on a projector, pressed 250 ms after its first frame" --host-screen
