@@ -387,7 +387,7 @@ void PictureChildrenTest::aChildsAnswerIsCheckedBeforeItIsBelieved_data()
     QTest::addColumn<bool>("believed");
     const auto pixels = [](QSize size, qsizetype words) {
         return picture_wire::encode(
-            picture_wire::Pixels{size, false, QByteArray(words * 4, '\x7f')});
+            picture_wire::Pixels{size, false, QByteArray(words * 4, '\x7f'), {}, 0});
     };
     const QByteArray good = pixels({4, 3}, 12);
     QTest::newRow("pixels as asked") << good << true;

@@ -142,9 +142,13 @@ void BoardCanvas::setQuestionPicture(const QImage& image)
         return;
     if (!image.isNull() && image.cacheKey() == questionPicture_.cacheKey())
         return;
+    const QSize before = questionPicture_.size();
     questionPicture_ = image;
     scaledQuestionPicture_ = QImage();
-    maskOffPicture();
+    // An animation's next frame stands where the last one did: the street's controls stay
+    // masked as they are.
+    if (image.size() != before)
+        maskOffPicture();
     exactQuestionPicture_ = QImage();
     update(mapRect(layout::kQuestionPictureArea));
 }

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <linux/close_range.h>
+#include <optional>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -14,16 +15,33 @@ namespace {
 
 PictureFailure endedWith(const QString& why) { return {PictureFault::DecodingEnded, why}; }
 
-QImage imageOf(const picture_wire::Pixels& pixels)
+QImage imageOf(const picture_wire::Pixels& pixels, int frame)
 {
     QImage image(pixels.size,
                  pixels.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (image.isNull())
         return image;
     const qsizetype row = qsizetype(pixels.size.width()) * 4;
+    const char* words = pixels.words.constData() + row * pixels.size.height() * frame;
     for (int y = 0; y < image.height(); ++y)
-        std::memcpy(image.scanLine(y), pixels.words.constData() + row * y, std::size_t(row));
+        std::memcpy(image.scanLine(y), words + row * y, std::size_t(row));
     return image;
+}
+
+// The picture the pixels are, or none when the board has no memory for it.
+std::optional<DecodedPicture> pictureOf(const picture_wire::Pixels& pixels)
+{
+    if (pixels.delays.empty()) {
+        QImage image = imageOf(pixels, 0);
+        return image.isNull() ? std::nullopt : std::optional<DecodedPicture>(std::move(image));
+    }
+    PictureAnimation animation{{}, pixels.delays, pixels.plays};
+    for (int frame = 0; frame < pixels.frames(); ++frame) {
+        animation.frames.push_back(imageOf(pixels, frame));
+        if (animation.frames.back().isNull())
+            return std::nullopt;
+    }
+    return animation;
 }
 
 QString signalName(int number)
@@ -93,10 +111,11 @@ void PictureJob::ended(int code, QProcess::ExitStatus status)
         if (std::optional<picture_wire::Reply> reply = picture_wire::decode(reply_, box_)) {
             if (auto* failure = std::get_if<PictureFailure>(&*reply))
                 return finish(*failure);
-            QImage image = imageOf(std::get<picture_wire::Pixels>(*reply));
-            if (image.isNull())
+            std::optional<DecodedPicture> picture =
+                pictureOf(std::get<picture_wire::Pixels>(*reply));
+            if (!picture)
                 return finish(endedWith(QStringLiteral("табло не хватило памяти для неё")));
-            return finish(std::move(image));
+            return finish(std::move(*picture));
         }
     if (status == QProcess::CrashExit && (code == SIGXCPU || code == SIGKILL))
         return finish(endedWith(QStringLiteral("её разбор превысил предел времени процессора")));
