@@ -9,7 +9,9 @@
 #include "board/question_pictures.h"
 #include "pictures/picture_decode.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -34,6 +36,11 @@ class PictureAnimationTest : public QObject {
     void eachFrameComesWithItsDelay();
     void theChildSendsEveryFrame_data();
     void theChildSendsEveryFrame();
+    void anAnimationCostsNoMoreThanOnePicture_data();
+    void anAnimationCostsNoMoreThanOnePicture();
+    void aHostileAnimationPlaysTheFramesThatFit_data();
+    void aHostileAnimationPlaysTheFramesThatFit();
+    void theBoardPlaysTheFramesWhileTheQuestionIsShown();
 
   private:
     bool run(const QString& commands);
@@ -71,7 +78,17 @@ void PictureAnimationTest::initTestCase()
         "convert -delay 10 red.png -delay 30 lime.png -delay 1 blue.png -loop 3 thrice.gif;"
         "img2webp -loop 0 -lossless -d 100 red.png -d 300 lime.png -d 10 blue.png -o forever.webp;"
         "img2webp -loop 3 -lossless -d 100 red.png -d 300 lime.png -d 10 blue.png -o thrice.webp;"
-        "convert red.png still.gif; img2webp -lossless red.png -o still.webp")));
+        "convert red.png still.gif; img2webp -lossless red.png -o still.webp;"
+        // Many frames, alternately red and blue: large ones, small ones, and more of them
+        // than any animation may have.
+        "frames() { for c in red blue; do convert -size $1 xc:$c $2-$c.png; done;"
+        "  img2webp -lossless $(for n in $(seq $3); do echo $2-red.png $2-blue.png; done) -o "
+        "$2.webp; };"
+        "frames 400x300 large 15; frames 40x30 small 15; frames 8x6 long 160;"
+        "convert -size 1000x1000 xc:red big-red.png; convert -size 1000x1000 xc:blue big-blue.png;"
+        "convert -delay 10 big-red.png big-blue.png -duplicate 39,0--1 -loop 0 huge.gif;"
+        "img2webp -loop 0 -lossless -d 100 $(for n in $(seq 40); do echo big-red.png "
+        "big-blue.png; done) -o huge.webp")));
 }
 
 void PictureAnimationTest::eachFrameComesWithItsDelay_data()
@@ -134,6 +151,115 @@ void PictureAnimationTest::theChildSendsEveryFrame()
     QCOMPARE(animation->delays, (std::vector<int>{100, 300, 100}));
     QCOMPARE(middleOf(animation->frames[1]), QColor(0, 255, 0));
     QCOMPARE(middleOf(animation->frames[2]), QColor(0, 0, 255));
+}
+
+namespace {
+
+// Every frame of the animation is the colour it should be: red first, then blue, by turns.
+bool takesTurns(const std::vector<QImage>& frames)
+{
+    for (std::size_t n = 0; n < frames.size(); ++n)
+        if (middleOf(frames[n]) != (n % 2 ? QColor(0, 0, 255) : QColor(255, 0, 0)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void PictureAnimationTest::anAnimationCostsNoMoreThanOnePicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("pixels");
+    QTest::addColumn<int>("frames");
+    // 30 frames of 400 × 300 decoded, each made 120 × 90: five fit in what decoding may cost.
+    QTest::newRow("large frames") << QStringLiteral("large.webp") << qint64(5 * 400 * 300) << 5;
+    // 30 frames of 40 × 30 made 120 × 90: four fit in what may be made.
+    QTest::newRow("small frames") << QStringLiteral("small.webp") << qint64(4 * 120 * 90) << 4;
+    // 320 frames, each tiny: no more than 300.
+    QTest::newRow("many frames") << QStringLiteral("long.webp") << qint64(64'000'000) << 300;
+}
+
+// The frames of an animation together cost what one picture may: no more pixels decoded, no
+// more pixels made, and no more than 300 frames; the frames that fit are played, the picture
+// never refused for the rest.
+void PictureAnimationTest::anAnimationCostsNoMoreThanOnePicture()
+{
+    QFETCH(QString, name);
+    QFETCH(qint64, pixels);
+    QFETCH(int, frames);
+    pictures::Limits limits;
+    limits.pixels = pixels;
+    const pictures::Decoded decoded =
+        pictures::decode(bytesOf(name), PictureKind::Webp, kBox, limits);
+    const auto* animation = std::get_if<pictures::Animation>(&decoded);
+    QVERIFY(animation);
+    QCOMPARE(int(animation->frames.size()), frames);
+    QCOMPARE(int(animation->delays.size()), frames);
+    QVERIFY(takesTurns(animation->frames));
+}
+
+void PictureAnimationTest::aHostileAnimationPlaysTheFramesThatFit_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("GIF") << QStringLiteral("huge.gif");
+    QTest::newRow("WebP") << QStringLiteral("huge.webp");
+}
+
+// 80 frames of a million pixels each, through the child with its own limits: the 64 that one
+// picture's 64 million pixels hold come, each as large as the box.
+void PictureAnimationTest::aHostileAnimationPlaysTheFramesThatFit()
+{
+    QFETCH(QString, name);
+    const DecodedPicture picture = loadPicture(dir_.path(), name, QSize(500, 500));
+    const auto* failure = std::get_if<PictureFailure>(&picture);
+    QVERIFY2(!failure, failure ? qPrintable(failure->detail) : "");
+    const auto* animation = std::get_if<PictureAnimation>(&picture);
+    QVERIFY(animation);
+    QCOMPARE(int(animation->frames.size()), 64);
+    QCOMPARE(animation->frames.back().size(), QSize(500, 500));
+    QVERIFY(takesTurns(animation->frames));
+}
+
+// On the board the question's picture goes through its frames, the countdown figure drawn
+// over each, until the picture leaves the board with the judgment.
+void PictureAnimationTest::theBoardPlaysTheFramesWhileTheQuestionIsShown()
+{
+    QDir::setCurrent(dir_.path());
+    QVERIFY(writeFile(dir_.filePath("tur"), "Q [forever.gif]\nA\n"));
+    QVERIFY(!Модуль1::LoadQuestions());
+    RecordingSound sound;
+    Form1 board(sound);
+    board.Show();
+    BoardCanvas* canvas = board.controls().window()->canvas();
+    QVERIFY(board.controls().click(control::number1));
+    board.pictures().shelf().waitUntilSettled();
+    // 160 × 120 fitted to the area's 760 × 328: 437 × 328, centred; the figure is in its middle.
+    const QRect picture(8 + (760 - 437) / 2, 8, 437, 328);
+    const QPoint side(picture.left() + 20, picture.center().y());
+    const QLabel* figure = boardChild<QLabel>(board, control::countdownFigure);
+    QVERIFY(figure && figure->isVisible() && picture.contains(figure->geometry()));
+    const auto shown = [&](QColor colour) {
+        const QImage grabbed = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (grabbed.pixelColor(side) != colour)
+            return false;
+        // The figure stays over the picture: not all of its place is the frame's colour.
+        const QRect place = figure->geometry();
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x)
+                if (grabbed.pixelColor(x, y) != colour)
+                    return true;
+        return false;
+    };
+    // It plays for ever: a frame a busy machine let pass unseen comes again.
+    for (const QColor& colour : {QColor(0, 255, 0), QColor(0, 0, 255), QColor(255, 0, 0)})
+        QTRY_VERIFY_WITH_TIMEOUT(shown(colour), 30000);
+    QVERIFY(board.pictures().playing());
+    for (int tick = 0; tick < 6; ++tick)
+        board.Timer1_Timer();
+    QVERIFY(board.controls().click(control::showAnswer));
+    QVERIFY(board.controls().click(control::judgeTeam1));
+    QVERIFY(!canvas->showsQuestionPicture());
+    QVERIFY(!board.pictures().playing());
 }
 
 QTEST_MAIN(PictureAnimationTest)

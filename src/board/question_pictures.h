@@ -55,6 +55,9 @@ class QuestionPictures : public QObject {
     // is, or is still being made ready.
     QString failure(PictureSide side) const;
 
+    // An animated picture is being played on the board.
+    bool playing() const { return player_.frame() != nullptr; }
+
     PictureShelf& shelf() { return shelf_; }
 
   signals:
