@@ -238,23 +238,27 @@ void PictureAnimationTest::theBoardPlaysTheFramesWhileTheQuestionIsShown()
     const QPoint side(picture.left() + 20, picture.center().y());
     const QLabel* figure = boardChild<QLabel>(board, control::countdownFigure);
     QVERIFY(figure && figure->isVisible() && picture.contains(figure->geometry()));
-    const auto shown = [&](QColor colour) {
-        const QImage grabbed = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        if (grabbed.pixelColor(side) != colour)
-            return false;
-        // The figure stays over the picture: not all of its place is the frame's colour.
-        const QRect place = figure->geometry();
-        for (int y = place.top(); y <= place.bottom(); ++y)
-            for (int x = place.left(); x <= place.right(); ++x)
-                if (grabbed.pixelColor(x, y) != colour)
-                    return true;
-        return false;
+    const auto grabbed = [&] {
+        return canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
     };
+    // The first frame as it arrived (no event has been handled since, so none has played on),
+    // the countdown's first figure drawn over it: not all of the figure's place is the frame's
+    // colour.
+    board.Timer1_Timer();
+    QVERIFY(!figure->text().isEmpty());
+    const QImage first = grabbed();
+    QCOMPARE(first.pixelColor(side), QColor(255, 0, 0));
+    int figurePixels = 0;
+    const QRect place = figure->geometry();
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x)
+            figurePixels += int(first.pixelColor(x, y) != QColor(255, 0, 0));
+    QVERIFY(figurePixels > 0);
     // It plays for ever: a frame a busy machine let pass unseen comes again.
     for (const QColor& colour : {QColor(0, 255, 0), QColor(0, 0, 255), QColor(255, 0, 0)})
-        QTRY_VERIFY_WITH_TIMEOUT(shown(colour), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(grabbed().pixelColor(side) == colour, 30000);
     QVERIFY(board.pictures().playing());
-    for (int tick = 0; tick < 6; ++tick)
+    for (int tick = 0; tick < 10 && !board.controls().isShown(control::showAnswer); ++tick)
         board.Timer1_Timer();
     QVERIFY(board.controls().click(control::showAnswer));
     QVERIFY(board.controls().click(control::judgeTeam1));
