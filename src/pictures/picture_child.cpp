@@ -91,8 +91,8 @@ picture_wire::Reply replyOf(const Decoded& decoded)
     if (const auto* failure = std::get_if<PictureFailure>(&decoded))
         return PictureFailure{failure->fault, failure->detail.left(picture_wire::kLongestReason)};
     const auto* animation = std::get_if<Animation>(&decoded);
-    const std::vector<QImage> still{animation ? QImage() : std::get<QImage>(decoded)};
-    const std::vector<QImage>& frames = animation ? animation->frames : still;
+    const std::vector<QImage> frames =
+        animation ? animation->frames : std::vector<QImage>{std::get<QImage>(decoded)};
     const bool alpha = std::any_of(frames.begin(), frames.end(),
                                    [](const QImage& frame) { return frame.hasAlphaChannel(); });
     const QSize size = frames.front().size();
