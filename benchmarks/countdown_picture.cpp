@@ -6,7 +6,8 @@
 // picture with its rim, as the board draws it. Then a second of a countdown over an animated
 // picture against one over a still picture: the tick, and ten frames of a GIF at its usual
 // 10 frames a second put in place and painted, as the board's player does; in microseconds of
-// processor time per second of countdown.
+// processor time per second of countdown; the same with frames a third of the area's size,
+// drawn larger as the board draws a small GIF's frames.
 #include "board/board_canvas.h"
 #include "board/board_window.h"
 #include "board/controls.h"
@@ -109,7 +110,15 @@ int main(int argc, char** argv)
         frames.push_back(photoOf(canvas->pictureBox(), k * 7));
     perSecond(figure, canvas, frames);
     const double animated = perSecond(figure, canvas, frames);
-    std::printf("street %.1f\nplain %.1f\nover %.1f\nstill_second %.1f\nanimated_second %.1f\n",
-                street, plain, over, still, animated);
+    // A GIF from the web, smaller than the picture area: its frames are drawn larger as they
+    // are painted.
+    std::vector<QImage> small;
+    for (int k = 0; k < kFramesPerSecond; ++k)
+        small.push_back(photoOf(canvas->pictureBox() / 3, k * 7));
+    perSecond(figure, canvas, small);
+    const double upscaled = perSecond(figure, canvas, small);
+    std::printf("street %.1f\nplain %.1f\nover %.1f\nstill_second %.1f\nanimated_second %.1f\n"
+                "upscaled_second %.1f\n",
+                street, plain, over, still, animated, upscaled);
     return 0;
 }

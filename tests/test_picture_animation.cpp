@@ -169,32 +169,44 @@ bool takesTurns(const std::vector<QImage>& frames)
 void PictureAnimationTest::anAnimationCostsNoMoreThanOnePicture_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("box");
     QTest::addColumn<qint64>("pixels");
     QTest::addColumn<int>("frames");
-    // 30 frames of 400 × 300 decoded, each made 120 × 90: five fit in what decoding may cost.
-    QTest::newRow("large frames") << QStringLiteral("large.webp") << qint64(5 * 400 * 300) << 5;
-    // 30 frames of 40 × 30 made 120 × 90: four fit in what may be made.
-    QTest::newRow("small frames") << QStringLiteral("small.webp") << qint64(4 * 120 * 90) << 4;
+    QTest::addColumn<QSize>("made");
+    // 30 frames of 400 × 300, each made 120 × 90: five fit in what decoding may cost.
+    QTest::newRow("large frames") << QStringLiteral("large.webp") << kBox << qint64(5 * 400 * 300)
+                                  << 5 << kBox;
+    // 30 frames of 40 × 30 stay their size, drawn larger on the board: ten fit.
+    QTest::newRow("small frames") << QStringLiteral("small.webp") << kBox << qint64(10 * 40 * 30)
+                                  << 10 << QSize(40, 30);
+    // 80 frames of 1000 × 1000 shown as large: 64 decoded would fit, the 16 million pixels the
+    // board holds of an animation take 16.
+    QTest::newRow("frames as large as shown") << QStringLiteral("huge.webp") << QSize(1000, 1000)
+                                              << qint64(64'000'000) << 16 << QSize(1000, 1000);
     // 320 frames, each tiny: no more than 300.
-    QTest::newRow("many frames") << QStringLiteral("long.webp") << qint64(64'000'000) << 300;
+    QTest::newRow("many frames") << QStringLiteral("long.webp") << kBox << qint64(64'000'000) << 300
+                                 << QSize(8, 6);
 }
 
-// The frames of an animation together cost what one picture may: no more pixels decoded, no
-// more pixels made, and no more than 300 frames; the frames that fit are played, the picture
-// never refused for the rest.
+// The frames of an animation together cost what one picture may: no more pixels decoded than
+// one picture, no more made than the board holds of an animation, and no more than 300
+// frames; the frames that fit are played, the picture never refused for the rest.
 void PictureAnimationTest::anAnimationCostsNoMoreThanOnePicture()
 {
     QFETCH(QString, name);
+    QFETCH(QSize, box);
     QFETCH(qint64, pixels);
     QFETCH(int, frames);
+    QFETCH(QSize, made);
     pictures::Limits limits;
     limits.pixels = pixels;
     const pictures::Decoded decoded =
-        pictures::decode(bytesOf(name), PictureKind::Webp, kBox, limits);
+        pictures::decode(bytesOf(name), PictureKind::Webp, box, limits);
     const auto* animation = std::get_if<pictures::Animation>(&decoded);
     QVERIFY(animation);
     QCOMPARE(int(animation->frames.size()), frames);
     QCOMPARE(int(animation->delays.size()), frames);
+    QCOMPARE(animation->frames.back().size(), made);
     QVERIFY(takesTurns(animation->frames));
 }
 
@@ -205,8 +217,9 @@ void PictureAnimationTest::aHostileAnimationPlaysTheFramesThatFit_data()
     QTest::newRow("WebP") << QStringLiteral("huge.webp");
 }
 
-// 80 frames of a million pixels each, through the child with its own limits: the 64 that one
-// picture's 64 million pixels hold come, each as large as the box.
+// 80 frames of a million pixels each, through the child with its own limits, shown at a
+// quarter of their size: the 64 that one picture's 64 million pixels decode come, each as
+// large as the box.
 void PictureAnimationTest::aHostileAnimationPlaysTheFramesThatFit()
 {
     QFETCH(QString, name);

@@ -217,6 +217,13 @@ void BoardCanvas::paintQuestionPicture(QPainter& painter)
         return;
     }
     const QSize device = (QSizeF(card.size()) * ratio).toSize();
+    // A picture smaller than its place (an animation's frames are kept their own size) is
+    // drawn larger as it is painted, smoothly, only where it is painted.
+    if (questionPicture_.width() < device.width()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(card), questionPicture_);
+        return;
+    }
     if (scaledQuestionPicture_.size() != device) {
         scaledQuestionPicture_ =
             questionPicture_.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -15,32 +15,45 @@ namespace {
 
 PictureFailure endedWith(const QString& why) { return {PictureFault::DecodingEnded, why}; }
 
-QImage imageOf(const picture_wire::Pixels& pixels, int frame)
+QImage::Format formatOf(const picture_wire::Pixels& pixels)
 {
-    QImage image(pixels.size,
-                 pixels.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    return pixels.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+}
+
+QImage imageOf(const picture_wire::Pixels& pixels)
+{
+    QImage image(pixels.size, formatOf(pixels));
     if (image.isNull())
         return image;
     const qsizetype row = qsizetype(pixels.size.width()) * 4;
-    const char* words = pixels.words.constData() + row * pixels.size.height() * frame;
     for (int y = 0; y < image.height(); ++y)
-        std::memcpy(image.scanLine(y), words + row * y, std::size_t(row));
+        std::memcpy(image.scanLine(y), pixels.words.constData() + row * y, std::size_t(row));
     return image;
+}
+
+// An animation's frame read where it lies in the answer, which the frame keeps: the frames
+// of an animation may take 64 MB, and are not copied.
+QImage frameOf(const picture_wire::Pixels& pixels, int frame)
+{
+    const int width = pixels.size.width();
+    const qsizetype bytes = qsizetype(width) * 4 * pixels.size.height();
+    auto* kept = new QByteArray(pixels.words);
+    return QImage(
+        reinterpret_cast<const uchar*>(kept->constData() + bytes * frame), width,
+        pixels.size.height(), qsizetype(width) * 4, formatOf(pixels),
+        [](void* words) { delete static_cast<QByteArray*>(words); }, kept);
 }
 
 // The picture the pixels are, or none when the board has no memory for it.
 std::optional<DecodedPicture> pictureOf(const picture_wire::Pixels& pixels)
 {
     if (pixels.delays.empty()) {
-        QImage image = imageOf(pixels, 0);
+        QImage image = imageOf(pixels);
         return image.isNull() ? std::nullopt : std::optional<DecodedPicture>(std::move(image));
     }
     PictureAnimation animation{{}, pixels.delays, pixels.plays};
-    for (int frame = 0; frame < pixels.frames(); ++frame) {
-        animation.frames.push_back(imageOf(pixels, frame));
-        if (animation.frames.back().isNull())
-            return std::nullopt;
-    }
+    for (int frame = 0; frame < pixels.frames(); ++frame)
+        animation.frames.push_back(frameOf(pixels, frame));
     return animation;
 }
 
@@ -108,7 +121,8 @@ void PictureJob::ended(int code, QProcess::ExitStatus status)
     if (oversized_)
         return finish(endedWith(QStringLiteral("её разбор дал больше точек, чем просили")));
     if (status == QProcess::NormalExit && code == 0)
-        if (std::optional<picture_wire::Reply> reply = picture_wire::decode(reply_, box_)) {
+        if (std::optional<picture_wire::Reply> reply =
+                picture_wire::decode(std::move(reply_), box_)) {
             if (auto* failure = std::get_if<PictureFailure>(&*reply))
                 return finish(*failure);
             std::optional<DecodedPicture> picture =

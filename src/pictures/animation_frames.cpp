@@ -23,11 +23,15 @@ bool isAnimation(QImageReader& reader)
 }
 
 Decoded readAnimation(QImageReader& reader, QSize stored, QSize target, const Limits& limits,
-                      const std::function<QImage(const QImage&)>& finish)
+                      const std::function<QImage(const QImage&, QSize)>& finish)
 {
+    // A frame smaller than its place stays its own size: the board draws it larger, and the
+    // frames it holds take what the file's frames take.
+    const QSize made = target.width() < stored.width() ? target : stored;
     const qint64 most =
         std::min({qint64(picture_wire::kMostFrames), qint64(reader.imageCount()),
-                  limits.pixels / pixelsOf(stored), limits.pixels / pixelsOf(target)});
+                  limits.pixels / pixelsOf(stored),
+                  std::min(limits.pixels, picture_wire::kMostFramePixels) / pixelsOf(made)});
     Animation animation;
     animation.plays = playsOf(reader.loopCount());
     while (qint64(animation.frames.size()) < std::max<qint64>(1, most)) {
@@ -35,7 +39,7 @@ Decoded readAnimation(QImageReader& reader, QSize stored, QSize target, const Li
         if (frame.isNull())
             break;
         animation.delays.push_back(picture_wire::shownDelay(reader.nextImageDelay()));
-        animation.frames.push_back(finish(frame));
+        animation.frames.push_back(finish(frame, made));
     }
     if (animation.frames.empty())
         return PictureFailure{PictureFault::Undecodable, reader.errorString()};

@@ -87,8 +87,7 @@ Decoded decodeRaster(const PictureFile& file, QSize box, const Limits& limits)
     if (file.kind == PictureKind::Jpeg && target.width() * 2 <= upright.width())
         reader.setScaledSize(turned ? target.transposed() : target);
     if (isAnimation(reader))
-        return readAnimation(reader, stored, target, limits,
-                             [target](const QImage& frame) { return finished(frame, target); });
+        return readAnimation(reader, upright, target, limits, finished);
     QImage image = reader.read();
     if (image.isNull())
         return undecodable(reader.errorString());

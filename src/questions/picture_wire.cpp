@@ -86,7 +86,7 @@ QByteArray encode(const Reply& reply)
     return out;
 }
 
-std::optional<Reply> decode(const QByteArray& bytes, QSize box)
+std::optional<Reply> decode(QByteArray bytes, QSize box)
 {
     if (bytes.size() < kHeader || !bytes.startsWith(QByteArray(kMagic, 4)))
         return std::nullopt;
@@ -115,7 +115,7 @@ std::optional<Reply> decode(const QByteArray& bytes, QSize box)
         const quint32 count = take(bytes, kHeader);
         const quint32 plays = take(bytes, kHeader + 4);
         if (count < 2 || count > quint32(kMostFrames) || plays > kMostPlays ||
-            qint64(count) * width * height > kMaxPixels ||
+            qint64(count) * width * height > kMostFramePixels ||
             bytes.size() < kFramesHeader + qsizetype(count) * 4)
             return std::nullopt;
         pixels.plays = int(plays);
@@ -129,7 +129,8 @@ std::optional<Reply> decode(const QByteArray& bytes, QSize box)
     }
     if (bytes.size() != at + qint64(pixels.frames()) * width * height * 4)
         return std::nullopt;
-    pixels.words = bytes.mid(at);
+    bytes.remove(0, at);
+    pixels.words = std::move(bytes);
     return pixels;
 }
 
@@ -142,7 +143,7 @@ qint64 mostBytes(QSize box)
 {
     const qint64 frame = qint64(box.width()) * box.height();
     return kFramesHeader + kLargestDetail + qint64(kMostFrames) * 4 +
-           std::max(frame, std::min(frame * kMostFrames, kMaxPixels)) * 4;
+           std::max(frame, std::min(frame * kMostFrames, kMostFramePixels)) * 4;
 }
 
 } // namespace picture_wire

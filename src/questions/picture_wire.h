@@ -19,9 +19,11 @@
 // picture it read.
 namespace picture_wire {
 
-// An animated picture has at most this many frames, and all of them together no more pixels
-// than one picture may have (kMaxPixels); a longer one is sent as the frames that fit.
+// An animated picture has at most this many frames, and all of them together no more than
+// kMostFramePixels: the board holds every frame ready, for each animation it shows or will
+// show soon. A longer one is sent as the frames that fit.
 inline constexpr int kMostFrames = 300;
+inline constexpr qint64 kMostFramePixels = qint64(16) * 1000 * 1000;
 // A frame shown for less than this is shown for kQuickFrameShownMs, as browsers do: such
 // delays are written by programs that meant "as fast as may be".
 inline constexpr int kQuickestFrameMs = 20;
@@ -60,8 +62,9 @@ QStringList arguments(PictureKind kind, QSize box);
 std::optional<std::pair<PictureKind, QSize>> request(const QStringList& arguments);
 
 QByteArray encode(const Reply& reply);
-// The reply as read in full; none when it is incomplete, malformed, or larger than `box`.
-std::optional<Reply> decode(const QByteArray& bytes, QSize box);
+// The reply as read in full; none when it is incomplete, malformed, or larger than `box`. The
+// pixels are `bytes`' own, not a copy: an animation's frames may take 64 MB.
+std::optional<Reply> decode(QByteArray bytes, QSize box);
 // The most bytes a reply for `box` can take.
 qint64 mostBytes(QSize box);
 
