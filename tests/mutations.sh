@@ -113,8 +113,13 @@ fault "a frame's delay below 20 ms kept as the file writes it" \
     test_picture_animation
 fault "an animation's frames decoded beyond one picture's pixels" \
     src/pictures/animation_frames.cpp \
-    '                  limits.pixels / pixelsOf(stored), limits.pixels / pixelsOf(target)});' \
-    '                  limits.pixels / pixelsOf(target)});' \
+    '                  limits.pixels / pixelsOf(stored),' \
+    '                  limits.pixels * 100 / pixelsOf(stored),' \
+    test_picture_animation
+fault "an animation's frames made beyond what the board holds of one" \
+    src/pictures/animation_frames.cpp \
+    '                  std::min(limits.pixels, picture_wire::kMostFramePixels) / pixelsOf(made)});' \
+    '                  limits.pixels / pixelsOf(made)});' \
     test_picture_animation
 fault "the board's animation never goes on to its next frame" \
     src/board/picture_player.cpp \
