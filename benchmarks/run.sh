@@ -337,6 +337,10 @@ tick() { awk -v w="$1" '$1 == w { print $2 }' "$work/countdown-picture.txt"; }
 row "countdown tick over a picture, 3840x2160 (us CPU)" "$(tick over)" "$(tick street) over the street" \
     "$(ratio "$(tick over)" "$(tick street)")x" "<= 1.2x" \
     "$(within "$(awk -v a="$(tick over)" -v b="$(tick street)" 'BEGIN { print a / b }')" 1.2)"
+row "countdown second over an animated picture, 10 fps (us CPU)" "$(tick animated_second)" \
+    "$(tick still_second) over a still one" "$(ratio "$(tick animated_second)" "$(tick still_second)")x" "-" "-"
+row "the same, frames a third of the area's size (us CPU)" "$(tick upscaled_second)" \
+    "$(tick still_second) over a still one" "$(ratio "$(tick upscaled_second)" "$(tick still_second)")x" "-" "-"
 
 echo "phones ..." >&2
 "$bench/bench_phone_tap" 2>/dev/null >"$work/phones.txt"

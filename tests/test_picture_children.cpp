@@ -413,7 +413,7 @@ void PictureChildrenTest::aChildsAnswerIsCheckedBeforeItIsBelieved_data()
     QTest::addColumn<bool>("believed");
     const auto pixels = [](QSize size, qsizetype words) {
         return picture_wire::encode(
-            picture_wire::Pixels{size, false, QByteArray(words * 4, '\x7f')});
+            picture_wire::Pixels{size, false, QByteArray(words * 4, '\x7f'), {}, 0});
     };
     const QByteArray good = pixels({4, 3}, 12);
     QTest::newRow("pixels as asked") << good << true;
@@ -426,6 +426,20 @@ void PictureChildrenTest::aChildsAnswerIsCheckedBeforeItIsBelieved_data()
     QTest::newRow("taller than the box")
         << pixels({1, kBox.height() + 1}, kBox.height() + 1) << false;
     QTest::newRow("no pixels") << pixels({0, 0}, 0) << false;
+    const auto frames = [](std::vector<int> delays, int plays) {
+        const qsizetype words = 12 * qsizetype(delays.size());
+        return picture_wire::encode(
+            picture_wire::Pixels{{4, 3}, false, QByteArray(words * 4, '\x7f'), delays, plays});
+    };
+    const QByteArray animation = frames({100, 20, 655350}, 0);
+    QTest::newRow("an animation as asked") << animation << true;
+    QTest::newRow("an animation cut short") << animation.left(animation.size() - 1) << false;
+    QTest::newRow("a frame quicker than believed") << frames({100, 19}, 0) << false;
+    QTest::newRow("a frame longer than a GIF keeps one") << frames({100, 655351}, 0) << false;
+    QTest::newRow("more plays than a GIF has") << frames({100, 100}, 65537) << false;
+    QTest::newRow("more frames than an animation has")
+        << frames(std::vector<int>(301, 100), 0) << false;
+    QTest::newRow("an animation of one frame") << frames({100}, 0) << false;
     QByteArray unknownFault = picture_wire::encode(PictureFailure{PictureFault::Undecodable, {}});
     unknownFault[8] = char(99);
     QTest::newRow("a fault there is none of") << unknownFault << false;

@@ -77,6 +77,8 @@ class BoardCanvas : public QWidget {
     QRect fittedRect(const Placed& placed) const;
     const QPixmap& picture();
     void paintQuestionPicture(QPainter& painter);
+    bool pictureIsExact() const;
+    QRect cardRect() const;
     QRect shownPictureRect() const;
     void maskOffPicture();
 

@@ -88,6 +88,7 @@ bool PictureShelf::copyReady(Entry& entry)
             entry.pending = false;
             entry.readyBox = other.readyBox;
             entry.image = other.image;
+            entry.animation = other.animation;
             entry.failure = other.failure;
             entry.failedOn = other.failedOn;
             if (other.name == entry.name) {
@@ -177,7 +178,9 @@ void PictureShelf::settle(Entry& entry, QSize box, const DecodedPicture& picture
     entry.pending = false;
     entry.work.reset();
     entry.readyBox = box;
-    if (auto* image = std::get_if<QImage>(&picture)) {
+    const auto* animation = std::get_if<PictureAnimation>(&picture);
+    entry.animation = animation ? std::make_shared<const PictureAnimation>(*animation) : nullptr;
+    if (const QImage* image = stillOf(picture)) {
         entry.image = *image;
         entry.failure.reset();
     } else {
@@ -235,6 +238,12 @@ QString PictureShelf::onDisk(PictureKey key) const
 {
     const auto found = held_.find(key);
     return found != held_.end() ? found->second.onDisk : QString();
+}
+
+std::shared_ptr<const PictureAnimation> PictureShelf::animation(PictureKey key) const
+{
+    const auto found = held_.find(key);
+    return found != held_.end() ? found->second.animation : nullptr;
 }
 
 std::optional<PictureFailure> PictureShelf::failure(PictureKey key) const

@@ -62,8 +62,10 @@ class PictureShelf : public QObject {
     // is ready.
     void want(const std::vector<Wanted>& wanted, const QString& folder, QSize box);
 
-    // The picture as prepared, or none yet.
+    // The picture as prepared, or none yet; an animation's first frame.
     const QImage* image(PictureKey key) const;
+    // The frames of an animated picture as prepared; none for a still one, or none yet.
+    std::shared_ptr<const PictureAnimation> animation(PictureKey key) const;
     // Why the picture cannot be shown, once that is known.
     std::optional<PictureFailure> failure(PictureKey key) const;
     // The name of the picture's file as the disk spells it, once opened, where it differs from
@@ -99,6 +101,7 @@ class PictureShelf : public QObject {
         QSize box;      // the size asked for last
         QSize readyBox; // the size of the copy held
         std::optional<QImage> image;
+        std::shared_ptr<const PictureAnimation> animation;
         std::optional<PictureFailure> failure;
         Stamp failedOn; // the file as it was when it failed
         bool pending = false;

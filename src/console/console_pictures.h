@@ -9,8 +9,10 @@ class QuestionPictures;
 
 // The open question's two pictures on the host console, smaller than on the board: the
 // question's, and the answer's before the board shows it; for a picture that cannot be shown,
-// why not. Hidden while the open question names no picture, so that a game without pictures
-// shows the console as it always was.
+// why not. An animated picture is shown still, as its first frame: the host needs to know
+// which picture it is, and the console's refreshes stay as cheap as ever. Hidden while the
+// open question names no picture, so that a game without pictures shows the console as it
+// always was.
 class ConsolePictures : public QWidget {
     Q_OBJECT
   public:

@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fontconfig/fontconfig.h>
@@ -91,15 +92,25 @@ picture_wire::Reply replyOf(const Decoded& decoded)
 {
     if (const auto* failure = std::get_if<PictureFailure>(&decoded))
         return PictureFailure{failure->fault, failure->detail.left(picture_wire::kLongestReason)};
-    const QImage& image = std::get<QImage>(decoded);
-    const bool alpha = image.hasAlphaChannel();
-    const QImage words =
-        image.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    picture_wire::Pixels pixels{words.size(), alpha, {}};
-    const qsizetype row = qsizetype(words.width()) * 4;
-    pixels.words.reserve(row * words.height());
-    for (int y = 0; y < words.height(); ++y)
-        pixels.words.append(reinterpret_cast<const char*>(words.constScanLine(y)), row);
+    const auto* animation = std::get_if<Animation>(&decoded);
+    const std::vector<QImage> frames =
+        animation ? animation->frames : std::vector<QImage>{std::get<QImage>(decoded)};
+    const bool alpha = std::any_of(frames.begin(), frames.end(),
+                                   [](const QImage& frame) { return frame.hasAlphaChannel(); });
+    const QSize size = frames.front().size();
+    picture_wire::Pixels pixels{size, alpha, {}, {}, 0};
+    if (animation) {
+        pixels.delays = animation->delays;
+        pixels.plays = animation->plays;
+    }
+    const qsizetype row = qsizetype(size.width()) * 4;
+    pixels.words.reserve(row * size.height() * qsizetype(frames.size()));
+    for (const QImage& frame : frames) {
+        const QImage words = frame.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied
+                                                         : QImage::Format_RGB32);
+        for (int y = 0; y < words.height(); ++y)
+            pixels.words.append(reinterpret_cast<const char*>(words.constScanLine(y)), row);
+    }
     return pixels;
 }
 
