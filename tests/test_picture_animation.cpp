@@ -2,6 +2,7 @@
 // frame by frame with their delays and plays, within one picture's budget, and played on the
 // board while their question is open.
 #include "game_driver.h"
+#include "shell_commands.h"
 #include "test_support.h"
 
 #include "board/board_canvas.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -48,17 +48,7 @@ class PictureAnimationTest : public QObject {
     QTemporaryDir dir_;
 };
 
-bool PictureAnimationTest::run(const QString& commands)
-{
-    QProcess shell;
-    shell.setWorkingDirectory(dir_.path());
-    shell.start(QStringLiteral("bash"), {QStringLiteral("-euc"), commands});
-    if (!shell.waitForFinished(-1) || shell.exitCode() != 0) {
-        qWarning().noquote() << commands << shell.readAllStandardError();
-        return false;
-    }
-    return true;
-}
+bool PictureAnimationTest::run(const QString& commands) { return runShell(dir_.path(), commands); }
 
 QByteArray PictureAnimationTest::bytesOf(const QString& name) const
 {

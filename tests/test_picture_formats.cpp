@@ -2,12 +2,12 @@
 // ImageMagick's own photo, decoded by the board's picture child and compared with a reference
 // rendering: GIF, BMP, TIFF, JFIF, HEIC, AVIF, SVGZ, a phone's JPEG with data after its image,
 // a 16-bit PNG with a transparent colour, and pictures whose names say another kind.
+#include "shell_commands.h"
 #include "test_support.h"
 
 #include "board/picture_decoder.h"
 #include "check/question_check.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -48,17 +48,7 @@ class PictureFormatsTest : public QObject {
     QTemporaryDir dir_;
 };
 
-bool PictureFormatsTest::run(const QString& commands)
-{
-    QProcess shell;
-    shell.setWorkingDirectory(dir_.path());
-    shell.start(QStringLiteral("bash"), {QStringLiteral("-euc"), commands});
-    if (!shell.waitForFinished(-1) || shell.exitCode() != 0) {
-        qWarning().noquote() << commands << shell.readAllStandardError();
-        return false;
-    }
-    return true;
-}
+bool PictureFormatsTest::run(const QString& commands) { return runShell(dir_.path(), commands); }
 
 void PictureFormatsTest::initTestCase()
 {
