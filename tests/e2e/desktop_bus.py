@@ -10,8 +10,6 @@ Usage:
                                                 the output alone, at its own device pixels
   desktop_bus.py gnome place|raise <title>      GNOME Shell: org.gnome.Shell.Eval
   desktop_bus.py gnome shot <file.png>          GNOME Shell: org.gnome.Shell.Screenshot
-  desktop_bus.py gnome area-shot <x> <y> <width> <height> <file.png>
-                                                a part of the desktop, in its own pixels
   desktop_bus.py gnome projector on|off         GNOME Shell: org.gnome.Mutter.DisplayConfig
 A place prints "x y width height state", state full, max or normal, or nothing when there is
 no window of that title. KWin's scripts print into KWin's log, named by E2E_KWIN_LOG.
@@ -209,17 +207,6 @@ def gnome_shot(path):
         os.replace(written, path)
 
 
-def gnome_area_shot(x, y, width, height, path):
-    ok, written = call(SHELL, "/org/gnome/Shell/Screenshot", "org.gnome.Shell.Screenshot",
-                       "ScreenshotArea",
-                       GLib.Variant("(iiiibs)", (int(x), int(y), int(width), int(height),
-                                                 False, path)), "(bs)")
-    if not ok:
-        sys.exit("FAIL: GNOME Shell took no picture of %s,%s %sx%s" % (x, y, width, height))
-    if written != path:
-        os.replace(written, path)
-
-
 DISPLAY_CONFIG = ("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
                   "org.gnome.Mutter.DisplayConfig")
 
@@ -260,7 +247,6 @@ def main():
         ("gnome", "place"): gnome_place,
         ("gnome", "raise"): gnome_raise,
         ("gnome", "shot"): gnome_shot,
-        ("gnome", "area-shot"): gnome_area_shot,
         ("gnome", "projector"): gnome_projector,
     }
     handler = handlers.get((desktop, command))

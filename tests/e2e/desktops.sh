@@ -364,16 +364,18 @@ gnome_projector() {
 # Without mutter's experimental scale-monitor-framebuffer, a monitor's scale is a whole
 # number and GNOME Shell places windows in the screens' own pixels.
 gnome_scale_laptop() {
+    local want="(true, '$1')"
     export E2E_LAPTOP_SCALE="$1"
     gnome_projector on
-    desk_wait 5 eval 'gnome_eval "global.display.get_monitor_scale(0)" | grep -q "\"$1\""' ||
+    desk_wait 5 eval 'gnome_eval "global.display.get_monitor_scale(0)" | grep -qF "$want"' ||
         fail "GNOME Shell did not scale the laptop by $1: $(gnome_eval "global.display.get_monitor_scale(0)")"
 }
+# The whole desktop's picture is in the screens' own pixels: the screen is cut from it.
 gnome_output_shot() {
-    local rectangle="$laptop"
-    [ "$1" = projector ] && rectangle="$projector"
-    # shellcheck disable=SC2086 # x y width height
-    desk_bus gnome area-shot $rectangle "$2"
+    local x y width height
+    read -r x y width height <<<"$laptop"
+    [ "$1" = projector ] && read -r x y width height <<<"$projector"
+    gnome_shot "$2" && mogrify -crop "${width}x$height+$x+$y" +repage "$2"
 }
 gnome_place() { desk_bus gnome place "$1"; }
 gnome_raise() { desk_bus gnome raise "$1"; }

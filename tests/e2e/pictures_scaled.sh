@@ -60,7 +60,7 @@ export E2E_PRESS="$(desk_press)"
 
 # "width height x y" of the largest magenta patch in picture $1: the frame of the picture.
 framed() {
-    convert "$1" -fuzz 8% -fill black +opaque '#ff00ff' -fill white -opaque '#ff00ff' \
+    convert "$1" -alpha off -fuzz 8% -fill black +opaque '#ff00ff' -fill white -opaque '#ff00ff' \
         -define connected-components:verbose=true -connected-components 8 null: 2>/dev/null |
         awk '$NF == "srgb(255,255,255)" { if ($4 > best) { best = $4; box = $2 } }
              END { print box }' | sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\1 \2 \3 \4/'
