@@ -337,6 +337,10 @@ tick() { awk -v w="$1" '$1 == w { print $2 }' "$work/countdown-picture.txt"; }
 row "countdown tick over a picture, 3840x2160 (us CPU)" "$(tick over)" "$(tick street) over the street" \
     "$(ratio "$(tick over)" "$(tick street)")x" "<= 1.2x" \
     "$(within "$(awk -v a="$(tick over)" -v b="$(tick street)" 'BEGIN { print a / b }')" 1.2)"
+row "countdown second over an animated picture, 10 fps (us CPU)" "$(tick animated_second)" \
+    "$(tick still_second) over a still one" "$(ratio "$(tick animated_second)" "$(tick still_second)")x" "-" "-"
+row "the same, frames a third of the area's size (us CPU)" "$(tick upscaled_second)" \
+    "$(tick still_second) over a still one" "$(ratio "$(tick upscaled_second)" "$(tick still_second)")x" "-" "-"
 
 echo "phones ..." >&2
 "$bench/bench_phone_tap" 2>/dev/null >"$work/phones.txt"
@@ -547,6 +551,25 @@ if [ -x "$bench/bench_svg_render" ]; then
             "$(ratio "$rsvg" "$qt")x" "-" "$(fmt "$differ" 1)% pixels differ"
     done < <(QT_QPA_PLATFORM=offscreen "$bench/bench_svg_render" "$top"/examples/pictures/znaki/*.svg 2>/dev/null)
 fi
+
+# The first press, at the board's first frame, its question's picture a 24-megapixel photo:
+# the board alone and full screen on a projector, each with an X server of its own.
+echo "first press ..." >&2
+RUNS="$runs" bash "$top/benchmarks/first_press.sh" "$build" 2>/dev/null >"$work/first-press.txt" || true
+# press_figure WHERE WHAT: the median of that line of first_press.sh.
+press_figure() {
+    awk -v w="$1: $2" 'index($0, w) == 1 { sub(/.*: median /, ""); sub(/,.*/, ""); print }' \
+        "$work/first-press.txt"
+}
+for where in "board alone" "on a projector"; do
+    p="$(press_figure "$where" "press at the first frame")"
+    r="$(press_figure "$where" "first frame to the picture ready")"
+    [ -n "$p" ] || { row "first press to its picture, $where (ms)" "n/a" "-" "-" "<= 16 ms" "-"; continue; }
+    row "press at the first frame to its 24 MP picture, $where (ms)" "$(fmt "$p")" \
+        "$(fmt "$r") first frame to ready" "-" "<= 16 ms" "$(within "$p" 16)"
+done
+f="$(press_figure "board alone" "start to the first frame drawn")"
+row "start to first frame, question 1 naming a 24 MP photo (ms)" "$(fmt "${f:-0}")" "-" "-" "-" "-"
 
 # ---------------------------------------------------------------- output
 printf '\n'

@@ -3,7 +3,9 @@
 // the board, and checks what they promise: either a picture or the reason why not, never an
 // empty picture; a picture of premultiplied ARGB32 or RGB32, as large as fits the box asked for
 // and never larger; bytes of another kind than the one named refused as the wrong kind; the
-// answer read back by the board as the very pixels, or the very reason, the child sent.
+// answer read back by the board as the very pixels, or the very reason, the child sent; an
+// animation's frames of one size within the box and within the pixels the board holds of an
+// animation, each with a delay believed.
 //
 // The kind named is the one the bytes' signature says, and for one input in eight another
 // one, so that the refusal of the wrong kind is fed too; the box is one of a few, from a
@@ -58,6 +60,32 @@ void checkPicture(const QImage& image, QSize box)
           "a picture is as large as fits its box");
 }
 
+// An animation's frames are pictures of one size within the box, each shown for a delay
+// believed, and together no more pixels than the board holds of an animation.
+void checkAnimation(const pictures::Animation& animation, QSize box)
+{
+    check(animation.frames.size() >= 2 && animation.frames.size() == animation.delays.size() &&
+              animation.frames.size() <= std::size_t(picture_wire::kMostFrames),
+          "an animation has two frames or more, each with its delay, and no more than its most");
+    for (const QImage& frame : animation.frames) {
+        check(frame.format() == QImage::Format_ARGB32_Premultiplied ||
+                  frame.format() == QImage::Format_RGB32,
+              "a frame is premultiplied ARGB32 or RGB32");
+        check(frame.size() == animation.frames.front().size(),
+              "an animation's frames are of one size");
+    }
+    // A frame smaller than its box stays its own size: the board draws it larger.
+    const QSize size = animation.frames.front().size();
+    check(!size.isEmpty() && size.width() <= box.width() && size.height() <= box.height(),
+          "a frame fits its box");
+    check(qint64(size.width()) * size.height() * qint64(animation.frames.size()) <=
+              picture_wire::kMostFramePixels,
+          "an animation's frames together have no more pixels than the board holds of one");
+    for (int delay : animation.delays)
+        check(delay >= picture_wire::kQuickestFrameMs && delay <= picture_wire::kLongestFrameMs,
+              "a frame is shown for a delay believed");
+}
+
 // The child's answer, read back as the board reads it, is what the child sent.
 void checkAnswer(const pictures::Decoded& decoded, QSize box)
 {
@@ -70,6 +98,8 @@ void checkAnswer(const pictures::Decoded& decoded, QSize box)
         const auto& got = std::get<picture_wire::Pixels>(*read);
         check(got.size == pixels->size && got.alpha == pixels->alpha && got.words == pixels->words,
               "the pixels read are the pixels sent");
+        check(got.delays == pixels->delays && got.plays == pixels->plays,
+              "an animation's delays and plays read are those sent");
         return;
     }
     const auto& failure = std::get<PictureFailure>(sent);
@@ -98,6 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const pictures::Decoded decoded = pictures::decode(bytes, request.kind, request.box);
     if (const auto* image = std::get_if<QImage>(&decoded))
         checkPicture(*image, request.box);
+    if (const auto* animation = std::get_if<pictures::Animation>(&decoded))
+        checkAnimation(*animation, request.box);
     const std::optional<PictureKind> says = kindOfContent(bytes);
     if (says && *says != request.kind)
         check(std::holds_alternative<PictureFailure>(decoded) &&

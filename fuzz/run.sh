@@ -101,6 +101,12 @@ picture_seeds() {
     heif-enc -q 50 "$work/seed.png" -o "$into/seed.heic" >/dev/null
     heif-enc -A -q 50 "$work/seed.png" -o "$into/seed.avif" >/dev/null
     cwebp -quiet "$work/seed.png" -o "$into/seed.webp"
+    # Animations of three frames, one with a delay below what is believed.
+    convert "$work/seed.png" -negate "$work/seed-negated.png"
+    convert -delay 10 "$work/seed.png" -delay 1 "$work/seed-negated.png" -delay 20 "$work/seed.png" \
+        -loop 3 "$into/animated.gif"
+    img2webp -loop 0 -d 100 "$work/seed.png" -d 10 "$work/seed-negated.png" -lossy \
+        "$work/seed.png" -o "$into/animated.webp" >/dev/null 2>&1
     printf '%s' "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'><rect width='8' height='4'/></svg>" |
         gzip -c >"$into/seed.svgz"
     printf '%s' "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY ns 'http://www.w3.org/2000/svg'><!ENTITY f 'fill:red'>]><svg xmlns='&ns;' width='8' height='8'><a href='https://www.drawio.com/'><rect style='&f;' width='8' height='8'/></a></svg>" \

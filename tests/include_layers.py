@@ -22,7 +22,7 @@ ALLOWED = {
     "questions": set(),
     "sound": set(),
     "files": set(),
-    "journal": {"names", "files"},
+    "journal": {"names", "files", "questions"},
     "pictures": {"questions"},
     "board": {"names", "hostkeys", "files", "questions", "sound"},
     "session": {"names", "hostkeys", "files", "journal", "board", "questions", "sound"},

@@ -101,6 +101,37 @@ fault "a read past a block of memory, in the keys layer at start-up" \
     '    if (windows_.empty() && reinterpret_cast<volatile char*>(new char[4])[4] != 1)' \
     valgrind_startup
 
+fault "an animation sent as its first frame only" \
+    src/pictures/animation_frames.cpp \
+    '    while (qint64(animation.frames.size()) < std::max<qint64>(1, most)) {' \
+    '    while (qint64(animation.frames.size()) < 1) {' \
+    test_picture_animation
+fault "a frame's delay below 20 ms kept as the file writes it" \
+    src/questions/picture_wire.cpp \
+    '    return writtenMs < kQuickestFrameMs ? kQuickFrameShownMs : std::min(writtenMs, kLongestFrameMs);' \
+    '    return std::max(writtenMs, kQuickestFrameMs);' \
+    test_picture_animation
+fault "an animation's frames decoded beyond one picture's pixels" \
+    src/pictures/animation_frames.cpp \
+    '                  limits.pixels / pixelsOf(stored),' \
+    '                  limits.pixels * 100 / pixelsOf(stored),' \
+    test_picture_animation
+fault "an animation's frames made beyond what the board holds of one" \
+    src/pictures/animation_frames.cpp \
+    '                  std::min(limits.pixels, picture_wire::kMostFramePixels) / pixelsOf(made)});' \
+    '                  limits.pixels / pixelsOf(made)});' \
+    test_picture_animation
+fault "the board's animation never goes on to its next frame" \
+    src/board/picture_player.cpp \
+    '    show_(animation_->frames[frame_]);' \
+    '    (void)show_;' \
+    test_picture_animation
+fault "an animation plays on after its picture left the board" \
+    src/board/question_pictures.cpp \
+    '    player_.play(key ? shelf_.animation(*key) : nullptr);' \
+    '    if (key) player_.play(shelf_.animation(*key));' \
+    test_picture_animation
+
 # ------------------------------------------------------------------ the copy and its build
 echo "mutations: copy of $top in $tree, build in $build"
 mkdir -p "$tree"

@@ -509,14 +509,20 @@ void EditorSaveTest::theDraftIsWrittenReadAndRemoved()
     Rows rows = game("черновик");
     rows.push_back({QStringLiteral("Знак?"), QString(), QStringLiteral("znaki/1.png"),
                     QStringLiteral("otvety/1.png")});
+    game_settings::Settings settings;
+    settings.team1 = QStringLiteral("Зебра \"%1\"");
+    settings.countdown = 15;
+    settings.questionPoints = {{2, 3}};
     QString error;
-    QVERIFY2(draft.write(rows, &error), qPrintable(error));
+    QVERIFY2(draft.write(editor::Draft(rows, settings), &error), qPrintable(error));
     QVERIFY(draft.path().startsWith(folder + '/'));
-    QCOMPARE(draft.read(), std::optional<Rows>(rows));
+    QCOMPARE(draft.read(), std::optional<editor::Draft>(editor::Draft(rows, settings)));
     QCOMPARE(modeOf(folder), 0700);
     QCOMPARE(modeOf(draft.path()), 0600);
-    QVERIFY(draft.write({}, &error));
-    QCOMPARE(draft.read(), std::optional<Rows>(Rows()));
+    // A draft of the rows alone keeps no settings: those of the file stand.
+    QVERIFY(draft.write(Rows(), &error));
+    QCOMPARE(draft.read(), std::optional<editor::Draft>(Rows()));
+    QVERIFY(!draft.read()->settings);
     QCOMPARE(filesIn(folder).size(), 1);
     draft.remove();
     QCOMPARE(draft.read(), std::nullopt);
@@ -539,7 +545,7 @@ void EditorSaveTest::aDraftOnAFullDiskIsToldAndTheLastKept()
     }
     QVERIFY2(error.contains(store.path()), qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("на диске нет места")), qPrintable(error));
-    QCOMPARE(store.read(), std::optional<Rows>(game("прежний")));
+    QCOMPARE(store.read(), std::optional<editor::Draft>(game("прежний")));
     QCOMPARE(filesIn(editor::DraftStore::standardFolder()),
              QStringList{QFileInfo(store.path()).fileName()});
 
@@ -552,7 +558,7 @@ void EditorSaveTest::aDraftOnAFullDiskIsToldAndTheLastKept()
         QVERIFY(failed.wait(10000));
     }
     QVERIFY(failed.at(0).at(0).toString().contains(store.path()));
-    QCOMPARE(store.read(), std::optional<Rows>(game("прежний")));
+    QCOMPARE(store.read(), std::optional<editor::Draft>(game("прежний")));
     store.remove();
 }
 
@@ -566,6 +572,10 @@ void EditorSaveTest::aDraftOfAnotherFileOrDamagedIsNone_data()
     QTest::newRow("a row without its answer") << QByteArray(whole).replace(R"("answer":"О",)", "");
     QTest::newRow("a number for a text") << QByteArray(whole).replace(R"("О")", "5");
     QTest::newRow("no rows") << QByteArray(R"({"file":"%1"})");
+    QTest::newRow("settings not a text")
+        << QByteArray(whole).replace(R"("rows")", R"("settings":7,"rows")");
+    QTest::newRow("settings with a fault")
+        << QByteArray(whole).replace(R"("rows")", R"("settings":"баллы 2 = 99","rows")");
     QTest::newRow("not JSON") << QByteArray("\x00\x01garbage", 9);
     QTest::newRow("empty") << QByteArray();
 }
@@ -627,7 +637,7 @@ void EditorSaveTest::onlyTheNewestDraftIsWritten()
         disk.keepDraft(gameFile, game("1"));
         for (const char* tag : {"2", "3", "4", "5"})
             disk.keepDraft(gameFile, game(tag));
-        QTRY_COMPARE_WITH_TIMEOUT(store.read(), std::optional<Rows>(game("5")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(store.read(), std::optional<editor::Draft>(game("5")), 10000);
         // A third write would have failed by now, and its failure come back.
         QTest::qWait(1000);
     }
@@ -646,7 +656,7 @@ void EditorSaveTest::draftsAndTheirRemovalKeepTheirOrder()
         disk.dropDraft(gameFile);
         disk.keepDraft(gameFile, game("2"));
     }
-    QCOMPARE(store.read(), std::optional<Rows>(game("2")));
+    QCOMPARE(store.read(), std::optional<editor::Draft>(game("2")));
     {
         editor::EditorDisk disk;
         disk.keepDraft(gameFile, game("3"));
@@ -666,7 +676,7 @@ void EditorSaveTest::theEndFinishesTheDraftAskedFor()
         disk.keepDraft(gameFile, game("a"));
         disk.keepDraft(gameFile, game("b"));
     }
-    QCOMPARE(store.read(), std::optional<Rows>(game("b")));
+    QCOMPARE(store.read(), std::optional<editor::Draft>(game("b")));
     store.remove();
 }
 

@@ -148,6 +148,15 @@ QAction* action(EditorWindow& window, Command command)
     return editor_parts::action(window, command);
 }
 
+// The window's visible widget of this accessible name, or none.
+QWidget* visibleNamed(QWidget& window, const QString& name)
+{
+    for (QWidget* widget : window.findChildren<QWidget*>())
+        if (widget->accessibleName() == name && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
 // The cursor at a field's end, where the host's End puts it.
 void toEnd(QWidget* field)
 {
@@ -183,6 +192,9 @@ class EditorWindowTest : public QObject {
     void aWriteProtectedFileIsReplacedOnlyWhenAsked();
     void saveAsEditsTheFileChosen();
     void theGamesSettingsAreBesideTheTableAndSavedWithIt();
+    void aSettingsChangeIsUndoneLikeARowEdit_data();
+    void aSettingsChangeIsUndoneLikeARowEdit();
+    void aSettingsChangeIsKeptInTheDraft();
     void aLongQuestionShowsWholeInItsField();
     void rowsAreMarkedAsTheCheckSays();
     void aPictureIsNamedBelowTheFolderOnly();
@@ -600,7 +612,7 @@ void EditorWindowTest::aSecondWindowOnAFileReadsOnly()
     QCOMPARE(editor_parts::table(*second)->editTriggers(), QAbstractItemView::NoEditTriggers);
     second.reset();
     QCOMPARE(fileLine(path), QString("Вопрос 1"));
-    QCOMPARE(draft.read()->front().question, QString("Правка первого"));
+    QCOMPARE(draft.read()->rows.front().question, QString("Правка первого"));
 
     // Once the first is closed, the file is free for the next.
     window_.reset();
@@ -661,12 +673,7 @@ void EditorWindowTest::theGamesSettingsAreBesideTheTableAndSavedWithIt()
     const QString settingsFile = dir_->filePath("tur.настройки");
     QVERIFY(writeFile(settingsFile, "команда 1 = Зебра\nбаллы 2 = 3\n"));
     EditorWindow& window = open(numbered(3));
-    const auto named = [&window](const QString& name) -> QWidget* {
-        for (QWidget* widget : window.findChildren<QWidget*>())
-            if (widget->accessibleName() == name && widget->isVisible())
-                return widget;
-        return nullptr;
-    };
+    const auto named = [&window](const QString& name) { return visibleNamed(window, name); };
     auto* dock = qobject_cast<QDockWidget*>(named("Настройки игры"));
     QVERIFY(dock);
     auto* team1 = qobject_cast<QLineEdit*>(named("Команда 1"));
@@ -730,7 +737,7 @@ void EditorWindowTest::rowsAreMarkedAsTheCheckSays()
     QVERIFY2(model.marks(4).texts.value(0).contains("«Ответ 5 [без окончания]» без картинки"),
              qPrintable(model.marks(4).texts.value(0)));
     QVERIFY2(!mark(6).contains("прочтётся иначе"), qPrintable(mark(6)));
-    QVERIFY2(mark(6).contains("О: плохая картинка"), qPrintable(mark(6)));
+    QVERIFY2(mark(6).contains("О: не картинка"), qPrintable(mark(6)));
     QCOMPARE(model.data(model.index(2, RowsModel::Marks), Qt::DisplayRole).toString(), mark(2));
     // The texts are the check's own.
     StripFitter designed;
@@ -916,6 +923,105 @@ void EditorWindowTest::aRowSelectedByAScreenReaderIsTheOneEdited()
     type(editor_parts::panel(window)->field(RowsModel::Answer), "!");
     QCOMPARE(model.rows()[3].answer, numbered(5)[3].answer + "!");
     QCOMPARE(model.rows()[0], numbered(5)[0]);
+}
+
+void EditorWindowTest::aSettingsChangeIsUndoneLikeARowEdit_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("a team's name") << "Команда 2"
+                                   << "Жираф"
+                                   << ""
+                                   << "Жираф";
+    QTest::newRow("the countdown") << "Отсчёт, секунд"
+                                   << "15"
+                                   << "20"
+                                   << "15";
+    QTest::newRow("a question's points") << "Баллы, вопрос 2"
+                                         << "3"
+                                         << "1"
+                                         << "3";
+}
+
+// A change in the settings marks the window unsaved and is one step of its undo stack,
+// however many keys it took; the field's own undo keys are the window's, in their order.
+void EditorWindowTest::aSettingsChangeIsUndoneLikeARowEdit()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QVERIFY(writeFile(dir_->filePath("tur.настройки"), "отсчёт = 20\n"));
+    EditorWindow& window = open(numbered(3));
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QWidget* widget = visibleNamed(window, field);
+    QVERIFY(widget);
+    const auto text = [widget] {
+        if (auto* line = qobject_cast<QLineEdit*>(widget))
+            return line->text();
+        return QString::number(static_cast<QSpinBox*>(widget)->value());
+    };
+    QCOMPARE(text(), before);
+    QVERIFY(!editor_parts::modified(window));
+
+    widget->setFocus();
+    if (auto* spin = qobject_cast<QSpinBox*>(widget))
+        spin->selectAll();
+    type(widget, typed);
+    QCOMPARE(text(), after);
+    QVERIFY(editor_parts::modified(window));
+    QCOMPARE(window.windowTitle(), QString("Подготовка вопросов — tur*"));
+    QCOMPARE(editor_parts::undoStack(window).count(), 1);
+
+    // A row edited after it: the first undo, even with the keys in the field, is the row's.
+    RowsModel& model = editor_parts::model(window);
+    model.edit(0, RowsModel::Answer, "Другой ответ");
+    QTest::keySequence(widget, QKeySequence::Undo);
+    QCOMPARE(model.rows()[0].answer, QString("Ответ 1"));
+    QCOMPARE(text(), after);
+    QTest::keySequence(widget, QKeySequence::Undo);
+    QCOMPARE(text(), before);
+    QVERIFY(!editor_parts::modified(window));
+    QCOMPARE(window.windowTitle(), QString("Подготовка вопросов — tur"));
+    QTest::keySequence(widget, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    QCOMPARE(text(), after);
+    QVERIFY(editor_parts::modified(window));
+
+    BoxAnswer answer("Отмена");
+    window.close();
+    QVERIFY(answer.pressed);
+    QVERIFY(window.isVisible());
+    QVERIFY(editor_parts::modified(window));
+}
+
+// The settings not yet saved are in the draft with the rows, and come back from it as one
+// edit.
+void EditorWindowTest::aSettingsChangeIsKeptInTheDraft()
+{
+    EditorWindow& window = open(numbered(3));
+    auto* team1 = qobject_cast<QLineEdit*>(visibleNamed(window, "Команда 1"));
+    QVERIFY(team1);
+    type(team1, "Зебра");
+    const editor::DraftStore draft(editor_parts::path(window));
+    QTRY_VERIFY(draft.read() && draft.read()->settings &&
+                draft.read()->settings->team1 == QStringLiteral("Зебра"));
+    QCOMPARE(draft.read()->rows, numbered(3));
+
+    // The program cut off: the next window offers the draft.
+    window_.reset();
+    EditorWindow& next = open(numbered(3));
+    team1 = qobject_cast<QLineEdit*>(visibleNamed(next, "Команда 1"));
+    QCOMPARE(team1->text(), QString());
+    BoxAnswer answer(choiceText(Choice::Restore));
+    next.offerDraft(*draft.read());
+    QVERIFY(answer.pressed);
+    QCOMPARE(team1->text(), QStringLiteral("Зебра"));
+    QVERIFY(editor_parts::modified(next));
+    editor_parts::undoStack(next).undo();
+    QCOMPARE(team1->text(), QString());
+    QVERIFY(!editor_parts::modified(next));
 }
 
 // A 265-letter question wraps in its field, which grows to show it all: nothing to scroll.

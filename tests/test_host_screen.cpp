@@ -2,6 +2,7 @@
 // chooses, and the windows placed for real on two offscreen screens, a 1280x800 laptop
 // (primary) and a 1920x1080 projector to its right. F12 opens the console.
 #include "app/host_screen_options.h"
+#include "board/board_canvas.h"
 #include "console/host_console.h"
 #include "console/host_screen.h"
 #include "console/screen_choice.h"
@@ -228,10 +229,16 @@ void HostScreenTest::theBoardGoesFullScreenOnTheProjector()
     QFETCH(QRect, board);
     QFETCH(QRect, console);
     form_->Command2_Click();
+    QCOMPARE(window()->canvas()->pictureBox(), QSize(760, 328));
     HostScreen host(*form_, requested);
     host.open();
+    // The question's picture is made for the board full screen from the moment it is sent
+    // there, before it is there.
+    const QSize box = window()->canvas()->pictureBox();
+    QVERIFY(box != QSize(760, 328));
     QTRY_VERIFY(window()->isFullScreen());
     QTRY_COMPARE(window()->geometry(), board);
+    QCOMPARE(window()->canvas()->pictureBox(), box);
     QTRY_VERIFY(host.console().isMaximized());
     QTRY_VERIFY(console.contains(host.console().geometry()));
     QCOMPARE(host.console().screen()->geometry(), console);

@@ -12,6 +12,8 @@
 
 using namespace journal;
 
+Q_DECLARE_METATYPE(game_settings::Settings)
+
 namespace {
 
 const QDateTime kStarted = QDateTime::fromString("2026-12-19T18:30:00.125Z", Qt::ISODateWithMs);
@@ -19,6 +21,26 @@ const QString kPath = QStringLiteral("/home/host/викторина 1/tur");
 const QByteArray kDigest(64, 'c');
 
 QByteArray opening() { return openingLines({kStarted, {kPath, kDigest}}); }
+
+// A game of the host's own: names, countdowns, points.
+game_settings::Settings hostsSettings()
+{
+    game_settings::Settings settings;
+    settings.team1 = QStringLiteral("Зебра");
+    settings.team2 = QStringLiteral("Жираф");
+    settings.countdown = 15;
+    settings.questionCountdown = {{12, 30}};
+    settings.questionPoints = {{7, 2}};
+    return settings;
+}
+
+// The settings line with `text` for the settings file's.
+QByteArray settingsLine(const QByteArray& text)
+{
+    const QByteArray body = "settings " + text.toPercentEncoding();
+    const quint16 crc = qChecksum(body, Qt::ChecksumIso3309);
+    return QByteArray::number(crc, 16).rightJustified(4, '0') + ' ' + body + '\n';
+}
 
 // Two questions judged, the first one taken back and put back, a third question open.
 const QList<QByteArray> kSteps = {"Command3", "Timer1", "Vyvod",     "Command7", "Command1",
@@ -74,6 +96,8 @@ class JournalTest : public QObject {
     void todaysRecordsAreWrittenByteForByte_data();
     void todaysRecordsAreWrittenByteForByte();
     void todaysJournalsReadAsTheyWere();
+    void theSettingsTheGameBeganWithReadBack_data();
+    void theSettingsTheGameBeganWithReadBack();
 };
 
 void JournalTest::aJournalReadsBackAsWritten()
@@ -170,6 +194,17 @@ void JournalTest::badJournalsAreRefusedWithTheirFault_data()
                                                << "строка 3: возврат, когда возвращать нечего";
     QTest::newRow("result that does not add up") << finished(2, 0, 0)
                                                  << "строка 8: итог не сходится с ходом игры";
+    QTest::newRow("settings spelled otherwise")
+        << opening() + settingsLine("команда 1=Зебра\n") + stepLine("Command1")
+        << "строка 3: настройки игры записаны не так";
+    QTest::newRow("settings with a fault")
+        << opening() + settingsLine("# Настройки игры ТРИВИАДА\nбаллы 7 = 99\n")
+               + stepLine("Command1")
+        << "строка 3: настройки игры записаны не так";
+    QTest::newRow("settings after the first event")
+        << opening() + stepLine("Command1") + settingsLine("# Настройки игры ТРИВИАДА\n")
+               + stepLine("Timer1")
+        << "строка 4: неизвестная запись";
     QTest::newRow("result before the totals")
         << opening() + stepLine("Command1") + resultLine({0, 0, 0, kStarted, ""})
         << "строка 4: итог не сходится с ходом игры";
@@ -266,6 +301,8 @@ void JournalTest::todaysRecordsAreWrittenByteForByte_data()
     QTest::newRow("undo") << keptJournal("record_undo") << undoLine();
     QTest::newRow("redo") << keptJournal("record_redo") << redoLine();
     QTest::newRow("result") << keptJournal("record_result") << resultLine(result);
+    QTest::newRow("settings") << keptJournal("record_game") + keptJournal("record_settings")
+                              << openingLines({started, {path, digest}, hostsSettings()});
 }
 
 void JournalTest::todaysRecordsAreWrittenByteForByte()
@@ -317,6 +354,36 @@ void JournalTest::todaysJournalsReadAsTheyWere()
     QCOMPARE(finished.result->finished,
              QDateTime::fromString("2026-12-19T13:18:16.636Z", Qt::ISODateWithMs));
     QCOMPARE(finished.result->line, QStringLiteral("Результат- 6 : 3. Победила команда №1"));
+}
+
+void JournalTest::theSettingsTheGameBeganWithReadBack_data()
+{
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<game_settings::Settings>("settings");
+    QTest::newRow("the host's") << true << hostsSettings();
+    QTest::newRow("the board's own") << true << game_settings::Settings();
+    QTest::newRow("a journal from before settings") << false << game_settings::Settings();
+}
+
+// The settings come back as written, the board's own game too; a journal written before the
+// settings were kept has none, and reads as it did.
+void JournalTest::theSettingsTheGameBeganWithReadBack()
+{
+    QFETCH(bool, kept);
+    QFETCH(game_settings::Settings, settings);
+    Game game{kStarted, {kPath, kDigest}};
+    if (kept)
+        game.settings = settings;
+    QByteArray bytes = openingLines(game);
+    for (const QByteArray& step : kSteps)
+        bytes += stepLine(step);
+    const Contents contents = read(bytes);
+    QCOMPARE(contents.fault, QString());
+    QCOMPARE(contents.game.settings.has_value(), kept);
+    if (kept)
+        QCOMPARE(*contents.game.settings, settings);
+    QCOMPARE(stepsOf(contents), stepsOf(read(played())));
+    QCOMPARE(contents.wholeBytes, bytes.size());
 }
 
 QTEST_GUILESS_MAIN(JournalTest)

@@ -95,6 +95,7 @@ class PictureChildrenTest : public QObject {
     void theShelfEndsItsChildrenAtOnceWhenItGoes();
     void aFileNamedOnManyLinesIsDecodedOnce();
     void theOpenQuestionsPictureStartsBeforeThoseAhead();
+    void aPictureThatFailedIsTriedAgainWhenItsFileChanges_data();
     void aPictureThatFailedIsTriedAgainWhenItsFileChanges();
     void aFileSlowToOpenHoldsUpNothing();
     void theShelfGoesAtOnceWhileAFileIsBeingOpened();
@@ -179,9 +180,10 @@ void PictureChildrenTest::aHungChildIsEndedByTheClock()
     QVERIFY(inherited >= 0);
     std::optional<DecodedPicture> result;
     {
-        PictureJob job(OpenedPicture{ends[0], PictureKind::Png, PictureKind::Png,
-                                     QStringLiteral("pipe"), 0, 0},
-                       kBox, [&](DecodedPicture picture) { result = std::move(picture); });
+        PictureJob job(
+            OpenedPicture{
+                ends[0], PictureKind::Png, PictureKind::Png, QStringLiteral("pipe"), 0, 0, {}, {}},
+            kBox, [&](DecodedPicture picture) { result = std::move(picture); });
         QTRY_COMPARE(picturesChildren(), 1);
         const QString child = pictureChildren().first();
         QTRY_VERIFY(readingItsInput(child));
@@ -257,27 +259,51 @@ void PictureChildrenTest::theOpenQuestionsPictureStartsBeforeThoseAhead()
     QCOMPARE(arrived.first().first().value<PictureKey>(), (PictureKey{3, PictureSide::Question}));
 }
 
-// A picture cut short (still being copied in) fails; once the copy ends it is shown. A change
-// next to it that leaves it as it was starts nothing.
+void PictureChildrenTest::aPictureThatFailedIsTriedAgainWhenItsFileChanges_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QByteArray>("firstBytes");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QByteArray>("thenBytes");
+    const QByteArray lime = png({300, 300}, "lime");
+    QTest::newRow("a picture still being copied in")
+        << QStringLiteral("coming/coming.png") << QStringLiteral("coming/coming.png")
+        << lime.left(lime.size() / 2) << QStringLiteral("coming/coming.png") << lime;
+    // As Inkscape saves a drawing that links a picture beside it.
+    QTest::newRow("a drawing whose linked picture is put beside it")
+        << QStringLiteral("linking/sign.svg") << QStringLiteral("linking/sign.svg")
+        << QByteArray("<svg xmlns='http://www.w3.org/2000/svg' "
+                      "xmlns:xlink='http://www.w3.org/1999/xlink' width='40' height='40'>"
+                      "<image xlink:href='sign.png' width='40' height='40'/></svg>")
+        << QStringLiteral("linking/sign.png") << png({40, 40}, "lime");
+}
+
+// A picture that fails (cut short, or a drawing whose linked picture is not there yet) is
+// shown once its file, or the file it links, is whole. A change next to it that leaves both as
+// they were starts nothing.
 void PictureChildrenTest::aPictureThatFailedIsTriedAgainWhenItsFileChanges()
 {
-    const QByteArray whole = png({300, 300}, "lime");
-    const QString path = dir_.filePath("coming.png");
-    QVERIFY(writeFile(path, whole.left(whole.size() / 2)));
+    QFETCH(QString, name);
+    QFETCH(QString, first);
+    QFETCH(QByteArray, firstBytes);
+    QFETCH(QString, then);
+    QFETCH(QByteArray, thenBytes);
+    QVERIFY(QDir(dir_.path()).mkpath(QFileInfo(first).path()));
+    QVERIFY(writeFile(dir_.filePath(first), firstBytes));
     PictureShelf shelf;
-    shelf.want({wanted(1, "coming.png", true)}, dir_.path(), kBox);
+    shelf.want({wanted(1, name, true)}, dir_.path(), kBox);
     shelf.waitUntilSettled();
     QVERIFY(shelf.failure({1, PictureSide::Question}));
     QCOMPARE(shelf.childrenStarted(), 1);
-    QVERIFY(writeFile(dir_.filePath("unrelated.txt"), "x"));
+    QVERIFY(writeFile(dir_.filePath(QFileInfo(first).path() + "/unrelated.txt"), "x"));
     QCoreApplication::processEvents();
     QCOMPARE(shelf.childrenStarted(), 1);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::Append));
-    file.write(whole.mid(whole.size() / 2));
-    file.close();
+    QVERIFY(writeFile(dir_.filePath(then), thenBytes));
     QTRY_VERIFY_WITH_TIMEOUT(shelf.image({1, PictureSide::Question}), kWaitMs);
-    QCOMPARE(shelf.image({1, PictureSide::Question})->size(), QSize(200, 200));
+    const QImage* image = shelf.image({1, PictureSide::Question});
+    QCOMPARE(image->size(), QSize(200, 200));
+    QCOMPARE(image->pixelColor(100, 100), QColor(0, 255, 0));
     QVERIFY(!shelf.failure({1, PictureSide::Question}));
     QCOMPARE(shelf.childrenStarted(), 2);
 }
@@ -387,7 +413,7 @@ void PictureChildrenTest::aChildsAnswerIsCheckedBeforeItIsBelieved_data()
     QTest::addColumn<bool>("believed");
     const auto pixels = [](QSize size, qsizetype words) {
         return picture_wire::encode(
-            picture_wire::Pixels{size, false, QByteArray(words * 4, '\x7f')});
+            picture_wire::Pixels{size, false, QByteArray(words * 4, '\x7f'), {}, 0});
     };
     const QByteArray good = pixels({4, 3}, 12);
     QTest::newRow("pixels as asked") << good << true;
@@ -400,6 +426,20 @@ void PictureChildrenTest::aChildsAnswerIsCheckedBeforeItIsBelieved_data()
     QTest::newRow("taller than the box")
         << pixels({1, kBox.height() + 1}, kBox.height() + 1) << false;
     QTest::newRow("no pixels") << pixels({0, 0}, 0) << false;
+    const auto frames = [](std::vector<int> delays, int plays) {
+        const qsizetype words = 12 * qsizetype(delays.size());
+        return picture_wire::encode(
+            picture_wire::Pixels{{4, 3}, false, QByteArray(words * 4, '\x7f'), delays, plays});
+    };
+    const QByteArray animation = frames({100, 20, 655350}, 0);
+    QTest::newRow("an animation as asked") << animation << true;
+    QTest::newRow("an animation cut short") << animation.left(animation.size() - 1) << false;
+    QTest::newRow("a frame quicker than believed") << frames({100, 19}, 0) << false;
+    QTest::newRow("a frame longer than a GIF keeps one") << frames({100, 655351}, 0) << false;
+    QTest::newRow("more plays than a GIF has") << frames({100, 100}, 65537) << false;
+    QTest::newRow("more frames than an animation has")
+        << frames(std::vector<int>(301, 100), 0) << false;
+    QTest::newRow("an animation of one frame") << frames({100}, 0) << false;
     QByteArray unknownFault = picture_wire::encode(PictureFailure{PictureFault::Undecodable, {}});
     unknownFault[8] = char(99);
     QTest::newRow("a fault there is none of") << unknownFault << false;

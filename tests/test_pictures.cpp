@@ -5,6 +5,7 @@
 #include "test_support.h"
 
 #include "board/board_canvas.h"
+#include "board/board_window.h"
 #include "board/layout.h"
 #include "board/picture_decoder.h"
 #include "board/question_pictures.h"
@@ -19,7 +20,9 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QStringEncoder>
 #include <QtTest>
 
@@ -117,6 +120,8 @@ class PicturesTest : public QObject {
     void aTransparentPictureStandsOnACardUnderNothingButTheFigure();
     void theConsoleShowsBothPicturesSmallerAndWhyNot_data();
     void theConsoleShowsBothPicturesSmallerAndWhyNot();
+    void aBoardOnItsWayToFullScreenDecodesForItOnce_data();
+    void aBoardOnItsWayToFullScreenDecodesForItOnce();
 
   private:
     std::vector<QImage> playOneQuestion(const QByteArray& tur);
@@ -613,6 +618,12 @@ void PicturesTest::theConsoleShowsBothPicturesSmallerAndWhyNot_data()
         << QStringLiteral("Картинка к ответу не показывается: картинка «nowhere.png» не найдена. "
                           "Проверьте имя в скобках и положите файл в папку с файлом вопросов; "
                           "имя пишется от этой папки, например [znaki/stop.png].");
+    QTest::newRow("an answer's picture typed in another case")
+        << QByteArray("Q [blocks.png]\nA [ANSWER.WEBP]\n") << true << true << true
+        << QStringLiteral("Картинка к ответу\nКартинка «ANSWER.WEBP» взята из файла «answer.webp»: "
+                          "имена различаются только заглавными буквами или записью букв вроде "
+                          "«ё», и на другом компьютере её можно не найти. Переименуйте файл в "
+                          "«ANSWER.WEBP» или напишите в скобках «answer.webp».");
     QTest::newRow("question only") << QByteArray("Q [wide.svg]\nA\n") << true << true << false
                                    << QStringLiteral("Картинка к ответу: нет");
     QTest::newRow("no pictures") << QByteArray("Q\nA\n") << false << false << false << QString();
@@ -666,6 +677,63 @@ void PicturesTest::theConsoleShowsBothPicturesSmallerAndWhyNot()
     QVERIFY(board.controls().click(control::judgeWrong));
     QCoreApplication::processEvents();
     QVERIFY(!pictures->isVisible());
+}
+
+void PicturesTest::aBoardOnItsWayToFullScreenDecodesForItOnce_data()
+{
+    QTest::addColumn<bool>("question");
+    // The pictures released with the window's first frame, number 1 not yet pressed, or
+    // pressed before the window gets there.
+    QTest::newRow("the round's pictures ahead") << false;
+    QTest::newRow("the open question's picture") << true;
+}
+
+// A board told it is going full screen on its screen (the projector's, before the window is
+// there) makes its pictures for that size from the first: once it is full screen, none is
+// decoded again, and the picture is the size of the full-screen picture area.
+void PicturesTest::aBoardOnItsWayToFullScreenDecodesForItOnce()
+{
+    QFETCH(bool, question);
+    QDir::setCurrent(dir_.path());
+    QVERIFY(writeFile(dir_.filePath("tur"), "Q [znaki/photo.jpg]\nA\n"));
+    QVERIFY(!Модуль1::LoadQuestions());
+    RecordingSound sound;
+    Form1 board(sound);
+    board.pictures().hold();
+    board.Show();
+    BoardWindow* window = board.controls().window();
+    BoardCanvas* canvas = window->canvas();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QSize designed = canvas->size();
+    const QSize designedBox = canvas->pictureBox();
+    window->expectFullScreenOn(window->screen());
+    QVERIFY(canvas->pictureBox() != designedBox);
+    // Expected no longer (the window manager would not have it), and then again.
+    window->expectFullScreenOn(nullptr);
+    QCOMPARE(canvas->pictureBox(), designedBox);
+    window->expectFullScreenOn(window->screen());
+    if (question)
+        QVERIFY(board.controls().click(control::number1));
+    board.pictures().release();
+    PictureShelf& shelf = board.pictures().shelf();
+    shelf.waitUntilSettled();
+    QCOMPARE(shelf.childrenStarted(), 1);
+    window->showFullScreen();
+    QTRY_VERIFY(canvas->size() != designed);
+    QCoreApplication::processEvents();
+    shelf.waitUntilSettled();
+    QCOMPARE(shelf.childrenStarted(), 1);
+    // The offscreen screen is 800 × 600: the canvas is that under the menu bar, the layout's
+    // 934 × 616 scaled down to fit it and the picture area's 760 × 328 with it; the 800 × 600
+    // photo is fitted to that area by its height.
+    const QSize full = window->screen()->geometry().size();
+    QCOMPARE(canvas->size(), QSize(full.width(), full.height() - window->menuBar()->height()));
+    const double scale = std::min(canvas->width() / 934.0, canvas->height() / 616.0);
+    const QImage* image = shelf.image({1, PictureSide::Question});
+    QVERIFY(image);
+    QVERIFY2(std::abs(image->height() - 328 * scale) <= 1,
+             qPrintable(QString::number(image->height())));
+    QVERIFY(std::abs(image->width() - image->height() * 4 / 3) <= 1);
 }
 
 QTEST_MAIN(PicturesTest)

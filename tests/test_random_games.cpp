@@ -15,6 +15,7 @@
 
 #include "board/board_canvas.h"
 #include "board/help_card.h"
+#include "journal/journal.h"
 #include "keys/key_router.h"
 #include "questions/module1.h"
 
@@ -93,6 +94,20 @@ QString consoleMismatch(ConsoleDriver& console, const Board& model)
     for (const auto& [name, text] : expected)
         if (console.text(name) != text)
             wrong += QStringLiteral(" console %1: %2 vs %3;").arg(name, console.text(name), text);
+    return wrong;
+}
+
+// What the judge buttons must say of the model's teams; empty when they do.
+QString namesMismatch(Form1& board, const Board& model)
+{
+    QString wrong;
+    const QString team1 = model.settings.team1, team2 = model.settings.team2;
+    if (board.controls().caption(control::judgeTeam1) !=
+        (team1.isEmpty() ? QStringLiteral("1 КОМАНДА") : team1))
+        wrong += QStringLiteral(" team 1's name;");
+    if (board.controls().caption(control::judgeTeam2) !=
+        (team2.isEmpty() ? QStringLiteral("2 КОМАНДА") : team2))
+        wrong += QStringLiteral(" team 2's name;");
     return wrong;
 }
 
@@ -221,16 +236,40 @@ class Table {
                  (where + " console undo").constData());
         QVERIFY2(console_.enabled("redo") == session.canRedo(),
                  (where + " console redo").constData());
-        const QString team1 = expected.settings.team1, team2 = expected.settings.team2;
-        QVERIFY2(game_.form().controls().caption(control::judgeTeam1) ==
-                     (team1.isEmpty() ? QStringLiteral("1 КОМАНДА") : team1),
-                 (where + " team 1's name").constData());
-        QVERIFY2(game_.form().controls().caption(control::judgeTeam2) ==
-                     (team2.isEmpty() ? QStringLiteral("2 КОМАНДА") : team2),
-                 (where + " team 2's name").constData());
+        const QString names = namesMismatch(game_.form(), expected);
+        QVERIFY2(names.isEmpty(), (where + names.toUtf8()).constData());
         if (keys_)
             QVERIFY2(keys_->helpCard().isOpen() == model_.helpOpen,
                      (where + " help card").constData());
+    }
+
+    // The game carried on from (a copy of) its journal by a board started anew, after the
+    // settings file was changed to the board's own game: the board is the model's, but for
+    // the sounds, which a game carried on does not play again. A countdown on is let run out
+    // first: carried on, it would start again.
+    void checkResumed(int questions, const QString& journals)
+    {
+        for (int ticks = 0; ticks < 1000 && form().countdownOn(); ++ticks) {
+            if (form().countdownPaused())
+                countdownMove(true);
+            tick();
+        }
+        const QString path = game_.session().journalPath();
+        if (path.isEmpty())
+            return; // not one event: no journal
+        QVERIFY(game_.session().settleJournal(std::chrono::seconds(10)));
+        const QString copy = path + QStringLiteral(".copy");
+        QVERIFY(QFile::copy(path, copy));
+        const journal::Contents contents = journal::readFile(copy);
+        QCOMPARE(contents.fault, QString());
+        Модуль1::settings = {};
+        GameDriver resumed(questions, journals);
+        QCOMPARE(resumed.session().resume(copy, contents), QString());
+        Model expected = model_;
+        expected.sounds.clear();
+        const QString board =
+            boardMismatch(resumed, expected) + namesMismatch(resumed.form(), expected.board);
+        QVERIFY2(board.isEmpty(), qPrintable("resumed:" + board));
     }
 
   private:
@@ -382,6 +421,7 @@ void RandomGamesTest::boardFollowsTheRulesWhateverTheHostDoes()
     }
     // Pictures were shown at all.
     QVERIFY(!withPictures || questions < 3 || picturesShown > 0);
+    table.checkResumed(questions, journals.path());
 }
 
 QTEST_MAIN(RandomGamesTest)

@@ -5,6 +5,8 @@
 #include "editor/row_marks.h"
 #include "editor/rows_model.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -55,6 +57,8 @@ class RowMarksTest : public QObject {
   private slots:
     void movedRowsAreNotFittedAgain_data();
     void movedRowsAreNotFittedAgain();
+    void aPictureThatCannotBeShownIsMarkedForWhatItIs_data();
+    void aPictureThatCannotBeShownIsMarkedForWhatItIs();
 };
 
 void RowMarksTest::movedRowsAreNotFittedAgain_data()
@@ -92,6 +96,43 @@ void RowMarksTest::movedRowsAreNotFittedAgain()
     marker.markRows();
     QCOMPARE(marker.textsFitted(), 20);
     QCOMPARE(marksOf(model), freshMarks(boards, tenRows()));
+}
+
+void RowMarksTest::aPictureThatCannotBeShownIsMarkedForWhatItIs_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("no such file") << QStringLiteral("знаки/стоп.png") << QStringList()
+                                  << QStringLiteral("В: нет картинки");
+    QTest::newRow("several files differing in case")
+        << QStringLiteral("stop.png") << QStringList{"Stop.png", "STOP.png"}
+        << QStringLiteral("В: несколько похожих файлов");
+    QTest::newRow("a video") << QStringLiteral("урок.mp4") << QStringList{"урок.mp4"}
+                             << QStringLiteral("В: не картинка");
+}
+
+// The row's short mark says what is wrong with its picture, as its finding does at length.
+void RowMarksTest::aPictureThatCannotBeShownIsMarkedForWhatItIs()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, files);
+    QFETCH(QString, mark);
+    QTemporaryDir dir;
+    for (const QString& file : files) {
+        QFile made(dir.filePath(file));
+        QVERIFY(made.open(QIODevice::WriteOnly));
+        made.write("not looked at");
+    }
+    const question_check::Boards boards;
+    QUndoStack undo;
+    RowsModel model(undo);
+    model.reset({{QStringLiteral("Что это?"), QStringLiteral("Знак"), name, QString()}});
+    RowMarker marker(model, boards);
+    marker.setFolder(dir.path());
+    marker.markRows();
+    marker.waitForPictures();
+    QCOMPARE(model.marks(0).mark, mark);
 }
 
 QTEST_MAIN(RowMarksTest)

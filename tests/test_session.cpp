@@ -82,7 +82,9 @@ class SessionTest : public QObject {
     void aJournalThatDoesNotFitTheBoardIsRefused();
     void resumeFindsTheNewestUnfinishedGameOfTheFile();
     void historyListsTheFinishedGamesNewestFirst();
+    void historyNamesTheTeamsTheHostNamed_data();
     void historyNamesTheTeamsTheHostNamed();
+    void aGameCarriedOnKeepsTheSettingsItBeganWith();
     void aReadOnlyStateFolderLeavesTheGamePlaying();
     void aJournalOfTodaysFormatIsCarriedOnAndListed();
     void aJournalThatStoppedEarlyIsListedAndSaidOnResume();
@@ -473,27 +475,89 @@ void SessionTest::historyListsTheFinishedGamesNewestFirst()
     QCOMPARE(games[1].score.wrong, 1);
 }
 
-// A game whose teams the host named is listed by the names, with the board's result line,
-// points and all; a name is printed as typed, "%1" in it too.
+void SessionTest::historyNamesTheTeamsTheHostNamed_data()
+{
+    QTest::addColumn<QString>("inSettings");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("listed");
+    QTest::newRow("typed on the console") << ""
+                                          << "Зебра %1"
+                                          << "«Зебра %1»";
+    QTest::newRow("in the settings file") << "Зебра %1"
+                                          << ""
+                                          << "«Зебра %1»";
+    QTest::newRow("typed over the settings") << "Жираф"
+                                             << "Зебра %1"
+                                             << "«Зебра %1»";
+    QTest::newRow("points alone") << ""
+                                  << ""
+                                  << "2 КОМАНДА";
+}
+
+// A game whose teams have names, from its settings or typed by the host, is listed by the
+// names, with the board's result line, points and all; a game of points alone has its result
+// line too. A name is printed as typed, "%1" in it too.
 void SessionTest::historyNamesTheTeamsTheHostNamed()
 {
+    QFETCH(QString, inSettings);
+    QFETCH(QString, typed);
+    QFETCH(QString, listed);
     Модуль1::settings.questionPoints = {{1, 3}};
+    Модуль1::settings.team2 = inSettings;
     const auto plainAgain = qScopeGuard([] { Модуль1::settings = {}; });
+    QString resultLine;
     {
         GameDriver game(2, journals_.path());
-        QVERIFY(game.session().nameTeam(2, QStringLiteral("Зебра %1")));
+        if (!typed.isEmpty())
+            QVERIFY(game.session().nameTeam(2, typed));
         playQuestion(game, 1, control::judgeTeam2);
         playQuestion(game, 2, control::judgeWrong);
         click(game, control::totals);
+        resultLine = game.form().controls().caption(control::questionStrip);
     }
+    QVERIFY2(resultLine.contains("3 : 0"), qPrintable(resultLine));
     QStringList unread;
     const std::vector<FinishedGame> games = finishedGames(JournalFolder(journals_.path()), &unread);
     QCOMPARE(int(games.size()), 1);
     const QString line = historyLine(games[0]);
-    QVERIFY2(line.endsWith(QStringLiteral("  /quiz/tur  1 КОМАНДА 0 : 1 «Зебра %1»  неверных "
-                                          "ответов: 1  Результат:  3 : 0. Победила команда "
-                                          "«Зебра %1»")),
-             qPrintable(line));
+    QCOMPARE(line.section(QStringLiteral("  "), 2), QStringLiteral("1 КОМАНДА 0 : 1 ") + listed +
+                                                        QStringLiteral("  неверных ответов: 1  ") +
+                                                        resultLine);
+}
+
+// A game carried on plays with the settings it began with, whatever the file says by then;
+// a journal written before the settings were kept plays with the file's, as it did.
+void SessionTest::aGameCarriedOnKeepsTheSettingsItBeganWith()
+{
+    const auto plainAgain = qScopeGuard([] { Модуль1::settings = {}; });
+    Модуль1::settings.team1 = QStringLiteral("Зебра");
+    Модуль1::settings.questionPoints = {{1, 3}};
+    QString path;
+    {
+        GameDriver game(10, journals_.path());
+        playQuestion(game, 1, control::judgeTeam1);
+        path = game.session().journalPath();
+        QVERIFY(game.session().settleJournal(std::chrono::seconds(10)));
+    }
+    // The file edited while the game was cut off.
+    Модуль1::settings = {};
+    Модуль1::settings.team1 = QStringLiteral("Другие");
+    GameDriver resumed(10, journals_.path());
+    QCOMPARE(resumed.session().resume(path, journal::readFile(path)), QString());
+    QCOMPARE(resumed.form().controls().caption(control::judgeTeam1), QStringLiteral("Зебра"));
+    QCOMPARE(resumed.text(control::team1Score), QStringLiteral("3"));
+
+    const QString old =
+        JournalFolder(journals_.path())
+            .newJournal(QDateTime::fromString("2026-12-19T13:17:56.271Z", Qt::ISODateWithMs), 1);
+    QVERIFY(writeFile(old, keptJournal("cut_off_game")));
+    Модуль1::settings = {};
+    Модуль1::settings.team2 = QStringLiteral("Жираф");
+    Модуль1::settings.questionPoints = {{2, 5}};
+    GameDriver fromOld(10, journals_.path());
+    QCOMPARE(fromOld.session().resume(old, journal::readFile(old)), QString());
+    QCOMPARE(fromOld.form().controls().caption(control::judgeTeam2), QStringLiteral("Жираф"));
+    QCOMPARE(fromOld.text(control::team2Score), QStringLiteral("5"));
 }
 
 void SessionTest::aReadOnlyStateFolderLeavesTheGamePlaying()

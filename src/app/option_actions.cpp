@@ -65,7 +65,7 @@ int runEdit(const QString& file, char* program)
                                       "возьмите её строки этой командой.")
                      : QString()),
             argc, argv);
-    const std::optional<editor::Rows> draft = editor::DraftStore(path).read();
+    const std::optional<editor::Draft> draft = editor::DraftStore(path).read();
     QApplication app(argc, argv);
     setUpApplication(app);
     editor::translateQt(app);

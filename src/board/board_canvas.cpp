@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 
@@ -69,6 +70,7 @@ void BoardCanvas::applyPlace(Placed& placed)
 
 void BoardCanvas::relayout()
 {
+    expected_.reset();
     scale_ = boardScale(size());
     scaledPicture_ = QPixmap();
     scaledQuestionPicture_ = QImage();
@@ -87,9 +89,15 @@ const QPixmap& BoardCanvas::picture()
     return picture_;
 }
 
-void BoardCanvas::paintEvent(QPaintEvent*)
+void BoardCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    // The street under the picture's card is hidden by it: it is not drawn there, which
+    // halves the work of each frame of an animated picture. At a fractional scale the card's
+    // edge may fall inside a device pixel, and the street is drawn whole.
+    const double ratio = devicePixelRatioF();
+    if (!questionPicture_.isNull() && ratio == std::floor(ratio))
+        painter.setClipRegion(event->region() - QRegion(cardRect()));
     painter.fillRect(rect(), palette().color(QPalette::Button));
     const QRect target = mapRect(QRect(QPoint(0, 0), layout::kPictureSize));
     if (target.size() == picture().size()) {
@@ -100,8 +108,10 @@ void BoardCanvas::paintEvent(QPaintEvent*)
                 picture_.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         painter.drawPixmap(target.topLeft(), scaledPicture_);
     }
-    if (!questionPicture_.isNull())
+    if (!questionPicture_.isNull()) {
+        painter.setClipping(false);
         paintQuestionPicture(painter);
+    }
 }
 
 void BoardCanvas::keepOffPicture(QWidget* control)
@@ -145,16 +155,35 @@ void BoardCanvas::setQuestionPicture(const QImage& image)
         return;
     if (!image.isNull() && image.cacheKey() == questionPicture_.cacheKey())
         return;
+    const QSize before = questionPicture_.size();
     questionPicture_ = image;
     scaledQuestionPicture_ = QImage();
-    maskOffPicture();
     exactQuestionPicture_ = QImage();
+    // An animation's next frame stands where the last one did: only its card is drawn anew,
+    // and the street's controls stay masked as they are.
+    if (image.size() == before)
+        return update(cardRect());
+    maskOffPicture();
     update(mapRect(layout::kQuestionPictureArea));
 }
 
 QSize BoardCanvas::pictureBox() const
 {
+    if (expected_)
+        return boardScale(expected_->size).map(layout::kQuestionPictureArea).size() *
+               expected_->ratio;
     return mapRect(layout::kQuestionPictureArea).size() * devicePixelRatioF();
+}
+
+void BoardCanvas::expectSize(QSize size, qreal ratio)
+{
+    const QSize before = pictureBox();
+    if (!size.isValid() || (size == this->size() && ratio == devicePixelRatioF()))
+        expected_.reset();
+    else
+        expected_ = Expected{size, ratio};
+    if (pictureBox() != before)
+        emit pictureAreaChanged();
 }
 
 QRect BoardCanvas::questionPictureRect(QSize imageSize) const
@@ -167,25 +196,50 @@ QRect BoardCanvas::questionPictureRect(QSize imageSize) const
                  area.y() + (area.height() - size.height()) / 2, size.width(), size.height());
 }
 
+// Whether the picture as made is drawn pixel for pixel at the board's size now.
+bool BoardCanvas::pictureIsExact() const
+{
+    const double ratio = devicePixelRatioF();
+    const QSize device =
+        (QSizeF(questionPictureRect(questionPicture_.size()).size()) * ratio).toSize();
+    const QSize made = questionPicture_.size();
+    return std::abs(made.width() - device.width()) <= 1 &&
+           std::abs(made.height() - device.height()) <= 1;
+}
+
+// The card the picture is drawn on: the picture's own place, as large as it is drawn.
+QRect BoardCanvas::cardRect() const
+{
+    const QRect target = questionPictureRect(questionPicture_.size());
+    if (questionPicture_.isNull() || !pictureIsExact())
+        return target;
+    const QSize shown = (QSizeF(questionPicture_.size()) / devicePixelRatioF()).toSize();
+    return QRect(QPoint(target.x() + (target.width() - shown.width()) / 2,
+                        target.y() + (target.height() - shown.height()) / 2),
+                 shown);
+}
+
 // A picture made for this size is drawn pixel for pixel; one made for another size (the board
 // was just resized, its new copy is still being made) is scaled smoothly meanwhile.
 void BoardCanvas::paintQuestionPicture(QPainter& painter)
 {
     const double ratio = devicePixelRatioF();
-    const QRect target = questionPictureRect(questionPicture_.size());
-    const QSize device = (QSizeF(target.size()) * ratio).toSize();
-    const QSize made = questionPicture_.size();
-    if (std::abs(made.width() - device.width()) <= 1 &&
-        std::abs(made.height() - device.height()) <= 1) {
+    const QRect card = cardRect();
+    painter.fillRect(card, kCard);
+    if (pictureIsExact()) {
         if (exactQuestionPicture_.isNull() || exactQuestionPicture_.devicePixelRatio() != ratio) {
             exactQuestionPicture_ = questionPicture_;
             exactQuestionPicture_.setDevicePixelRatio(ratio);
         }
-        const QSize shown = (QSizeF(made) / ratio).toSize();
-        const QPoint at(target.x() + (target.width() - shown.width()) / 2,
-                        target.y() + (target.height() - shown.height()) / 2);
-        painter.fillRect(QRect(at, shown), kCard);
-        painter.drawImage(at, exactQuestionPicture_);
+        painter.drawImage(card.topLeft(), exactQuestionPicture_);
+        return;
+    }
+    const QSize device = (QSizeF(card.size()) * ratio).toSize();
+    // A picture smaller than its place (an animation's frames are kept their own size) is
+    // drawn larger as it is painted, smoothly, only where it is painted.
+    if (questionPicture_.width() < device.width()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(card), questionPicture_);
         return;
     }
     if (scaledQuestionPicture_.size() != device) {
@@ -193,6 +247,5 @@ void BoardCanvas::paintQuestionPicture(QPainter& painter)
             questionPicture_.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         scaledQuestionPicture_.setDevicePixelRatio(ratio);
     }
-    painter.fillRect(target, kCard);
-    painter.drawImage(target.topLeft(), scaledQuestionPicture_);
+    painter.drawImage(card.topLeft(), scaledQuestionPicture_);
 }

@@ -9,6 +9,7 @@
 class QPainter;
 
 #include <future>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -44,8 +45,14 @@ class BoardCanvas : public QWidget {
     // pictureBox().
     void setQuestionPicture(const QImage& image);
     bool showsQuestionPicture() const { return !questionPicture_.isNull(); }
-    // The picture area as drawn now, in device pixels.
+    // The picture area as drawn now, in device pixels; while a size is expected, as it will be
+    // drawn at that size.
     QSize pictureBox() const;
+    // The size the canvas is about to have and the pixel ratio of its screen (its window on
+    // its way to full screen on a screen it is not on yet): pictures are made for it from now
+    // on, not for the size they would be made anew for once it is there. The expectation goes
+    // with the canvas's next resize, whatever size that gives, or with an invalid size.
+    void expectSize(QSize size, qreal ratio);
     // Where a picture of that size is drawn now, in the canvas's own coordinates.
     QRect questionPictureRect(QSize imageSize) const;
 
@@ -71,6 +78,8 @@ class BoardCanvas : public QWidget {
     QRect fittedRect(const Placed& placed) const;
     const QPixmap& picture();
     void paintQuestionPicture(QPainter& painter);
+    bool pictureIsExact() const;
+    QRect cardRect() const;
     QRect shownPictureRect() const;
     void maskOffPicture();
 
@@ -85,4 +94,9 @@ class BoardCanvas : public QWidget {
     // would copy the whole picture for every tick of a countdown drawn over it.
     QImage exactQuestionPicture_;
     BoardScale scale_;
+    struct Expected {
+        QSize size;
+        qreal ratio = 1;
+    };
+    std::optional<Expected> expected_;
 };

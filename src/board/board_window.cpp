@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 
 #include <algorithm>
 #include <vector>
@@ -183,6 +184,16 @@ void BoardWindow::finishTexts()
 {
     for (FittingLabel* strip : findChildren<FittingLabel*>())
         strip->finishText();
+}
+
+void BoardWindow::expectFullScreenOn(const QScreen* screen)
+{
+    if (!screen)
+        return canvas_->expectSize(QSize(), 1);
+    const QSize size = screen->geometry().size();
+    canvas_->expectSize(
+        QSize(size.width(), size.height() - menuBar()->heightForWidth(size.width())),
+        screen->devicePixelRatio());
 }
 
 void BoardWindow::toggleFullScreen()

@@ -11,6 +11,7 @@ class BoardCanvas;
 class QAction;
 class QLabel;
 class QPushButton;
+class QScreen;
 
 // The one window of the program, built from the layout table: a menu bar with the exit
 // command over the board canvas with its buttons and labels. F11 switches full screen on a
@@ -33,6 +34,10 @@ class BoardWindow : public QMainWindow {
     // screen it opens on, where there are several.
     void placeAsDesigned(QPoint screenOrigin = QPoint());
     void toggleFullScreen();
+    // The board is on its way to full screen on `screen`: what is made for the board's size
+    // is made for that screen's from now on (BoardCanvas::expectSize). None: it is not, or no
+    // longer, and keeps the size it has.
+    void expectFullScreenOn(const QScreen* screen);
     // The board's client area in a window of `window` pixels, its menu bar included.
     static QSize clientSizeIn(QSize window);
     // Puts in place every text still to come on the strips, each after the frame that shows

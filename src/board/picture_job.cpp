@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <linux/close_range.h>
+#include <optional>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -14,16 +15,46 @@ namespace {
 
 PictureFailure endedWith(const QString& why) { return {PictureFault::DecodingEnded, why}; }
 
+QImage::Format formatOf(const picture_wire::Pixels& pixels)
+{
+    return pixels.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+}
+
 QImage imageOf(const picture_wire::Pixels& pixels)
 {
-    QImage image(pixels.size,
-                 pixels.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    QImage image(pixels.size, formatOf(pixels));
     if (image.isNull())
         return image;
     const qsizetype row = qsizetype(pixels.size.width()) * 4;
     for (int y = 0; y < image.height(); ++y)
         std::memcpy(image.scanLine(y), pixels.words.constData() + row * y, std::size_t(row));
     return image;
+}
+
+// An animation's frame read where it lies in the answer, which the frame keeps: the frames
+// of an animation may take 64 MB, and are not copied.
+QImage frameOf(const picture_wire::Pixels& pixels, int frame)
+{
+    const int width = pixels.size.width();
+    const qsizetype bytes = qsizetype(width) * 4 * pixels.size.height();
+    auto* kept = new QByteArray(pixels.words);
+    return QImage(
+        reinterpret_cast<const uchar*>(kept->constData() + bytes * frame), width,
+        pixels.size.height(), qsizetype(width) * 4, formatOf(pixels),
+        [](void* words) { delete static_cast<QByteArray*>(words); }, kept);
+}
+
+// The picture the pixels are, or none when the board has no memory for it.
+std::optional<DecodedPicture> pictureOf(const picture_wire::Pixels& pixels)
+{
+    if (pixels.delays.empty()) {
+        QImage image = imageOf(pixels);
+        return image.isNull() ? std::nullopt : std::optional<DecodedPicture>(std::move(image));
+    }
+    PictureAnimation animation{{}, pixels.delays, pixels.plays};
+    for (int frame = 0; frame < pixels.frames(); ++frame)
+        animation.frames.push_back(frameOf(pixels, frame));
+    return animation;
 }
 
 QString signalName(int number)
@@ -90,13 +121,15 @@ void PictureJob::ended(int code, QProcess::ExitStatus status)
     if (oversized_)
         return finish(endedWith(QStringLiteral("её разбор дал больше точек, чем просили")));
     if (status == QProcess::NormalExit && code == 0)
-        if (std::optional<picture_wire::Reply> reply = picture_wire::decode(reply_, box_)) {
+        if (std::optional<picture_wire::Reply> reply =
+                picture_wire::decode(std::move(reply_), box_)) {
             if (auto* failure = std::get_if<PictureFailure>(&*reply))
                 return finish(*failure);
-            QImage image = imageOf(std::get<picture_wire::Pixels>(*reply));
-            if (image.isNull())
+            std::optional<DecodedPicture> picture =
+                pictureOf(std::get<picture_wire::Pixels>(*reply));
+            if (!picture)
                 return finish(endedWith(QStringLiteral("табло не хватило памяти для неё")));
-            return finish(std::move(image));
+            return finish(std::move(*picture));
         }
     if (status == QProcess::CrashExit && (code == SIGXCPU || code == SIGKILL))
         return finish(endedWith(QStringLiteral("её разбор превысил предел времени процессора")));

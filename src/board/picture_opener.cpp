@@ -43,12 +43,16 @@ struct Held {
 
 } // namespace
 
-PictureStamp pictureStamp(const QString& folder, const QString& name)
+PictureStamp pictureStamp(const QString& folder, const QString& name, const QStringList& links)
 {
-    const QFileInfo info(QDir(folder).filePath(name));
-    if (!info.exists())
-        return {-1, -1};
-    return {info.size(), info.lastModified().toMSecsSinceEpoch()};
+    PictureStamp stamp;
+    for (const QString& file : QStringList{name} + links) {
+        const QFileInfo info(QDir(folder).filePath(file));
+        stamp.push_back(info.exists()
+                            ? std::pair(info.size(), info.lastModified().toMSecsSinceEpoch())
+                            : std::pair(qint64(-1), qint64(-1)));
+    }
+    return stamp;
 }
 
 PictureOpener::PictureOpener(QObject* parent) : QObject(parent), post_(std::make_shared<Post>())
@@ -65,8 +69,10 @@ PictureOpener::~PictureOpener()
 void PictureOpener::open(const QString& folder, const QString& name, Done done)
 {
     std::thread([post = post_, folder, name, done = std::move(done)]() mutable {
-        auto held =
-            std::make_shared<Held>(Opened{openPicture(folder, name), pictureStamp(folder, name)});
+        std::variant<OpenedPicture, PictureFailure> picture = openPicture(folder, name);
+        const auto* opened = std::get_if<OpenedPicture>(&picture);
+        PictureStamp stamp = pictureStamp(folder, name, opened ? opened->links : QStringList());
+        auto held = std::make_shared<Held>(Opened{std::move(picture), std::move(stamp)});
         const std::lock_guard<std::mutex> lock(post->mutex);
         if (!post->owner)
             return;

@@ -4,16 +4,20 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <utility>
 #include <variant>
+#include <vector>
 
-// A picture's file as it was when opened, to see later that it has changed: its size and its
-// time of change in milliseconds, or (-1, -1) when there is no such file.
-using PictureStamp = std::pair<qint64, qint64>;
-PictureStamp pictureStamp(const QString& folder, const QString& name);
+// A picture's files as they were when opened, to see later that one has changed: the size and
+// the time of change in milliseconds of the file and of each file it links (an SVG's, by their
+// names in `folder`), or (-1, -1) for one that is not there.
+using PictureStamp = std::vector<std::pair<qint64, qint64>>;
+PictureStamp pictureStamp(const QString& folder, const QString& name,
+                          const QStringList& links = {});
 
 // Opens question pictures' files (picture_file.h) on threads of their own and hands each back
 // on this object's thread: a disk or network mount that hangs holds up a thread of its own,

@@ -88,8 +88,13 @@ bool PictureShelf::copyReady(Entry& entry)
             entry.pending = false;
             entry.readyBox = other.readyBox;
             entry.image = other.image;
+            entry.animation = other.animation;
             entry.failure = other.failure;
             entry.failedOn = other.failedOn;
+            if (other.name == entry.name) {
+                entry.links = other.links;
+                entry.onDisk = other.onDisk;
+            }
             return true;
         }
     return false;
@@ -127,6 +132,8 @@ void PictureShelf::opened(PictureKey key, int number, PictureOpener::Opened open
     Entry& entry = found->second;
     entry.opening.reset();
     entry.openedOn = opened.stamp;
+    entry.links = picture ? picture->links : QStringList();
+    entry.onDisk = picture ? picture->onDisk : QString();
     if (!picture) {
         settle(entry, entry.box, std::get<PictureFailure>(opened.picture));
         emit arrived(key);
@@ -171,7 +178,9 @@ void PictureShelf::settle(Entry& entry, QSize box, const DecodedPicture& picture
     entry.pending = false;
     entry.work.reset();
     entry.readyBox = box;
-    if (auto* image = std::get_if<QImage>(&picture)) {
+    const auto* animation = std::get_if<PictureAnimation>(&picture);
+    entry.animation = animation ? std::make_shared<const PictureAnimation>(*animation) : nullptr;
+    if (const QImage* image = stillOf(picture)) {
         entry.image = *image;
         entry.failure.reset();
     } else {
@@ -187,12 +196,13 @@ void PictureShelf::watchFailed()
 {
     QStringList paths;
     for (const auto& [key, entry] : held_)
-        if (entry.failure) {
-            const QFileInfo info(QDir(folder_).filePath(entry.name));
-            paths << info.absolutePath();
-            if (info.exists())
-                paths << info.absoluteFilePath();
-        }
+        if (entry.failure)
+            for (const QString& name : QStringList{entry.name} + entry.links) {
+                const QFileInfo info(QDir(folder_).filePath(name));
+                paths << info.absolutePath();
+                if (info.exists())
+                    paths << info.absoluteFilePath();
+            }
     paths.removeDuplicates();
     const QStringList watched = watcher_.files() + watcher_.directories();
     for (const QString& path : watched)
@@ -207,7 +217,7 @@ void PictureShelf::fileChanged()
 {
     bool again = false;
     for (auto& [key, entry] : held_)
-        if (entry.failure && pictureStamp(folder_, entry.name) != entry.failedOn) {
+        if (entry.failure && pictureStamp(folder_, entry.name, entry.links) != entry.failedOn) {
             entry.failure.reset();
             entry.pending = true;
             again = true;
@@ -222,6 +232,18 @@ const QImage* PictureShelf::image(PictureKey key) const
 {
     const auto found = held_.find(key);
     return found != held_.end() && found->second.image ? &*found->second.image : nullptr;
+}
+
+QString PictureShelf::onDisk(PictureKey key) const
+{
+    const auto found = held_.find(key);
+    return found != held_.end() ? found->second.onDisk : QString();
+}
+
+std::shared_ptr<const PictureAnimation> PictureShelf::animation(PictureKey key) const
+{
+    const auto found = held_.find(key);
+    return found != held_.end() ? found->second.animation : nullptr;
 }
 
 std::optional<PictureFailure> PictureShelf::failure(PictureKey key) const

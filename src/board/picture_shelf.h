@@ -20,8 +20,9 @@ class PictureJob;
 // its file opened on a thread of its own (picture_opener.h), never on the window's thread and
 // never waited for. Only the pictures wanted now are held,
 // each as the scaled copy the board draws; the originals are never kept. A picture that
-// cannot be shown is held as the reason why, and tried again when its file changes (a picture
-// still being written when it was first wanted).
+// cannot be shown is held as the reason why, and tried again when its file, or a file it
+// links, changes (a picture still being written when it was first wanted, a drawing's linked
+// picture put beside it).
 //
 // Work is done once and in order: one child for a file at a size, however many questions
 // name it; the pictures wanted now (the open question's) before those wanted ahead, with a
@@ -61,10 +62,15 @@ class PictureShelf : public QObject {
     // is ready.
     void want(const std::vector<Wanted>& wanted, const QString& folder, QSize box);
 
-    // The picture as prepared, or none yet.
+    // The picture as prepared, or none yet; an animation's first frame.
     const QImage* image(PictureKey key) const;
+    // The frames of an animated picture as prepared; none for a still one, or none yet.
+    std::shared_ptr<const PictureAnimation> animation(PictureKey key) const;
     // Why the picture cannot be shown, once that is known.
     std::optional<PictureFailure> failure(PictureKey key) const;
+    // The name of the picture's file as the disk spells it, once opened, where it differs from
+    // the name typed only in letter case or normalisation; empty otherwise.
+    QString onDisk(PictureKey key) const;
     // Whether every wanted picture is ready or known to fail.
     bool settled() const;
     // Handles events until settled(), for tests and --check-like callers off the board.
@@ -95,12 +101,15 @@ class PictureShelf : public QObject {
         QSize box;      // the size asked for last
         QSize readyBox; // the size of the copy held
         std::optional<QImage> image;
+        std::shared_ptr<const PictureAnimation> animation;
         std::optional<PictureFailure> failure;
         Stamp failedOn; // the file as it was when it failed
         bool pending = false;
         bool now = false;
         std::optional<int> opening; // the open it waits for, by its number
         Stamp openedOn;             // the file as it was when opened
+        QStringList links;          // the files it links, once opened (an SVG's)
+        QString onDisk;             // the name as the disk spells it, where that differs
         std::optional<Work> work;   // the child it waits for
     };
     void pump();

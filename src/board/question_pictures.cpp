@@ -13,7 +13,8 @@ constexpr PictureSide kSides[] = {PictureSide::Question, PictureSide::Answer};
 } // namespace
 
 QuestionPictures::QuestionPictures(BoardWindow& window, const PictureNames& names)
-    : window_(window), names_(names)
+    : window_(window), names_(names),
+      player_([this](const QImage& frame) { window_.canvas()->setQuestionPicture(frame); })
 {
     connect(&shelf_, &PictureShelf::arrived, this, &QuestionPictures::arrived);
 }
@@ -55,7 +56,8 @@ void QuestionPictures::show()
     else if (open && names(PictureSide::Question))
         key = PictureKey{open, PictureSide::Question};
     shown_ = key;
-    const QImage* image = key ? shelf_.image(*key) : nullptr;
+    player_.play(key ? shelf_.animation(*key) : nullptr);
+    const QImage* image = player_.frame() ? player_.frame() : key ? shelf_.image(*key) : nullptr;
     window_.canvas()->setQuestionPicture(image ? *image : QImage());
     if (auto* figure = qobject_cast<FigureLabel*>(window_.label(control::countdownFigure)))
         figure->setOverPicture(image != nullptr);
@@ -93,4 +95,12 @@ QString QuestionPictures::failure(PictureSide side) const
         return {};
     const std::optional<PictureFailure> failure = shelf_.failure({moment_.open, side});
     return failure ? describePictureFailure(*failure, name(side)) : QString();
+}
+
+QString QuestionPictures::note(PictureSide side) const
+{
+    if (!moment_.open)
+        return {};
+    const QString onDisk = shelf_.onDisk({moment_.open, side});
+    return onDisk.isEmpty() ? QString() : describeNearName(names_.name(side, moment_.open), onDisk);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/picture_player.h"
 #include "board/picture_shelf.h"
 
 #include <QObject>
@@ -24,7 +25,8 @@ struct PicturesMoment {
 // event the board tells this view where play stands, and it shows what belongs there. From
 // the click on a number, the question's picture fills the picture area above the numbers;
 // once the answer is on the board, the answer's picture takes its place where there is one;
-// with the judgment the street is back. The pictures of the round's questions still to come
+// with the judgment the street is back. An animated picture plays while it is shown (the
+// console shows its first frame). The pictures of the round's questions still to come
 // (and of the next round's, once it can be opened) are prepared ahead at the size the board
 // is drawn at.
 //
@@ -55,6 +57,13 @@ class QuestionPictures : public QObject {
     // Why the open question's picture of that side is not shown, in Russian; empty when it
     // is, or is still being made ready.
     QString failure(PictureSide side) const;
+    // What the host should know of the open question's picture of that side that is shown
+    // all the same, in Russian: its file found under a name that differs from the one typed
+    // only in letter case or normalisation. Empty when there is nothing to say.
+    QString note(PictureSide side) const;
+
+    // An animated picture is being played on the board.
+    bool playing() const { return player_.frame() != nullptr; }
 
     PictureShelf& shelf() { return shelf_; }
 
@@ -69,6 +78,7 @@ class QuestionPictures : public QObject {
     BoardWindow& window_;
     const PictureNames& names_;
     PictureShelf shelf_;
+    PicturePlayer player_;
     PicturesMoment moment_;
     std::optional<PictureKey> shown_;
     // While held: where play stood last, to be followed on release.

@@ -236,7 +236,7 @@ void pictureFindings(const std::vector<QString>& names, const QString& folder, R
         if (names[n].isEmpty())
             continue;
         const qint64 line = qint64(n) + 1;
-        const auto* image = std::get_if<QImage>(&decoded[n]);
+        const QImage* image = stillOf(decoded[n]);
         result.pictures.push_back({line, names[n], image ? image->size() : QSize(),
                                    image ? misnamedKind(folder, names[n]) : std::nullopt});
         if (const auto* failure = std::get_if<PictureFailure>(&decoded[n]))

@@ -105,6 +105,8 @@ void ConsolePictures::refreshSide(Side& side)
         side.heading->setText(title + QStringLiteral(": готовится…"));
     else
         side.heading->setText(title);
+    if (const QString note = pictures_.note(side.side); failure.isEmpty() && !note.isEmpty())
+        side.heading->setText(side.heading->text() + u'\n' + note.left(1).toUpper() + note.mid(1));
     side.heading->setAccessibleName(side.heading->text());
     if (!image) {
         side.picture->clear();

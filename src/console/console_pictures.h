@@ -11,8 +11,10 @@ class RatioWatch;
 
 // The open question's two pictures on the host console, smaller than on the board: the
 // question's, and the answer's before the board shows it; for a picture that cannot be shown,
-// why not. Hidden while the open question names no picture, so that a game without pictures
-// shows the console as it always was.
+// why not. An animated picture is shown still, as its first frame: the host needs to know
+// which picture it is, and the console's refreshes stay as cheap as ever. Hidden while the
+// open question names no picture, so that a game without pictures shows the console as it
+// always was.
 //
 // The console has copies of its own, decoded for its size at the device pixels of the screen
 // it is on, and made anew when it moves to a screen of another scale: the board's copies are

@@ -224,6 +224,7 @@ void ScreenPlacement::place()
         // where it was (mutter and KWin both), and that was on the screen that has gone,
         // while a window shown anew goes on a screen there is.
         boardOnProjector_ = false;
+        board_.expectFullScreenOn(nullptr);
         board_.showNormal();
         if (!clientPlacesWindows())
             board_.hide();
@@ -247,6 +248,9 @@ void ScreenPlacement::putOn(Move& move, QScreen* screen, Qt::WindowState state)
     move.screen = screen;
     move.state = state;
     move.waited = 0;
+    // The board's pictures are made for the projector while the board is still on its way.
+    if (move.window == &board_ && state == Qt::WindowFullScreen)
+        board_.expectFullScreenOn(screen);
     if (QWindow* handle = window.windowHandle())
         handle->setScreen(screen);
     // A window not shown yet is shown in its state at once, where it is put: so it maps on its
@@ -388,6 +392,7 @@ void ScreenPlacement::giveUp(Move& move)
     QWidget& window = *move.window;
     if (&move == &boardMove_) {
         if (!inPlace(window, *move.screen, move.state)) {
+            board_.expectFullScreenOn(nullptr);
             if (holds(window, Qt::WindowFullScreen) && shownOn(window) != move.screen)
                 window.showNormal();
             tell(move, QString::fromUtf8(kBoardTrouble));

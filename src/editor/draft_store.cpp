@@ -26,6 +26,7 @@ const QString kQuestion = QStringLiteral("question");
 const QString kAnswer = QStringLiteral("answer");
 const QString kQuestionPicture = QStringLiteral("questionPicture");
 const QString kAnswerPicture = QStringLiteral("answerPicture");
+const QString kSettings = QStringLiteral("settings"); // the settings file's text
 
 // A draft is a few kilobytes; one far larger is no draft of ours.
 constexpr qint64 kMostBytes = 16 << 20;
@@ -46,6 +47,21 @@ std::optional<Row> rowOf(const QJsonValue& value)
             return std::nullopt;
     return Row{object.value(kQuestion).toString(), object.value(kAnswer).toString(),
                object.value(kQuestionPicture).toString(), object.value(kAnswerPicture).toString()};
+}
+
+// The settings a draft keeps; none is a draft from before they were kept, and a text with a
+// fault in it is no draft of ours.
+std::optional<std::optional<game_settings::Settings>> settingsOf(const QJsonObject& draft)
+{
+    const QJsonValue value = draft.value(kSettings);
+    if (value.isUndefined())
+        return std::optional<game_settings::Settings>();
+    if (!value.isString())
+        return std::nullopt;
+    const game_settings::Outcome read = game_settings::parse(value.toString().toUtf8());
+    if (!read.findings.empty())
+        return std::nullopt;
+    return std::optional<game_settings::Settings>(read.settings);
 }
 
 } // namespace
@@ -74,7 +90,7 @@ bool makePrivateFolders(const QString& path, QString* reason)
 
 QString DraftStore::standardFolder() { return files::stateFolder() + QStringLiteral("/drafts"); }
 
-bool DraftStore::write(const Rows& rows, QString* error) const
+bool DraftStore::write(const Draft& draft, QString* error) const
 {
     QString reason;
     const QString folder = QFileInfo(path_).path();
@@ -86,13 +102,15 @@ bool DraftStore::write(const Rows& rows, QString* error) const
         return false;
     }
     QJsonArray array;
-    for (const Row& row : rows)
+    for (const Row& row : draft.rows)
         array.append(jsonOf(row));
-    const QJsonObject draft{{kFile, gameFile_}, {kRows, array}};
+    QJsonObject kept{{kFile, gameFile_}, {kRows, array}};
+    if (draft.settings)
+        kept.insert(kSettings, QString::fromUtf8(game_settings::write(*draft.settings)));
     files::Replacing how;
     how.newFileMode = 0600; // the user's edits are for the user alone
     const std::optional<files::Failure> failure =
-        files::replaceFile(path_, QJsonDocument(draft).toJson(QJsonDocument::Compact), how);
+        files::replaceFile(path_, QJsonDocument(kept).toJson(QJsonDocument::Compact), how);
     if (failure && error)
         *error = QStringLiteral("Черновик правок «%1» не записан: %2. Пока файл вопросов не "
                                 "сохранён, после сбоя правки могут пропасть.")
@@ -100,7 +118,7 @@ bool DraftStore::write(const Rows& rows, QString* error) const
     return !failure;
 }
 
-std::optional<Rows> DraftStore::read() const
+std::optional<Draft> DraftStore::read() const
 {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMostBytes)
@@ -119,9 +137,10 @@ std::optional<Rows> DraftStore::read() const
             return std::nullopt;
         rows.push_back(std::move(*row));
     }
-    if (int(rows.size()) > kMaxRows)
+    const auto settings = settingsOf(draft);
+    if (int(rows.size()) > kMaxRows || !settings)
         return std::nullopt;
-    return rows;
+    return Draft(std::move(rows), *settings);
 }
 
 void DraftStore::remove() const { QFile::remove(path_); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/game_rows.h"
+#include "questions/game_settings.h"
 
 #include <QString>
 
@@ -8,9 +9,25 @@
 
 namespace editor {
 
-// The editor's draft of a question file: every edit not yet saved, kept in the user's state
-// folder ($XDG_STATE_HOME/triviada/drafts, or ~/.local/state/triviada/drafts) under a name
-// made from the file's full path, so that a crash or a power cut loses nothing. Written whole
+// What a draft keeps: the rows, and the game's settings as the editor's fields held them. A
+// draft written before the settings were kept has none: the settings file's stand.
+struct Draft {
+    Draft(Rows keptRows = {}, std::optional<game_settings::Settings> keptSettings = std::nullopt)
+        : rows(std::move(keptRows)), settings(std::move(keptSettings))
+    {
+    }
+    Rows rows;
+    std::optional<game_settings::Settings> settings;
+    bool operator==(const Draft& other) const
+    {
+        return rows == other.rows && settings == other.settings;
+    }
+    bool operator!=(const Draft& other) const { return !(*this == other); }
+};
+
+// The editor's draft of a question file: every edit not yet saved, the settings' too, kept in the
+// user's state folder ($XDG_STATE_HOME/triviada/drafts, or ~/.local/state/triviada/drafts) under a
+// name made from the file's full path, so that a crash or a power cut loses nothing. Written whole
 // and renamed into place, so a draft is never half there. The reads and writes block on the
 // disk: for a worker thread (editor_disk.h), or before the window opens.
 class DraftStore {
@@ -24,9 +41,9 @@ class DraftStore {
     // made from the file's full path.
     const QString& key() const { return key_; }
     // False, with the reason in Russian, when it could not be written.
-    bool write(const Rows& rows, QString* error = nullptr) const;
-    // The rows of a draft for this file, if one is there and whole.
-    std::optional<Rows> read() const;
+    bool write(const Draft& draft, QString* error = nullptr) const;
+    // The draft for this file, if one is there and whole.
+    std::optional<Draft> read() const;
     void remove() const;
 
   private:

@@ -23,6 +23,7 @@ struct Job {
     Rows rows;
     int ticket = 0;
     SaveOptions options = {};
+    std::optional<game_settings::Settings> settings = {}; // a draft's
 };
 
 } // namespace
@@ -40,6 +41,7 @@ class EditorDisk::Worker : public QObject {
             if (job.kind == Job::Kind::Draft && !jobs_.empty() &&
                 jobs_.back().kind == Job::Kind::Draft && jobs_.back().path == job.path) {
                 jobs_.back().rows = std::move(job.rows);
+                jobs_.back().settings = std::move(job.settings);
                 return;
             }
             jobs_.push_back(std::move(job));
@@ -85,7 +87,7 @@ class EditorDisk::Worker : public QObject {
         case Job::Kind::Draft: {
             QString error;
             const DraftStore draft(job.path);
-            if (draft.write(job.rows, &error))
+            if (draft.write(Draft(job.rows, job.settings), &error))
                 report([disk, path = draft.path()] { emit disk->draftKept(path); });
             else
                 report([disk, error] { emit disk->draftFailed(error); });
@@ -179,9 +181,10 @@ void EditorDisk::save(const QString& path, const Rows& rows, int ticket, const S
     worker_->add({Job::Kind::Save, path, rows, ticket, options});
 }
 
-void EditorDisk::keepDraft(const QString& gameFile, const Rows& rows)
+void EditorDisk::keepDraft(const QString& gameFile, const Rows& rows,
+                           const std::optional<game_settings::Settings>& settings)
 {
-    worker_->add({Job::Kind::Draft, gameFile, rows});
+    worker_->add({Job::Kind::Draft, gameFile, rows, 0, {}, settings});
 }
 
 void EditorDisk::dropDraft(const QString& gameFile)

@@ -2,12 +2,14 @@
 
 #include "editor/atomic_save.h"
 #include "editor/game_rows.h"
+#include "questions/game_settings.h"
 
 #include <QObject>
 #include <QString>
 #include <QThread>
 
 #include <memory>
+#include <optional>
 
 namespace editor {
 
@@ -26,7 +28,9 @@ class EditorDisk : public QObject {
     // `ticket` comes back with the outcome, to tell which save it was; `options` say what
     // on the disk may be replaced (atomic_save.h).
     void save(const QString& path, const Rows& rows, int ticket, const SaveOptions& options);
-    void keepDraft(const QString& gameFile, const Rows& rows);
+    // A draft of the rows, and of the settings where they are given.
+    void keepDraft(const QString& gameFile, const Rows& rows,
+                   const std::optional<game_settings::Settings>& settings = std::nullopt);
     void dropDraft(const QString& gameFile);
     void open(const QString& path);
     void import(const QString& path);

@@ -7,6 +7,7 @@
 #include "editor/row_marks.h"
 #include "editor/rows_model.h"
 #include "editor/russian_plural.h"
+#include "editor/settings_edit.h"
 #include "editor/settings_panel.h"
 #include "editor/strip_preview.h"
 #include "files/warning.h"
@@ -462,7 +463,7 @@ void EditorWindow::saveFailed(const SaveOutcome& outcome)
     tell(outcome.error + QStringLiteral(" Правки остались в редакторе; записываю черновик…"));
     failedSave_ = outcome.error;
     draftTimer_.stop();
-    disk_.keepDraft(path_, model_->rows());
+    disk_.keepDraft(path_, model_->rows(), settings_->settings());
 }
 
 void EditorWindow::saveRefused(PendingSave pending, const SaveOutcome& outcome)
@@ -535,7 +536,7 @@ bool EditorWindow::askToSave(const QString& before, std::function<void()> then)
         return true;
     }
     switch (askHost(this, QMessageBox::Question,
-                    QStringLiteral("Вопросы изменены и не сохранены. Сохранить их %1?").arg(before),
+                    QStringLiteral("Есть несохранённые правки. Сохранить их %1?").arg(before),
                     {{Choice::Save, QMessageBox::AcceptRole},
                      {Choice::DontSave, QMessageBox::DestructiveRole},
                      {Choice::Cancel, QMessageBox::RejectRole}})) {
@@ -630,12 +631,23 @@ void EditorWindow::opened(const QString& path, const OpenedGame& game, const Dis
     selectRow(0);
 }
 
-// The settings beside the file just opened, in a panel of their own.
+// The settings beside the file just opened, in a panel of their own; each change there is an
+// edit on the undo stack, as a row's is.
 void EditorWindow::readSettings()
 {
     settings_ = new SettingsPanel(path_, model_->rowCount());
+    connect(settings_, &SettingsPanel::edited, this, &EditorWindow::editSettings);
     delete settingsDock_->widget();
     settingsDock_->setWidget(settings_);
+}
+
+void EditorWindow::editSettings(const QString& field, const game_settings::Settings& before,
+                                const game_settings::Settings& after)
+{
+    const auto show = [this](const game_settings::Settings& settings) {
+        settings_->applySettings(settings);
+    };
+    undo_->push(new SettingsEdit(show, field, before, after));
 }
 
 // The file as it is on the disk now, as one more edit: the window's own edits stay on the
@@ -850,12 +862,12 @@ void EditorWindow::namePicture(int column, const QString& chosen)
 void EditorWindow::keepDraft()
 {
     if (modified())
-        disk_.keepDraft(path_, model_->rows());
+        disk_.keepDraft(path_, model_->rows(), settings_->settings());
     else
         dropOwnDraft();
 }
 
-void EditorWindow::begin(const std::optional<Rows>& draft)
+void EditorWindow::begin(const std::optional<Draft>& draft)
 {
     if (readOnly_) {
         if (askHost(this, QMessageBox::Question,
@@ -875,19 +887,29 @@ void EditorWindow::begin(const std::optional<Rows>& draft)
         offerDraft(*draft);
 }
 
-void EditorWindow::offerDraft(const Rows& draft)
+// A draft's rows and settings come back as one edit, which one undo takes back.
+void EditorWindow::offerDraft(const Draft& draft)
 {
-    if (draft == model_->rows())
+    const bool newRows = draft.rows != model_->rows();
+    const bool newSettings = draft.settings && *draft.settings != settings_->settings();
+    if (!newRows && !newSettings)
         return;
     const Choice choice = askHost(
         this, QMessageBox::Question,
         QStringLiteral("Найден черновик несохранённых правок файла %1 (вопросов — %2). "
                        "Восстановить его?")
             .arg(QDir::toNativeSeparators(path_))
-            .arg(draft.size()),
+            .arg(draft.rows.size()),
         {{Choice::Restore, QMessageBox::AcceptRole}, {Choice::Discard, QMessageBox::RejectRole}});
     if (choice == Choice::Restore) {
-        model_->replaceRows(draft, QStringLiteral("восстановление черновика"));
+        const QString what = QStringLiteral("восстановление черновика");
+        undo_->beginMacro(what);
+        if (newRows)
+            model_->replaceRows(draft.rows, what);
+        if (newSettings)
+            editSettings(QString::fromUtf8(fieldName(Field::Settings)), settings_->settings(),
+                         *draft.settings);
+        undo_->endMacro();
         tell(QStringLiteral("Черновик восстановлен; сохраните, чтобы записать его в файл."));
     } else {
         dropOwnDraft();

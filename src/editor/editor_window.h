@@ -2,6 +2,7 @@
 
 #include "check/question_check.h"
 #include "editor/disk_watch.h"
+#include "editor/draft_store.h"
 #include "editor/editor_disk.h"
 #include "editor/editor_lock.h"
 #include "editor/editor_names.h"
@@ -50,7 +51,7 @@ class EditorWindow : public QMainWindow {
 
     // Once the window shows: a file another editor holds is offered to read only (or the
     // editor quits), and a draft of the file, if there is one, offered to restore.
-    void begin(const std::optional<Rows>& draft);
+    void begin(const std::optional<Draft>& draft);
 
     // Opens another question file, or imports a spreadsheet's rows, on the disk worker; the
     // outcome comes back in the window. The menu's commands ask for the file first.
@@ -62,7 +63,7 @@ class EditorWindow : public QMainWindow {
     void namePicture(int column, const QString& chosen);
 
     // Asks whether to restore a draft that differs from the file, and restores it if so.
-    void offerDraft(const Rows& draft);
+    void offerDraft(const Draft& draft);
 
     // How «Играть» starts the board: the program with the question file's path, in the file's
     // folder. Tests replace it.
@@ -87,6 +88,9 @@ class EditorWindow : public QMainWindow {
     void showSelected();
     void rowsChanged();
     void readSettings();
+    // The settings `before` made `after` by a change of `field`, as an undo command.
+    void editSettings(const QString& field, const game_settings::Settings& before,
+                      const game_settings::Settings& after);
 
     // A save of the rows to `path`, `lock` held for it when it is another file than the one
     // edited; `then` once it is done, if it is the newest save.

@@ -1,6 +1,7 @@
 #include "editor/row_marks.h"
 
 #include "board/picture_request.h"
+#include "questions/picture_file.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -80,12 +81,7 @@ QString RowMarker::shortMark(const Finding& finding)
     case Problem::Shrunk: return side + QStringLiteral("уменьшен");
     case Problem::Cut: return side + QStringLiteral("обрезан");
     case Problem::ControlCharacters: return side + QStringLiteral("упр. символы");
-    case Problem::Picture:
-        if (finding.pictureFault == PictureFault::Missing)
-            return side + QStringLiteral("нет картинки");
-        if (finding.pictureFault == PictureFault::Outside)
-            return side + QStringLiteral("картинка вне папки");
-        return side + QStringLiteral("плохая картинка");
+    case Problem::Picture: return side + pictureFailureMark(finding.pictureFault);
     default: return side + QStringLiteral("замечание");
     }
 }

@@ -4,6 +4,7 @@
 #include "board/layout.h"
 #include "editor/atomic_save.h"
 #include "editor/editor_names.h"
+#include "editor/field_keys.h"
 
 #include <QFileInfo>
 #include <QFormLayout>
@@ -32,19 +33,37 @@ FittingButton* previewButton(control::Name judge, QWidget* parent)
     return button;
 }
 
-QSpinBox* numberField(int least, int most, const QString& name, QWidget* parent)
+} // namespace
+
+QSpinBox* SettingsPanel::numberField(int least, int most, const QString& name, QWidget* parent)
 {
     auto* field = new QSpinBox(parent);
     field->setRange(least, most);
     field->setAccessibleName(name);
+    connect(field, &QSpinBox::valueChanged, this, [this, name] { fieldChanged(name); });
+    watch(field);
     return field;
 }
 
-} // namespace
+// Ctrl+Z and its kin in a field undo the window's edits, this field's among them.
+void SettingsPanel::watch(QWidget* field) { field->installEventFilter(keys_); }
+
+void SettingsPanel::fieldChanged(const QString& field)
+{
+    if (showing_)
+        return;
+    game_settings::Settings now = settings();
+    if (now == shown_)
+        return;
+    const game_settings::Settings before = std::exchange(shown_, now);
+    emit edited(field, before, now);
+}
 
 SettingsPanel::SettingsPanel(const QString& questionFile, int questions, QWidget* parent)
-    : QWidget(parent), questionFile_(questionFile)
+    : QWidget(parent), questionFile_(questionFile), keys_(new FieldKeys(this))
 {
+    // The fields made tell nothing until they show the file's settings.
+    showing_ = true;
     auto* form = new QFormLayout;
     team1_ = new QLineEdit(this);
     team2_ = new QLineEdit(this);
@@ -54,6 +73,9 @@ SettingsPanel::SettingsPanel(const QString& questionFile, int questions, QWidget
         field->setMaxLength(game_settings::kMaxNameLength);
         form->addRow(name, field);
         connect(field, &QLineEdit::textChanged, this, [this] { previewNames(); });
+        connect(field, &QLineEdit::textChanged, this,
+                [this, field] { fieldChanged(field->accessibleName()); });
+        watch(field);
     }
     const QString countdownName = QString::fromUtf8(fieldName(Field::Countdown));
     countdown_ = numberField(game_settings::kMinCountdown, game_settings::kMaxCountdown,
@@ -79,6 +101,7 @@ SettingsPanel::SettingsPanel(const QString& questionFile, int questions, QWidget
     rows->addWidget(findings_);
 
     const game_settings::Outcome found = game_settings::load(questionFile_);
+    showing_ = false;
     showSettings(found.settings);
     QStringList faults;
     for (const game_settings::Finding& finding : found.findings)
@@ -105,6 +128,7 @@ void SettingsPanel::setQuestions(int questions)
     const QString pointsName = QString::fromUtf8(fieldName(Field::Points));
     const QString countdownName = QString::fromUtf8(fieldName(Field::Countdown));
     const int before = questions_->rowCount();
+    const bool wasShowing = std::exchange(showing_, true);
     questions_->setRowCount(questions);
     for (int row = before; row < questions; ++row) {
         questions_->setVerticalHeaderItem(row, new QTableWidgetItem(QString::number(row + 1)));
@@ -119,6 +143,9 @@ void SettingsPanel::setQuestions(int questions)
         own->setSpecialValueText(QStringLiteral("как в игре"));
         questions_->setCellWidget(row, Countdown, own);
     }
+    showing_ = wasShowing;
+    // Rows dropped take their settings with them.
+    shown_ = settings();
 }
 
 game_settings::Settings SettingsPanel::settings() const
@@ -140,6 +167,7 @@ game_settings::Settings SettingsPanel::settings() const
 
 void SettingsPanel::showSettings(const game_settings::Settings& settings)
 {
+    const bool wasShowing = std::exchange(showing_, true);
     team1_->setText(settings.team1);
     team2_->setText(settings.team2);
     countdown_->setValue(settings.countdown);
@@ -151,6 +179,16 @@ void SettingsPanel::showSettings(const game_settings::Settings& settings)
             ->setValue(own == settings.questionCountdown.end() ? 0 : own->second);
     }
     previewNames();
+    showing_ = wasShowing;
+    shown_ = this->settings();
+}
+
+void SettingsPanel::applySettings(const game_settings::Settings& settings)
+{
+    if (this->settings() == settings)
+        shown_ = settings;
+    else
+        showSettings(settings);
 }
 
 void SettingsPanel::previewNames()

@@ -38,6 +38,11 @@ QByteArray resultBody(const Result& result)
            result.line.toUtf8().toPercentEncoding();
 }
 
+QByteArray settingsBody(const game_settings::Settings& settings)
+{
+    return "settings " + game_settings::write(settings).toPercentEncoding();
+}
+
 } // namespace
 
 QuestionFile questionFile(const QString& absolutePath)
@@ -64,7 +69,10 @@ void settleDigest(QuestionFile& file)
 
 QByteArray openingLines(const Game& game)
 {
-    return kMagic + ' ' + QByteArray::number(kVersion) + '\n' + checked(gameBody(game));
+    QByteArray lines = kMagic + ' ' + QByteArray::number(kVersion) + '\n' + checked(gameBody(game));
+    if (game.settings)
+        lines += checked(settingsBody(*game.settings));
+    return lines;
 }
 
 QByteArray stepLine(const QByteArray& control) { return checked("do " + control); }
@@ -182,6 +190,20 @@ std::optional<Game> gameOf(const QByteArray& body)
     return game;
 }
 
+// The settings of a "settings" line, read back only as the writer spells them: a text with
+// any finding, or written otherwise, is no line of a journal.
+std::optional<game_settings::Settings> settingsOf(const QByteArray& body)
+{
+    const QList<QByteArray> fields = body.split(' ');
+    if (fields.size() != 2 || fields[0] != "settings")
+        return std::nullopt;
+    const game_settings::Outcome read =
+        game_settings::parse(QByteArray::fromPercentEncoding(fields[1]));
+    if (!read.findings.empty() || settingsBody(read.settings) != body)
+        return std::nullopt;
+    return read.settings;
+}
+
 std::optional<Result> resultOf(const QList<QByteArray>& fields)
 {
     if (fields.size() != 6)
@@ -265,6 +287,10 @@ Contents read(QByteArrayView bytes)
                 contents.game = *game;
             else
                 fault = QStringLiteral("нет записи о начале игры");
+        } else if (n == 2 && body->startsWith("settings ")) {
+            contents.game.settings = settingsOf(*body);
+            if (!contents.game.settings)
+                fault = QStringLiteral("настройки игры записаны не так");
         } else {
             fault = apply(*body, contents);
         }

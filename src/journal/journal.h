@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journal/timeline.h"
+#include "questions/game_settings.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -16,6 +17,7 @@
 //
 //   triviada-journal 1                                  what the file is, and its version
 //   3f1c game <started> <sha256> <question file path>   the game and its question file
+//   8e21 settings <settings file text>                  the settings the game began with
 //   a0e2 do Command3                                    an event of a control
 //   77b1 undo / 9d04 redo                               the host took back or put back
 //   41d0 buzz <team> <place>                            a team's phone buzzed: 1st, 2nd,
@@ -24,8 +26,10 @@
 //
 // Every line but the first begins with the CRC-16 of the rest of it, in four hex digits.
 // Times are UTC in ISO 8601 with milliseconds; the path and the final line are
-// percent-encoded, so no field holds a space or a line break. Each line has exactly one
-// spelling: a line that is not as the writer writes it is no line of a journal.
+// percent-encoded, so no field holds a space or a line break. The settings follow the game's
+// line, the text of a settings file as game_settings::write() makes it; a journal written
+// before they were kept has none, and its game plays with the file's settings. Each line has
+// exactly one spelling: a line that is not as the writer writes it is no line of a journal.
 //
 // A write cut off at any byte leaves at most one damaged line, the last: a reader drops it
 // and reads the journal up to the last whole event.
@@ -45,6 +49,9 @@ struct QuestionFile {
 struct Game {
     QDateTime started;
     QuestionFile questions;
+    // What the game was set to when it began: its teams' names, countdowns and points. None
+    // in a journal written before the settings were kept.
+    std::optional<game_settings::Settings> settings{};
 };
 
 struct Result {
@@ -62,8 +69,8 @@ QuestionFile questionFileLater(const QString& absolutePath);
 // Puts the digest in place, waiting for it if it is still being made.
 void settleDigest(QuestionFile& file);
 
-// The lines the writer writes, each with its line break. The first is the two lines that
-// open a journal.
+// The lines the writer writes, each with its line break. The first is the lines that open a
+// journal: what the file is, the game, and its settings where the game has them.
 QByteArray openingLines(const Game& game);
 QByteArray stepLine(const QByteArray& control);
 QByteArray undoLine();

@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fontconfig/fontconfig.h>
@@ -83,21 +84,33 @@ QStringList fontFolders()
     return folders;
 }
 
+bool isDrawing(PictureKind kind) { return kind == PictureKind::Svg || kind == PictureKind::Svgz; }
+
 } // namespace
 
 picture_wire::Reply replyOf(const Decoded& decoded)
 {
     if (const auto* failure = std::get_if<PictureFailure>(&decoded))
         return PictureFailure{failure->fault, failure->detail.left(picture_wire::kLongestReason)};
-    const QImage& image = std::get<QImage>(decoded);
-    const bool alpha = image.hasAlphaChannel();
-    const QImage words =
-        image.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    picture_wire::Pixels pixels{words.size(), alpha, {}};
-    const qsizetype row = qsizetype(words.width()) * 4;
-    pixels.words.reserve(row * words.height());
-    for (int y = 0; y < words.height(); ++y)
-        pixels.words.append(reinterpret_cast<const char*>(words.constScanLine(y)), row);
+    const auto* animation = std::get_if<Animation>(&decoded);
+    const std::vector<QImage> frames =
+        animation ? animation->frames : std::vector<QImage>{std::get<QImage>(decoded)};
+    const bool alpha = std::any_of(frames.begin(), frames.end(),
+                                   [](const QImage& frame) { return frame.hasAlphaChannel(); });
+    const QSize size = frames.front().size();
+    picture_wire::Pixels pixels{size, alpha, {}, {}, 0};
+    if (animation) {
+        pixels.delays = animation->delays;
+        pixels.plays = animation->plays;
+    }
+    const qsizetype row = qsizetype(size.width()) * 4;
+    pixels.words.reserve(row * size.height() * qsizetype(frames.size()));
+    for (const QImage& frame : frames) {
+        const QImage words = frame.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied
+                                                         : QImage::Format_RGB32);
+        for (int y = 0; y < words.height(); ++y)
+            pixels.words.append(reinterpret_cast<const char*>(words.constScanLine(y)), row);
+    }
     return pixels;
 }
 
@@ -107,7 +120,7 @@ void warmUp(PictureKind kind)
     const QtMessageHandler previous =
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     // A photo needs its own format's plugin; the pictures inside an SVG may be of any format.
-    const bool drawing = kind == PictureKind::Svg || kind == PictureKind::Svgz;
+    const bool drawing = isDrawing(kind);
     const QList<QByteArray> formats = drawing ? QImageReader::supportedImageFormats()
                                               : QList<QByteArray>{picture_wire::nameOf(kind)};
     for (const QByteArray& format : formats) {
@@ -132,7 +145,9 @@ int runChild(const QStringList& arguments, int in, int out)
     mallopt(M_ARENA_MAX, 1);
     child_sandbox::limitResources();
     warmUp(kind);
-    const bool fontsOnly = child_sandbox::readOnlyBeneath(fontFolders());
+    // Only a drawing's text needs files (its fonts); a photo's child opens none at all, and
+    // does not read the font library's configuration for that.
+    const bool fontsOnly = isDrawing(kind) && child_sandbox::readOnlyBeneath(fontFolders());
     if (!child_sandbox::filterSystemCalls(fontsOnly))
         std::fputs("triviada-picture: the kernel has no system-call filter for this process; "
                    "decoding with the limits alone\n",

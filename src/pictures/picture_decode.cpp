@@ -1,5 +1,6 @@
 #include "pictures/picture_decode.h"
 
+#include "pictures/animation_frames.h"
 #include "pictures/gzip_text.h"
 #include "pictures/heif_decode.h"
 #include "pictures/jpeg_extent.h"
@@ -85,6 +86,8 @@ Decoded decodeRaster(const PictureFile& file, QSize box, const Limits& limits)
     // a smaller one is decoded whole and scaled smoothly up.
     if (file.kind == PictureKind::Jpeg && target.width() * 2 <= upright.width())
         reader.setScaledSize(turned ? target.transposed() : target);
+    if (isAnimation(reader))
+        return readAnimation(reader, upright, target, limits, finished);
     QImage image = reader.read();
     if (image.isNull())
         return undecodable(reader.errorString());

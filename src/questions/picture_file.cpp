@@ -140,8 +140,8 @@ std::variant<OpenedPicture, PictureFailure> openRegular(const QString& path)
     // Reading from here on waits for the disk as a regular file does.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return OpenedPicture{fd,   PictureKind::Png,   PictureKind::Png,
-                         path, qint64(st.st_size), modified};
+    return OpenedPicture{
+        fd, PictureKind::Png, PictureKind::Png, path, qint64(st.st_size), modified, {}, {}};
 }
 
 } // namespace
@@ -327,6 +327,7 @@ std::variant<OpenedPicture, PictureFailure> openPictureFile(const QString& folde
     if (auto* picture = std::get_if<OpenedPicture>(&opened)) {
         picture->named = *said;
         picture->kind = kindOfFile(picture->fd).value_or(*said);
+        picture->onDisk = std::get<ResolvedPicture>(path).onDisk;
     }
     return opened;
 }
@@ -357,55 +358,61 @@ QString shownKinds()
 
 // What is wrong, with %1 for the name and %2 for the detail, and what the host can do about
 // it, in the words of the programs a host has at hand. A detail is put in brackets after what
-// it explains unless the wording places it itself.
+// it explains unless the wording places it itself. The mark is what a row of the editor's
+// table says of it in a few words.
 struct Wording {
     PictureFault fault;
+    const char* mark;
     const char* what;
     const char* advice;
     bool bareDetail = false;
 };
 
 constexpr Wording kWordings[] = {
-    {PictureFault::Outside,
+    {PictureFault::Outside, "картинка вне папки",
      "картинка «%1» лежит вне папки файла вопросов%2; берутся только "
      "файлы из этой папки и папок в ней",
      "Скопируйте картинку в папку с файлом вопросов (или в папку внутри неё) и напишите в "
      "скобках имя от этой папки, например [znaki/stop.png]."},
-    {PictureFault::Missing, "картинка «%1» не найдена",
+    {PictureFault::Missing, "нет картинки", "картинка «%1» не найдена",
      "Проверьте имя в скобках и положите файл в папку с файлом вопросов; имя пишется от этой "
      "папки, например [znaki/stop.png]."},
-    {PictureFault::NotAFile, "«%1» — не обычный файл (папка, канал или устройство)",
+    {PictureFault::NotAFile, "не файл картинки",
+     "«%1» — не обычный файл (папка, канал или устройство)",
      "Напишите в скобках имя самого файла картинки, например [znaki/stop.png]."},
-    {PictureFault::Unreadable, "картинку «%1» не удаётся прочесть%2",
+    {PictureFault::Unreadable, "картинка не читается", "картинку «%1» не удаётся прочесть%2",
      "Проверьте, что файл можно открыть, или скопируйте его в папку игры заново."},
-    {PictureFault::Empty, "файл картинки «%1» пуст",
+    {PictureFault::Empty, "пустой файл картинки", "файл картинки «%1» пуст",
      "Сохраните картинку в этот файл заново из программы, в которой она сделана."},
-    {PictureFault::TooLarge, "файл картинки «%1» слишком велик: больше %3 МБ",
+    {PictureFault::TooLarge, "файл картинки велик",
+     "файл картинки «%1» слишком велик: больше %3 МБ",
      "Уменьшите картинку в графическом редакторе до размера экрана и сохраните её как JPEG."},
-    {PictureFault::WrongKind, "файл «%1» — не картинка того вида, что говорит его имя (%4)",
+    {PictureFault::WrongKind, "не тот вид картинки",
+     "файл «%1» — не картинка того вида, что говорит его имя (%4)",
      "Откройте его в графическом редакторе и сохраните как PNG или JPEG."},
-    {PictureFault::Undecodable, "картинка «%1» повреждена или обрезана%2",
+    {PictureFault::Undecodable, "картинка повреждена", "картинка «%1» повреждена или обрезана%2",
      "Откройте её в графическом редакторе и сохраните как PNG заново или возьмите исходный "
      "файл ещё раз."},
-    {PictureFault::TooManyPixels,
+    {PictureFault::TooManyPixels, "картинка велика",
      "картинка «%1» слишком велика%2: табло показывает картинки не "
      "больше чем в 64 миллиона точек",
      "Уменьшите её в графическом редакторе, например до 1920 × 1080 точек, и сохраните."},
-    {PictureFault::SvgEntities,
+    {PictureFault::SvgEntities, "SVG с сущностями",
      "в картинке SVG «%1» объявлены сущности XML (<!ENTITY>); такие "
      "картинки не показываются",
      "Сохраните её в Inkscape как «Простой SVG» или экспортируйте в PNG."},
-    {PictureFault::SvgExternal,
+    {PictureFault::SvgExternal, "SVG со ссылками",
      "картинка SVG «%1» ссылается на другой файл или в сеть%2; такие "
      "картинки не показываются",
      "Встройте изображения в рисунок (в Inkscape: Расширения → Изображения → Внедрить "
      "изображения) или экспортируйте его в PNG."},
-    {PictureFault::DecodingEnded, "не удалось показать картинку: «%1», %2",
+    {PictureFault::DecodingEnded, "картинка не показана", "не удалось показать картинку: «%1», %2",
      "Сохраните её в графическом редакторе как PNG или JPEG поменьше.", true},
-    {PictureFault::NotShown, "«%1» — не картинка, которую табло показывает (%4)",
+    {PictureFault::NotShown, "не картинка", "«%1» — не картинка, которую табло показывает (%4)",
      "Сохраните картинку, кадр видео или страницу документа как PNG и напишите в скобках имя "
      "этого файла."},
-    {PictureFault::Ambiguous, "картинка «%1» не найдена, а похожих имён несколько: %2",
+    {PictureFault::Ambiguous, "несколько похожих файлов",
+     "картинка «%1» не найдена, а похожих имён несколько: %2",
      "Переименуйте файл так, чтобы его имя совпадало с написанным в скобках буква в букву, "
      "или исправьте имя в скобках.",
      true},
@@ -447,6 +454,12 @@ QString pictureFailureText(const PictureFailure& failure, const QString& name)
                                : QStringLiteral(" (%1)").arg(failure.detail);
     const QString fills[] = {name, detail, QString::number(kMaxPictureBytes >> 20), shownKinds()};
     return filled(QString::fromUtf8(wording->what), fills);
+}
+
+QString pictureFailureMark(PictureFault fault)
+{
+    const Wording* wording = wordingOf(fault);
+    return wording ? QString::fromUtf8(wording->mark) : QString();
 }
 
 QString pictureFailureAdvice(const PictureFailure& failure)

@@ -80,7 +80,9 @@ std::variant<ResolvedPicture, PictureFailure> resolvePicture(const QString& fold
 bool namesAFile(const QString& folder, const QString& name);
 // A picture file opened for reading and not yet read: its descriptor (the caller's to close),
 // the kind its bytes are (else the kind its name says), its resolved path, and its size and
-// time of change when opened; `named` is the kind its name says.
+// time of change when opened; `named` is the kind its name says, `onDisk` the name as the disk
+// spells it where that differs (ResolvedPicture), and `links` the files of the game's folder
+// an SVG links, by their names there, whether they are there or not (svg_links.h).
 struct OpenedPicture {
     int fd = -1;
     PictureKind kind = PictureKind::Png;
@@ -88,6 +90,8 @@ struct OpenedPicture {
     QString path;
     qint64 size = 0;
     qint64 modified = 0; // nanoseconds since the epoch
+    QString onDisk;
+    QStringList links;
 };
 // The name the picture file at `path` goes by in a question file in `folder`: its path below
 // the folder, told from the names alone, without the disk (a link out of the folder is found
@@ -107,6 +111,8 @@ std::optional<PictureKind> misnamedKind(const QString& folder, const QString& na
 QString pictureFailureText(const PictureFailure& failure, const QString& name);
 QString pictureFailureAdvice(const PictureFailure& failure);
 QString describePictureFailure(const PictureFailure& failure, const QString& name);
+// The same in a few words, for a row of a table: "нет картинки", "несколько похожих файлов".
+QString pictureFailureMark(PictureFault fault);
 // What the host reads of a name typed otherwise than the disk spells it: which file is shown
 // and how to rename.
 QString describeNearName(const QString& name, const QString& onDisk);

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <variant>
+#include <vector>
 
 // What the board and its picture child say to each other. The board starts the child with
 // the picture's file open as its standard input and three arguments: the kind the picture's
@@ -18,13 +19,35 @@
 // picture it read.
 namespace picture_wire {
 
+// An animated picture has at most this many frames, and all of them together no more than
+// kMostFramePixels: the board holds every frame ready, for each animation it shows or will
+// show soon. A longer one is sent as the frames that fit.
+inline constexpr int kMostFrames = 300;
+inline constexpr qint64 kMostFramePixels = qint64(16) * 1000 * 1000;
+// A frame shown for less than this is shown for kQuickFrameShownMs, as browsers do: such
+// delays are written by programs that meant "as fast as may be".
+inline constexpr int kQuickestFrameMs = 20;
+inline constexpr int kQuickFrameShownMs = 100;
+// The longest a GIF can keep a frame (65535 hundredths of a second).
+inline constexpr int kLongestFrameMs = 655350;
+
 // The pixels of a picture, rows top to bottom without padding, each pixel one 32-bit word
-// 0xAARRGGBB in the machine's byte order, premultiplied where `alpha`, opaque where not.
+// 0xAARRGGBB in the machine's byte order, premultiplied where `alpha`, opaque where not. An
+// animated picture's frames follow each other, each of `size`, each shown `delays` ms (at
+// least kQuickestFrameMs) and the whole played `plays` times, 0 for ever; a still picture has
+// no delays.
 struct Pixels {
     QSize size;
     bool alpha = false;
     QByteArray words;
+    std::vector<int> delays;
+    int plays = 0;
+
+    int frames() const { return delays.empty() ? 1 : int(delays.size()); }
 };
+
+// The delay an animation's file gives a frame as it is shown.
+int shownDelay(int writtenMs);
 
 using Reply = std::variant<Pixels, PictureFailure>;
 
@@ -39,8 +62,9 @@ QStringList arguments(PictureKind kind, QSize box);
 std::optional<std::pair<PictureKind, QSize>> request(const QStringList& arguments);
 
 QByteArray encode(const Reply& reply);
-// The reply as read in full; none when it is incomplete, malformed, or larger than `box`.
-std::optional<Reply> decode(const QByteArray& bytes, QSize box);
+// The reply as read in full; none when it is incomplete, malformed, or larger than `box`. The
+// pixels are `bytes`' own, not a copy: an animation's frames may take 64 MB.
+std::optional<Reply> decode(QByteArray bytes, QSize box);
 // The most bytes a reply for `box` can take.
 qint64 mostBytes(QSize box);
 

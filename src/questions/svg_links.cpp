@@ -49,11 +49,17 @@ QString nameInGame(const QString& root, const QString& svgPath, const QByteArray
     return full.mid(root.size() + 1);
 }
 
+// A name of a kind a drawing's link is written in for.
+bool isLinkedKind(const QString& name)
+{
+    const std::optional<PictureKind> said = kindOfName(name);
+    return said == PictureKind::Png || said == PictureKind::Jpeg;
+}
+
 // The linked picture as a data: address, or empty when it is not one to write in.
 QByteArray dataAddressOf(const QString& folder, const QString& name)
 {
-    const std::optional<PictureKind> said = kindOfName(name);
-    if (said != PictureKind::Png && said != PictureKind::Jpeg)
+    if (!isLinkedKind(name))
         return {};
     std::variant<OpenedPicture, PictureFailure> opened = openPictureFile(folder, name);
     const auto* picture = std::get_if<OpenedPicture>(&opened);
@@ -67,8 +73,11 @@ QByteArray dataAddressOf(const QString& folder, const QString& name)
     return "data:image/" + formatOf(*kind) + ";base64," + bytes.toBase64();
 }
 
-// The drawing with each linked picture written in; empty when it links none.
-QByteArray withPictures(const QByteArray& svg, const QString& folder, const QString& svgPath)
+// The drawing with each linked picture written in; empty when it links none. The names of
+// the pictures it links in the game's folder go to `linked`, found or not, as many as may be
+// written in.
+QByteArray withPictures(const QByteArray& svg, const QString& folder, const QString& svgPath,
+                        QStringList& linked)
 {
     const QString root = QFileInfo(folder).canonicalFilePath();
     QByteArray out;
@@ -91,6 +100,9 @@ QByteArray withPictures(const QByteArray& svg, const QString& folder, const QStr
             break;
         const QByteArray value = svg.mid(k + 1, close - k - 1);
         const QString name = namesAFile(value) ? nameInGame(root, svgPath, value) : QString();
+        if (!name.isEmpty() && linked.size() < kMostLinks && !linked.contains(name) &&
+            isLinkedKind(name))
+            linked << name;
         const QByteArray address = name.isEmpty() ? QByteArray() : dataAddressOf(folder, name);
         if (address.isEmpty())
             continue;
@@ -136,8 +148,9 @@ void inlineLinkedPictures(OpenedPicture& svg, const QString& folder)
     inlining = true;
     const QByteArray bytes = readAt(svg.fd, svg.size);
     // Only a text of one byte a character is looked at; the child refuses the rest.
-    const QByteArray drawn =
-        bytes.left(2).contains('\0') ? QByteArray() : withPictures(bytes, folder, svg.path);
+    const QByteArray drawn = bytes.left(2).contains('\0')
+                                 ? QByteArray()
+                                 : withPictures(bytes, folder, svg.path, svg.links);
     inlining = false;
     if (drawn.isEmpty())
         return;

@@ -12,4 +12,6 @@
 //
 // `svg` is an SVG just opened below `folder`; where it links pictures so, its descriptor is
 // replaced by one of the drawing with them (the old one closed) and its size with that one's.
+// The names of the PNGs and JPEGs it links inside the folder are put in its `links`, those
+// not found too: a change to any of them changes the picture.
 void inlineLinkedPictures(OpenedPicture& svg, const QString& folder);

@@ -3,6 +3,7 @@
 #include "board/board_window.h"
 #include "board/form1.h"
 #include "journal/journal_stop.h"
+#include "questions/module1.h"
 #include "session/replay.h"
 #include "session/switchable_sound.h"
 
@@ -49,7 +50,8 @@ void GameSession::changed()
 }
 
 // The journal is made at the game's first event, so that a board opened and closed again
-// leaves no journal behind and pushes no older game out of the folder.
+// leaves no journal behind and pushes no older game out of the folder. It keeps the settings
+// the board plays with, so that the game carried on is the game begun.
 void GameSession::write(const QByteArray& line)
 {
     if (!writer_) {
@@ -59,7 +61,7 @@ void GameSession::write(const QByteArray& line)
         const JournalFolder folder = folder_;
         writer_ = std::make_unique<JournalWriter>(
             folder_.newJournal(now, QCoreApplication::applicationPid()),
-            journal::openingLines({now, questions_}), failureOnThisThread(),
+            journal::openingLines({now, questions_, Модуль1::settings}), failureOnThisThread(),
             [folder] { folder.prune(); });
     }
     writer_->append(line);
@@ -184,6 +186,10 @@ QString GameSession::resume(const QString& path, const journal::Contents& conten
             return *refusal;
         held = std::move(std::get<journal::HeldJournal>(taken));
     }
+    // The settings the game began with, whatever the file beside the questions says now; a
+    // journal from before they were kept plays with the file's.
+    if (contents.game.settings)
+        Модуль1::settings = *contents.game.settings;
     const QString fault = replay(board_, sound_, contents.timeline.steps());
     if (!fault.isEmpty()) {
         board_.restart();

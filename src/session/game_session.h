@@ -48,7 +48,8 @@ class GameSession {
     GameSession& operator=(const GameSession&) = delete;
 
     // Carries on the game of the journal at `path`, read as `contents`, before the window is
-    // shown, writing on through `held` (the journal locked; taken here when not given).
+    // shown, writing on through `held` (the journal locked; taken here when not given). The
+    // board plays with the settings the journal keeps, where it keeps them.
     // Returns the empty text, or the fault when another board holds the journal or its
     // events do not play on this board (the session then writes nothing).
     QString resume(const QString& path, const journal::Contents& contents,

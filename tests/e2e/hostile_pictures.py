@@ -29,6 +29,8 @@ The pictures, each as large as the fault it stands for needs and no larger:
   css_url       an SVG whose fill is the file beside it, "url(" written "\\75rl("
   heavy_png     a PNG of 8000 x 8000 (the test names it on all 200 lines)
   growing       a PNG of one green, for a test to write in two halves ("grown" later)
+  frames        an animated WebP of 300 frames of 1000 x 1000, by turns red and blue (img2webp):
+                300 million pixels to decode, of which one picture's 64 million are played
 Beside them lie beside.png, beside.css and beside.svg, real files that a picture reaching out of
 itself would read.
 """
@@ -61,6 +63,7 @@ TABLE = [
     ("css_url", "css_url.svg", "finding", EXTERNAL),
     ("heavy_png", "heavy_png.png", "verdict", ""),
     ("growing", "growing.png", "grown", "повреждена"),
+    ("frames", "frames.webp", "verdict", ""),
 ]
 
 PROGRESSIVE_SIDE = 8000
@@ -240,6 +243,18 @@ def growing(folder):
          os.path.join(folder, "growing.png")])
 
 
+def frames(folder):
+    colours = []
+    for colour in ("red", "blue"):
+        path = os.path.join(folder, "frame-%s.png" % colour)
+        run(["convert", "-size", "1000x1000", "xc:" + colour, path])
+        colours.append(path)
+    run(["img2webp", "-loop", "0", "-lossless", "-d", "100"] + colours * 150 +
+        ["-o", os.path.join(folder, "frames.webp")], stderr=subprocess.DEVNULL)
+    for path in colours:
+        os.remove(path)
+
+
 def make(folder, rows):
     os.makedirs(folder, exist_ok=True)
     besides(folder)
@@ -247,7 +262,7 @@ def make(folder, rows):
              "turbulence": turbulence, "letters": letters, "url_repeat": url_repeat, "utf16": utf16,
              "css_import": css_import, "css_url": css_url}
     made = {"progressive": progressive, "data_bomb": data_bomb}
-    drawn = {"heavy_png": heavy_png, "growing": growing}
+    drawn = {"heavy_png": heavy_png, "growing": growing, "frames": frames}
     for name, file, _, _ in rows:
         path = os.path.join(folder, file)
         if name in texts:

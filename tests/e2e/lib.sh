@@ -14,14 +14,53 @@ e2e_tmp="$(mktemp -d)"
 # The board keeps a journal of every game it plays: the tests' games go to the test's own
 # folder, never to the journals of the user who runs them.
 export XDG_STATE_HOME="$e2e_tmp/state"
-e2e_cleanup() {
-    local status=$? pid log
-    # A process stopped with SIGSTOP (a sound server in a stall test) takes SIGTERM only
-    # once it runs again.
-    for pid in "${e2e_pids[@]}"; do
+# The processes other than this shell that still write to its output: ctest ends a test only
+# when nobody holds its output, so a daemon that outlives the test (one a bus started, say)
+# would keep a passed test running until its time-out.
+e2e_output_holders() {
+    local own fd proc
+    own="$(readlink /proc/$$/fd/1)"
+    case "$own" in pipe:*) ;; *) return 0 ;; esac
+    for proc in /proc/[0-9]*; do
+        [ "${proc#/proc/}" = "$$" ] && continue
+        for fd in 1 2; do
+            if [ "$(readlink "$proc/fd/$fd" 2>/dev/null)" = "$own" ]; then
+                echo "${proc#/proc/}"
+                break
+            fi
+        done
+    done
+}
+# Ends the processes named, and after ten seconds kills those that are still there, naming
+# them: a test's end never waits on a process that will not go.
+e2e_end() {
+    local pid tries left
+    for pid in "$@"; do
+        # A process stopped with SIGSTOP (a sound server in a stall test) takes SIGTERM only
+        # once it runs again.
         kill -CONT "$pid" 2>/dev/null || true
         kill "$pid" 2>/dev/null || true
     done
+    for tries in $(seq 100); do
+        left=()
+        for pid in "$@"; do
+            [ -d "/proc/$pid" ] && [ "$(sed 's/.*) //; s/ .*//' "/proc/$pid/stat" 2>/dev/null)" != Z ] &&
+                left+=("$pid")
+        done
+        [ "${#left[@]}" -eq 0 ] && return 0
+        sleep 0.1
+    done
+    for pid in "${left[@]}"; do
+        echo "cleanup: $(cat "/proc/$pid/comm" 2>/dev/null) ($pid) did not end on SIGTERM; killed" >&2
+        kill -KILL "$pid" 2>/dev/null || true
+    done
+}
+e2e_cleanup() {
+    local status=$? pid log
+    e2e_end "${e2e_pids[@]}"
+    wait "${e2e_pids[@]}" 2>/dev/null || true
+    # shellcheck disable=SC2046 # one pid a word
+    e2e_end $(e2e_output_holders) $(jobs -p)
     wait 2>/dev/null || true
     if [ "$status" -ne 0 ]; then
         for log in "${e2e_logs[@]}"; do
