@@ -69,12 +69,13 @@ void ConsolePictures::refresh()
 }
 
 // The open question's pictures, fitted to the most the console shows in the device pixels of
-// its screen; the others are let go.
+// its screen; the others are let go. Each only once the board has its own: the board's picture
+// comes first, and the console's decoding never competes with it for the machine.
 void ConsolePictures::want()
 {
     std::vector<PictureShelf::Wanted> wanted;
     for (PictureSide side : {PictureSide::Question, PictureSide::Answer})
-        if (pictures_.names(side))
+        if (pictures_.image(side))
             wanted.push_back({{pictures_.openQuestion(), side}, pictures_.name(side), true});
     shelf_.want(wanted, pictures_.folder(), kMostSize * devicePixelRatioF());
 }
@@ -96,8 +97,9 @@ void ConsolePictures::refreshSide(Side& side)
     }
     const PictureKey key{pictures_.openQuestion(), side.side};
     const std::optional<PictureFailure> failed = shelf_.failure(key);
-    const QString failure =
-        failed ? describePictureFailure(*failed, pictures_.name(side.side)) : QString();
+    QString failure = pictures_.failure(side.side);
+    if (failure.isEmpty() && failed)
+        failure = describePictureFailure(*failed, pictures_.name(side.side));
     const QImage* image = shelf_.image(key);
     if (!failure.isEmpty())
         side.heading->setText(title + QStringLiteral(" не показывается: ") + failure);

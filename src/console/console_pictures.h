@@ -17,8 +17,8 @@ class RatioWatch;
 // always was.
 //
 // The console has copies of its own, decoded for its size at the device pixels of the screen
-// it is on, and made anew when it moves to a screen of another scale: the board's copies are
-// for the board's screen, which may have another scale.
+// it is on once the board has its copy, and made anew when it moves to a screen of another
+// scale: the board's copies are for the board's screen, which may have another scale.
 class ConsolePictures : public QWidget {
     Q_OBJECT
   public:
