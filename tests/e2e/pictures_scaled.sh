@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# A question's picture on a Wayland desktop with the laptop's screen at scale 2 and the
-# projector's at 1, the board started with --host-screen: the board full screen on the
+# A question's picture on a Wayland desktop with the laptop's screen at scale 2 (or 1.25) and
+# the projector's at 1, the board started with --host-screen: the board full screen on the
 # projector, the console on the laptop. The picture is fine random detail in a magenta frame
 # (ImageMagick); each screen is taken alone at its own device pixels, the picture found there
 # by its frame, and its detail compared with a reference rendering of the file at that size
 # in device pixels and with one made at half that size and enlarged, which is what a picture
-# decoded for logical pixels looks like on a screen of scale 2. It must be nearer the sharp
+# decoded for logical pixels looks like on a screen of scale 2. (At 1.25 Qt 6.4, which has no
+# fractional scales on Wayland, draws at 2 and KWin shrinks the picture to the screen's
+# pixels: sharp all the same.) It must be nearer the sharp
 # one: on the projector's board, on the laptop's console, and on the board once the projector
 # is unplugged and the board has moved to the laptop.
-# The desktops, one a row: kwin-wayland, gnome-wayland (desktops.sh).
-# Usage: pictures_scaled.sh <desktop> <triviada>
+# The desktops, one a row: kwin-wayland at 2 and at 1.25, gnome-wayland at 2 (desktops.sh;
+# mutter has fractional scales only as an experimental feature).
+# Usage: pictures_scaled.sh <desktop> <scale> <triviada>
 set -uo pipefail
 desktop="$1"
-program="$(readlink -f "$2")"
+scale="$2"
+program="$(readlink -f "$3")"
 here="$(dirname "$(readlink -f "$0")")"
 source "$here/lib.sh"
 source "$here/atspi_bus.sh"
@@ -22,7 +26,6 @@ source "$here/desktops.sh"
 console_title="ТРИВИАДА — пульт ведущего"
 board_title="ТРИВИАДА"
 hang_seconds=90
-scale=2
 
 # Screens large enough that the laptop at scale 2 still has room for the console.
 # shellcheck disable=SC2034 # read by desktops.sh
@@ -123,16 +126,19 @@ echo "ok: the board is full screen on the projector, the console maximised on th
 game open 1 "Вопрос 1" "Ответ 1"
 expect_sharp_on projector "board-on-projector"
 
+# Logical pixels $1 in the laptop's device pixels.
+on_laptop() { awk -v n="$1" -v s="$scale" 'BEGIN { printf "%d", n * s }'; }
+
 # The console's picture, with the board's out of the way on the other screen: as wide as the
 # most the console shows, 360 pixels at scale 1.
-expect_sharp_on laptop "console-on-laptop" $((360 * scale))
+expect_sharp_on laptop "console-on-laptop" "$(on_laptop 360)"
 
 desk_projector off
 wait_place "$board_title" "* normal"
 desk_raise "$board_title"
 echo "ok: unplugged: the board is a normal window on the laptop: $(desk_place "$board_title")"
 # The board's designed size: the picture as high as the picture area, 328 pixels at scale 1.
-expect_sharp_on laptop "board-on-laptop" $((328 * picture_width / picture_height * scale))
+expect_sharp_on laptop "board-on-laptop" "$(on_laptop $((328 * picture_width / picture_height)))"
 
 desk_raise "$console_title"
 game exit
