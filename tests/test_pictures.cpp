@@ -648,8 +648,10 @@ void PicturesTest::theConsoleShowsBothPicturesSmallerAndWhyNot()
     QVERIFY(board.controls().click(control::number1));
     board.pictures().shelf().waitUntilSettled();
     QCoreApplication::processEvents();
-    auto* pictures = console.findChild<QWidget*>(QStringLiteral("pictures"));
+    auto* pictures = console.findChild<ConsolePictures*>(QStringLiteral("pictures"));
     QVERIFY(pictures);
+    pictures->shelf().waitUntilSettled();
+    QCoreApplication::processEvents();
     QCOMPARE(pictures->isVisible(), shown);
     const auto has = [&](const char* name) {
         auto* label = console.findChild<QLabel*>(QString::fromUtf8(name));

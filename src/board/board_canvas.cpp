@@ -2,6 +2,7 @@
 
 #include "board/built_in_image.h"
 #include "board/layout.h"
+#include "board/ratio_watch.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -26,6 +27,8 @@ BoardCanvas::BoardCanvas(QWidget* parent)
 {
     setObjectName(QStringLiteral("Board"));
     setMinimumSize(layout::kClientSize / 2);
+    // On a screen of another scale the picture area has other device pixels.
+    new RatioWatch(*this, [this] { emit pictureAreaChanged(); });
 }
 
 QSize BoardCanvas::sizeHint() const { return layout::kClientSize; }

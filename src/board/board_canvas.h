@@ -57,7 +57,8 @@ class BoardCanvas : public QWidget {
     QRect questionPictureRect(QSize imageSize) const;
 
   signals:
-    // The board is drawn at another size: pictures are best made anew at pictureBox().
+    // The board is drawn at another size, or on a screen of another scale: pictures are best
+    // made anew at pictureBox().
     void pictureAreaChanged();
 
   protected:

@@ -80,17 +80,21 @@ const QImage* QuestionPictures::image(PictureSide side) const
     return moment_.open ? shelf_.image({moment_.open, side}) : nullptr;
 }
 
-bool QuestionPictures::names(PictureSide side) const
+bool QuestionPictures::names(PictureSide side) const { return !name(side).isEmpty(); }
+
+QString QuestionPictures::name(PictureSide side) const
 {
-    return moment_.open && !names_.name(side, moment_.open).isEmpty();
+    return moment_.open ? names_.name(side, moment_.open) : QString();
 }
+
+const QString& QuestionPictures::folder() const { return names_.folder; }
 
 QString QuestionPictures::failure(PictureSide side) const
 {
     if (!moment_.open)
         return {};
     const std::optional<PictureFailure> failure = shelf_.failure({moment_.open, side});
-    return failure ? describePictureFailure(*failure, names_.name(side, moment_.open)) : QString();
+    return failure ? describePictureFailure(*failure, name(side)) : QString();
 }
 
 QString QuestionPictures::note(PictureSide side) const

@@ -51,6 +51,9 @@ class QuestionPictures : public QObject {
     const QImage* image(PictureSide side) const;
     // The open question's side names a picture.
     bool names(PictureSide side) const;
+    // The picture the open question's side names, empty when none; below folder().
+    QString name(PictureSide side) const;
+    const QString& folder() const;
     // Why the open question's picture of that side is not shown, in Russian; empty when it
     // is, or is still being made ready.
     QString failure(PictureSide side) const;

@@ -1,6 +1,8 @@
 #include "console/console_pictures.h"
 
 #include "board/question_pictures.h"
+#include "board/ratio_watch.h"
+#include "questions/picture_file.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -47,6 +49,11 @@ ConsolePictures::ConsolePictures(QuestionPictures& pictures, QWidget* parent)
         ++column;
     }
     connect(&pictures_, &QuestionPictures::changed, this, &ConsolePictures::refresh);
+    connect(&shelf_, &PictureShelf::arrived, this, [this](PictureKey key) {
+        if (key.slot == pictures_.openQuestion())
+            refreshSide(key.side == PictureSide::Question ? question_ : answer_);
+    });
+    new RatioWatch(*this, [this] { ratioChanged(); });
     setVisible(false);
 }
 
@@ -54,10 +61,29 @@ void ConsolePictures::refresh()
 {
     const bool any = pictures_.names(PictureSide::Question) || pictures_.names(PictureSide::Answer);
     setVisible(any);
+    want();
     if (!any)
         return;
     refreshSide(question_);
     refreshSide(answer_);
+}
+
+// The open question's pictures, fitted to the most the console shows in the device pixels of
+// its screen; the others are let go. Each only once the board has its own: the board's picture
+// comes first, and the console's decoding never competes with it for the machine.
+void ConsolePictures::want()
+{
+    std::vector<PictureShelf::Wanted> wanted;
+    for (PictureSide side : {PictureSide::Question, PictureSide::Answer})
+        if (pictures_.image(side))
+            wanted.push_back({{pictures_.openQuestion(), side}, pictures_.name(side), true});
+    shelf_.want(wanted, pictures_.folder(), kMostSize * devicePixelRatioF());
+}
+
+void ConsolePictures::ratioChanged()
+{
+    question_.shownKey = answer_.shownKey = 0;
+    refresh();
 }
 
 void ConsolePictures::refreshSide(Side& side)
@@ -69,8 +95,12 @@ void ConsolePictures::refreshSide(Side& side)
         side.shownKey = 0;
         return;
     }
-    const QString failure = pictures_.failure(side.side);
-    const QImage* image = pictures_.image(side.side);
+    const PictureKey key{pictures_.openQuestion(), side.side};
+    const std::optional<PictureFailure> failed = shelf_.failure(key);
+    QString failure = pictures_.failure(side.side);
+    if (failure.isEmpty() && failed)
+        failure = describePictureFailure(*failed, pictures_.name(side.side));
+    const QImage* image = shelf_.image(key);
     if (!failure.isEmpty())
         side.heading->setText(title + QStringLiteral(" не показывается: ") + failure);
     else if (!image)
@@ -85,13 +115,12 @@ void ConsolePictures::refreshSide(Side& side)
         side.shownKey = 0;
         return;
     }
-    // Scaled once for each picture, not at every refresh of the console.
+    // Made a pixmap once for each copy, not at every refresh of the console; drawn pixel for
+    // pixel.
     if (image->cacheKey() == side.shownKey)
         return;
     side.shownKey = image->cacheKey();
-    const QImage small = image->scaled(kMostSize * devicePixelRatioF(), Qt::KeepAspectRatio,
-                                       Qt::SmoothTransformation);
-    QPixmap pixmap = QPixmap::fromImage(small);
+    QPixmap pixmap = QPixmap::fromImage(*image);
     pixmap.setDevicePixelRatio(devicePixelRatioF());
     side.picture->setPixmap(pixmap);
 }

@@ -6,6 +6,8 @@ Wayland protocol, which tells a client nothing of other windows or of places.
 Usage:
   desktop_bus.py kwin place|raise <title>       KWin: through its scripting and /KWin
   desktop_bus.py kwin shot <file.png>           KWin: org.kde.KWin.ScreenShot2
+  desktop_bus.py kwin output-shot <output> <file.png>
+                                                the output alone, at its own device pixels
   desktop_bus.py gnome place|raise <title>      GNOME Shell: org.gnome.Shell.Eval
   desktop_bus.py gnome shot <file.png>          GNOME Shell: org.gnome.Shell.Screenshot
   desktop_bus.py gnome projector on|off         GNOME Shell: org.gnome.Mutter.DisplayConfig
@@ -133,17 +135,26 @@ def kwin_raise(title):
     time.sleep(0.3)
 
 
-def kwin_shot(path):
+def kwin_capture(path, method, arguments, signature):
     read_fd, write_fd = os.pipe()
     fds = Gio.UnixFDList.new()
     index = fds.append(write_fd)
     os.close(write_fd)
     reader = PipeReader(read_fd)
     (info,) = call(KWIN, "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2",
-                   "CaptureWorkspace", GLib.Variant("(a{sv}h)", ({}, index)),
+                   method, GLib.Variant("(%sh)" % signature, arguments + (index,)),
                    "(a{sv})", fds)
     # QImage's 32-bit formats (ARGB32 and its kin, RGB32) lie in memory as B, G, R, A.
     raw_to_png(reader, info["width"], info["height"], info["stride"], "bgra", path)
+
+
+def kwin_shot(path):
+    kwin_capture(path, "CaptureWorkspace", ({},), "a{sv}")
+
+
+def kwin_output_shot(output, path):
+    native = {"native-resolution": GLib.Variant("b", True)}
+    kwin_capture(path, "CaptureScreen", (output, native), "sa{sv}")
 
 
 # ---------------------------------------------------------------- GNOME Shell
@@ -201,32 +212,38 @@ DISPLAY_CONFIG = ("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayCo
 
 
 def gnome_projector(state):
-    """The laptop (the 1280x800 monitor) primary at 0,0, and the projector (1920x1080) right
-    of it or off: as the display settings apply it, through mutter's DisplayConfig."""
+    """The laptop (the monitor of E2E_LAPTOP's size, at the scale E2E_LAPTOP_SCALE, 1 unless
+    set) primary at 0,0, and the projector (1920x1080) right of it or off: as the display
+    settings apply it, through mutter's DisplayConfig. Without mutter's experimental
+    scale-monitor-framebuffer a monitor takes its own pixels' room in the layout, whatever
+    its scale."""
+    laptop_size = tuple(int(n) for n in os.environ.get("E2E_LAPTOP", "1280x800").split("x"))
+    scale = float(os.environ.get("E2E_LAPTOP_SCALE", "1"))
     serial, monitors, _, _ = call(*DISPLAY_CONFIG, "GetCurrentState", None,
                                   "(ua((ssss)a(siiddada{sv})a{sv})a(iiduba(ssss)a{sv})a{sv})")
     chosen = {}
     for (connector, _, _, _), modes, _ in monitors:
         for mode_id, width, height, _, _, _, _ in modes:
-            if (width, height) in ((1280, 800), (1920, 1080)):
+            if (width, height) in (laptop_size, (1920, 1080)):
                 chosen[(width, height)] = (connector, mode_id)
     if len(chosen) != 2:
-        sys.exit("FAIL: no 1280x800 and 1920x1080 monitors: %r" % (monitors,))
-    laptop, projector = chosen[(1280, 800)], chosen[(1920, 1080)]
-    logical = [(0, 0, 1.0, 0, True, [(laptop[0], laptop[1], {})])]
+        sys.exit("FAIL: no %dx%d and 1920x1080 monitors: %r" % (laptop_size + (monitors,)))
+    laptop, projector = chosen[laptop_size], chosen[(1920, 1080)]
+    logical = [(0, 0, scale, 0, True, [(laptop[0], laptop[1], {})])]
     if state == "on":
-        logical.append((1280, 0, 1.0, 0, False, [(projector[0], projector[1], {})]))
+        logical.append((laptop_size[0], 0, 1.0, 0, False, [(projector[0], projector[1], {})]))
     # Method 1: temporary, as a test's change should be; no confirmation asked.
     call(*DISPLAY_CONFIG, "ApplyMonitorsConfig",
          GLib.Variant("(uua(iiduba(ssa{sv}))a{sv})", (serial, 1, logical, {})))
 
 
 def main():
-    desktop, command, argument = sys.argv[1:4]
+    desktop, command, *arguments = sys.argv[1:]
     handlers = {
         ("kwin", "place"): kwin_place,
         ("kwin", "raise"): kwin_raise,
         ("kwin", "shot"): kwin_shot,
+        ("kwin", "output-shot"): kwin_output_shot,
         ("gnome", "place"): gnome_place,
         ("gnome", "raise"): gnome_raise,
         ("gnome", "shot"): gnome_shot,
@@ -235,7 +252,7 @@ def main():
     handler = handlers.get((desktop, command))
     if handler is None:
         sys.exit("FAIL: no command %s %s" % (desktop, command))
-    handler(argument)
+    handler(*arguments)
 
 
 if __name__ == "__main__":

@@ -11,6 +11,13 @@
 #   desk_press               how the console's buttons are pressed there: mouse or atspi
 #   desk_above TITLE         "x y width height" of every window shown above the window named
 #                            TITLE, as far as the desktop tells (X11 only; nothing elsewhere)
+#   desk_scale_laptop SCALE  the laptop's screen at that scale, the projector's at 1 right of
+#                            it (Wayland only); laptop and projector then are as the desktop
+#                            places windows: KWin in logical pixels, GNOME Shell in the
+#                            screens' own
+#   desk_output_shot laptop|projector FILE
+#                            a PNG picture of that screen alone, at its own device pixels
+#                            (Wayland only)
 # Source it after lib.sh, atspi_bus.sh and xorg_dummy.sh.
 
 # Sets desk_kind, laptop and projector to the screens' rectangles, "x y width height", and
@@ -35,6 +42,8 @@ desk_raise() { "${desk_kind}_raise" "$1"; }
 desk_shot() { "${desk_kind}_shot" "$1"; }
 desk_press() { "${desk_kind}_press"; }
 desk_above() { [ "$desk_kind" != x11 ] || x11_above "$1"; }
+desk_scale_laptop() { "${desk_kind}_scale_laptop" "$1"; }
+desk_output_shot() { "${desk_kind}_output_shot" "$1" "$2"; }
 
 # Waits up to $1 seconds for the command $2... to succeed.
 desk_wait() {
@@ -163,15 +172,17 @@ wayland_press() { echo atspi; }
 # ---------------------------------------------------------------- KWin on Wayland
 
 # kwin_wayland --virtual: KWin 5.27's virtual outputs all have the size given on its command
-# line, so here the laptop is 1920x1080 too. The projector is unplugged and plugged in through
+# line (kwin_size, 1920x1080 unless set), so here the laptop has the projector's size. The
+# projector is unplugged and plugged in through
 # KWin's output management (kscreen-doctor), which takes its output away from the clients as
 # an unplugged one does.
 kwin_start() {
-    local kwin=/usr/bin/kwin_wayland socket=wayland-projector
+    local kwin=/usr/bin/kwin_wayland socket=wayland-projector width height
     command -v kwin_wayland >/dev/null || fail "kwin_wayland is not installed"
     command -v kscreen-doctor >/dev/null || fail "kscreen-doctor is not installed"
-    laptop="0 0 1920 1080"
-    projector="1920 0 1920 1080"
+    IFS=x read -r width height <<<"${kwin_size:-1920x1080}"
+    laptop="0 0 $width $height"
+    projector="$width 0 $width $height"
     unset DISPLAY WAYLAND_DISPLAY
     e2e_start_atspi_bus
     export XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
@@ -189,7 +200,7 @@ kwin_start() {
     # KWin finds the desktop files through KService's cache, made before it starts.
     kbuildsycoca5 --noincremental >"$e2e_tmp/sycoca.log" 2>&1 || fail "kbuildsycoca5: $(cat "$e2e_tmp/sycoca.log")"
     export E2E_KWIN_LOG="$e2e_tmp/kwin.log"
-    QT_LOGGING_RULES="kwin_scripting.debug=true" "$kwin" --virtual --width 1920 --height 1080 \
+    QT_LOGGING_RULES="kwin_scripting.debug=true" "$kwin" --virtual --width "$width" --height "$height" \
         --output-count 2 --socket "$socket" --no-lockscreen --no-global-shortcuts \
         >"$E2E_KWIN_LOG" 2>&1 &
     e2e_pids=("$!" "${e2e_pids[@]}")
@@ -207,12 +218,32 @@ kwin_outputs() {
                           printf "%s %s %s;", $3, $4, g }'
 }
 kwin_projector() {
-    local change=(output.Virtual-1.disable) want="Virtual-1 disabled"
-    [ "$1" = on ] && change=(output.Virtual-1.enable output.Virtual-1.position.1920,0) &&
-        want="Virtual-1 enabled 1920,0 1920x1080"
+    local change=(output.Virtual-1.disable) want="Virtual-1 disabled" x width height
+    read -r x _ width height <<<"$projector"
+    [ "$1" = on ] && change=(output.Virtual-1.enable "output.Virtual-1.position.$x,0") &&
+        want="Virtual-1 enabled $x,0 ${width}x$height"
     QT_QPA_PLATFORM=wayland kscreen-doctor "${change[@]}" >"$e2e_tmp/kscreen.log" 2>&1 ||
         fail "kscreen-doctor ${change[*]}: $(cat "$e2e_tmp/kscreen.log")"
     desk_wait 5 eval 'kwin_outputs | grep -q "$want"' || fail "KWin's outputs are $(kwin_outputs), not $want"
+}
+# KWin places outputs in logical pixels: the projector goes right of the laptop's logical
+# width.
+kwin_scale_laptop() {
+    local width height logical
+    read -r _ _ width height <<<"$laptop"
+    logical=$(awk -v w="$width" -v s="$1" 'BEGIN { printf "%d", w / s }')
+    QT_QPA_PLATFORM=wayland kscreen-doctor "output.Virtual-0.scale.$1" \
+        "output.Virtual-1.position.$logical,0" >"$e2e_tmp/kscreen.log" 2>&1 ||
+        fail "kscreen-doctor could not scale the laptop by $1: $(cat "$e2e_tmp/kscreen.log")"
+    laptop="0 0 $logical $(awk -v h="$height" -v s="$1" 'BEGIN { printf "%d", h / s }')"
+    projector="$logical 0 $width $height"
+    desk_wait 5 eval 'kwin_outputs | grep -q "Virtual-1 enabled $logical,0"' ||
+        fail "KWin's outputs are $(kwin_outputs) after scaling the laptop by $1"
+}
+kwin_output_shot() {
+    local output=Virtual-0
+    [ "$1" = projector ] && output=Virtual-1
+    desk_bus kwin output-shot "$output" "$2"
 }
 kwin_place() { desk_bus kwin place "$1"; }
 kwin_raise() { desk_bus kwin raise "$1"; }
@@ -301,8 +332,12 @@ gnome_start() {
     gnome_unsafe_extension
     desk_bus_program
     version="$(gnome-shell --version)"
+    # The laptop's size is gnome_laptop's, 1280x800 unless set.
+    export E2E_LAPTOP="${gnome_laptop:-1280x800}"
+    laptop="0 0 ${E2E_LAPTOP/x/ }"
+    projector="${E2E_LAPTOP%x*} 0 1920 1080"
     gnome-shell --headless --wayland --no-x11 --wayland-display="$socket" \
-        --virtual-monitor 1280x800 --virtual-monitor 1920x1080 >"$e2e_tmp/gnome-shell.log" 2>&1 &
+        --virtual-monitor "$E2E_LAPTOP" --virtual-monitor 1920x1080 >"$e2e_tmp/gnome-shell.log" 2>&1 &
     e2e_pids=("$!" "${e2e_pids[@]}")
     e2e_logs+=("$e2e_tmp/gnome-shell.log")
     desk_wait 60 eval 'gnome_eval "global.context.unsafe_mode" | grep -q true' ||
@@ -320,11 +355,27 @@ gnome_start() {
 }
 
 gnome_projector() {
-    local want="0 0 1280 800"
-    [ "$1" = on ] && want="0 0 1280 800;1280 0 1920 1080"
+    local want="$laptop"
+    [ "$1" = on ] && want="$laptop;$projector"
     desk_bus gnome projector "$1" || fail "DisplayConfig did not switch the projector $1"
     desk_wait 5 eval '[ "$(gnome_monitors)" = "$want" ]' ||
         fail "GNOME Shell's monitors are \"$(gnome_monitors)\", not \"$want\""
+}
+# Without mutter's experimental scale-monitor-framebuffer, a monitor's scale is a whole
+# number and GNOME Shell places windows in the screens' own pixels.
+gnome_scale_laptop() {
+    local want="(true, '$1')"
+    export E2E_LAPTOP_SCALE="$1"
+    gnome_projector on
+    desk_wait 5 eval 'gnome_eval "global.display.get_monitor_scale(0)" | grep -qF "$want"' ||
+        fail "GNOME Shell did not scale the laptop by $1: $(gnome_eval "global.display.get_monitor_scale(0)")"
+}
+# The whole desktop's picture is in the screens' own pixels: the screen is cut from it.
+gnome_output_shot() {
+    local x y width height
+    read -r x y width height <<<"$laptop"
+    [ "$1" = projector ] && read -r x y width height <<<"$projector"
+    gnome_shot "$2" && mogrify -crop "${width}x$height+$x+$y" +repage "$2"
 }
 gnome_place() { desk_bus gnome place "$1"; }
 gnome_raise() { desk_bus gnome raise "$1"; }

@@ -30,17 +30,17 @@ void loadNumberedBank(int n)
 
 void prepareApplication() { setUpApplication(*qApp); }
 
-void useOffscreenScreens(const QTemporaryDir& dir,
-                         const std::vector<std::pair<const char*, QRect>>& screens)
+// Qt scales a screen by its logical dpi over its base dpi.
+void useOffscreenScreens(const QTemporaryDir& dir, const std::vector<OffscreenScreen>& screens)
 {
     QJsonArray list;
-    for (const auto& [name, rect] : screens)
+    for (const auto& [name, rect, scale] : screens)
         list.append(QJsonObject{{"name", name},
                                 {"x", rect.x()},
                                 {"y", rect.y()},
                                 {"width", rect.width()},
                                 {"height", rect.height()},
-                                {"logicalDpi", 96},
+                                {"logicalDpi", 96 * scale},
                                 {"logicalBaseDpi", 96},
                                 {"dpr", 1}});
     const QJsonObject config{

@@ -35,11 +35,17 @@ void prepareApplication();
 // Russian test text in Windows-1251, encoded by hand for the letters А to я, Ё, ё and №.
 QByteArray cp1251(const char* utf8);
 
-// Gives Qt's offscreen platform these screens, each a name and its place and size at 96 dpi,
-// the first the primary one. The platform reads them from a file in `dir` named on the
-// platform string, so this comes before the application is made.
-void useOffscreenScreens(const QTemporaryDir& dir,
-                         const std::vector<std::pair<const char*, QRect>>& screens);
+// A screen of Qt's offscreen platform: its name, its place and size in its own pixels, and its
+// scale (Qt's device pixels to a logical one), 96 dpi at scale 1.
+struct OffscreenScreen {
+    const char* name;
+    QRect rect;
+    int scale = 1;
+};
+// Gives Qt's offscreen platform these screens, the first the primary one. The platform reads
+// them from a file in `dir` named on the platform string, so this comes before the
+// application is made.
+void useOffscreenScreens(const QTemporaryDir& dir, const std::vector<OffscreenScreen>& screens);
 
 // Runs the QtTest object `Test` in an application whose only screen is a `screen`-sized
 // projector (offscreen, 96 dpi): the screen is set before the application starts.
