@@ -56,8 +56,11 @@ int play(int argc, char** argv, const HostScreenOptions& hostScreen,
     keys.install(window);
     keys.setUndo([&session] { session.undo(); });
     PointerHider pointer(window);
+    // A console opened at start places the board before it is first shown: on a projector
+    // it maps there, full screen, and is never seen on the laptop on its way.
+    const bool consoleAtStart = hostScreen.open || phoneOptions.on;
     if (!resume) {
-        board.Show();
+        board.Load();
     } else if (const QString fault =
                    session.resume(resume->journal, resume->contents, std::move(held));
                !fault.isEmpty()) {
@@ -66,8 +69,10 @@ int play(int argc, char** argv, const HostScreenOptions& hostScreen,
                 .arg(resume->journal, questions.path, fault),
             argc, argv);
     } else {
-        board.controls().showWindow();
+        board.controls().prepareWindow();
     }
+    if (!consoleAtStart)
+        window->show();
     // The host console is there to be opened with F12; --host-screen opens it at once.
     HostScreen host(board, hostScreen.boardScreen, sessionActions(session));
     // The phones wait for the host's «Телефоны» or --phones: until then no port is open.
