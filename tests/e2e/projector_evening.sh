@@ -114,11 +114,13 @@ black_share() {
 # Takes a picture of the desktop and checks the rectangle $1 is painted whole: under 1 %
 # black (the digits' outlines and the like are far from it).
 expect_painted() {
-    local shot="$e2e_tmp/$2.png" share
-    for _ in $(seq 30); do
+    local shot="$e2e_tmp/$2.png" share start
+    start="$(e2e_now)"
+    while :; do
         desk_shot "$shot" || fail "$2: no picture of the desktop"
         share="$(black_share "$1" "$shot")"
         awk -v s="$share" 'BEGIN { exit !(s < 1) }' && break
+        awk -v s="$start" -v n="$(e2e_now)" -v l="$hang_seconds" 'BEGIN { exit !(n - s > l) }' && break
         sleep 0.1
     done
     awk -v s="$share" 'BEGIN { exit !(s < 1) }' || {
