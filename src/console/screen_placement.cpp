@@ -55,13 +55,15 @@ bool holds(const QWidget& window, Qt::WindowState state)
     return (window.windowState() & state) != 0;
 }
 
-// The screen the window system has the window on: the one under the middle of its frame
-// where the client knows positions, the one the compositor shows it on otherwise.
+// The screen the window system has the window on, as Qt learns it from the window system's
+// reports: where the client knows positions, the one under the middle of the window as last
+// reported. Not the one under the widget's own geometry: when a window manager moves a
+// window without resizing it and sends no synthetic configure (xfwm4 without its
+// compositor), Qt learns the window's new place and screen but the widget keeps its old
+// place.
 QScreen* shownOn(const QWidget& window)
 {
-    if (!clientPlacesWindows())
-        return window.windowHandle() ? window.windowHandle()->screen() : nullptr;
-    return QGuiApplication::screenAt(window.frameGeometry().center());
+    return window.windowHandle() ? window.windowHandle()->screen() : nullptr;
 }
 
 // Whether any of the window that the class could read is on the screen.
