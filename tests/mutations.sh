@@ -92,7 +92,7 @@ fault "the built-in beep an octave lower" \
     test_sound
 fault "the board never shows its window" \
     src/app/module1_main.cpp \
-    '        board.Show();' \
+    '        window->show();' \
     '        ;' \
     command_line
 fault "a read past a block of memory, in the keys layer at start-up" \

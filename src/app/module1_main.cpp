@@ -10,6 +10,7 @@
 #include "board/form1.h"
 #include "console/host_console.h"
 #include "console/host_screen.h"
+#include "console/screen_placement.h"
 #include "files/warning.h"
 #include "journal/digest_to_come.h"
 #include "journal/resume.h"
@@ -56,8 +57,14 @@ int play(int argc, char** argv, const HostScreenOptions& hostScreen,
     keys.install(window);
     keys.setUndo([&session] { session.undo(); });
     PointerHider pointer(window);
+    // A console opened at start places the board before it is first shown: on a projector
+    // it maps there, full screen, and is never seen on the laptop on its way. Not under
+    // Wayland, where a window learns its output's scale only once it is shown on one: a board
+    // first mapped full screen on a projector of another scale than the laptop's stays drawn
+    // at the laptop's (Qt 6.4, mutter). There the board is shown and then placed.
+    const bool consoleAtStart = (hostScreen.open || phoneOptions.on) && clientPlacesWindows();
     if (!resume) {
-        board.Show();
+        board.Load();
     } else if (const QString fault =
                    session.resume(resume->journal, resume->contents, std::move(held));
                !fault.isEmpty()) {
@@ -66,8 +73,10 @@ int play(int argc, char** argv, const HostScreenOptions& hostScreen,
                 .arg(resume->journal, questions.path, fault),
             argc, argv);
     } else {
-        board.controls().showWindow();
+        board.controls().prepareWindow();
     }
+    if (!consoleAtStart)
+        window->show();
     // The host console is there to be opened with F12; --host-screen opens it at once.
     HostScreen host(board, hostScreen.boardScreen, sessionActions(session));
     // The phones wait for the host's «Телефоны» or --phones: until then no port is open.

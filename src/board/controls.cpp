@@ -207,9 +207,14 @@ void BoardControls::reset()
 
 void BoardControls::showWindow()
 {
+    prepareWindow();
+    window_->show();
+}
+
+void BoardControls::prepareWindow()
+{
     window_->placeAsDesigned();
     window_->button(control::number1)->setFocus();
-    window_->show();
 }
 
 void BoardControls::endProgram()

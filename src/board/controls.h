@@ -151,6 +151,9 @@ class BoardControls {
 
     // Shows the window modeless, at its designed place; returns at once.
     void showWindow();
+    // Readies the window as showWindow does, at its designed place with the first number's
+    // button in focus, but leaves it unshown: for a window shown where the screens put it.
+    void prepareWindow();
     // Ends the program at once; no further event is handled.
     void endProgram();
 

@@ -35,8 +35,14 @@ Form1::Form1(SoundService& sound) : sound_(sound), pictures_(*controls_.window()
 
 void Form1::Show()
 {
+    Load();
+    controls_.window()->show();
+}
+
+void Form1::Load()
+{
     Form_Load();
-    controls_.showWindow();
+    controls_.prepareWindow();
 }
 
 void Form1::Form_Load()

@@ -34,6 +34,9 @@ class Form1 {
 
     // Loads the board (Form_Load) and shows it modeless.
     void Show();
+    // Loads the board as Show does and leaves its window unshown, ready to be shown where
+    // the screens put it.
+    void Load();
 
     // The game back at its start in the same window: every control as laid out, every
     // counter and the countdown at 0, then Form_Load, as when the board first opened.

@@ -3,6 +3,7 @@
 #include "board/board_window.h"
 #include "console/screen_choice.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -10,20 +11,19 @@
 
 namespace {
 
-constexpr int kSettleMs = 300;
-// How long a window manager is given to move a window onto its screen before the state is
-// asked for all the same: 50 looks, 20 ms apart.
-constexpr int kWaitStepMs = 20;
-constexpr int kWaitSteps = 50;
-// How long a window to be maximised is given to become the active one: 25 looks.
-constexpr int kActiveSteps = 25;
-// How long a window manager is given to put a window in the state asked for: 250 looks, for
-// a busy machine's; a window it has put where it must not stand is put right after 25.
-constexpr int kLookSteps = 250;
-constexpr int kMisplacedSteps = 25;
+constexpr int kScreensSettleMs = 300;
+// The window manager's answers are waited for, each as it is reported; these bounds are only
+// for one that never answers, far beyond a busy machine's slowness. How long it is given to
+// move a window onto its screen and show it there (and make a window to be maximised the
+// active one) before the state is asked for all the same:
+constexpr int kMoveMs = 5000;
+// and to put a window in the state asked for, before it is put right:
+constexpr int kLookMs = 15000;
 // How many times a window is shown anew where it belongs before the placement gives up.
 constexpr int kCorrections = 2;
-constexpr int kGuardMs = 200;
+// How long a window manager's reports must have stopped before what stands is taken as its
+// last word: a move, a resize and a state come one by one.
+constexpr int kQuietMs = 500;
 // How far into a screen a window must reach to be seen there: a frame's edge that a window
 // manager lets spill past its screen's border is not.
 constexpr int kReachPx = 32;
@@ -35,13 +35,6 @@ const char* const kBoardTrouble =
 const char* const kConsoleTrouble =
     "Пульт не уходит с проектора: он свёрнут, чтобы зал не видел ответов. Разверните его на "
     "экране ноутбука.";
-
-// Whether a client places its own windows. Under Wayland it does not: the compositor ignores
-// positions, and a window goes to an output only as full screen on that output.
-bool clientPlacesWindows()
-{
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
 
 // The window's handle in the window system, made now if the window has not been shown yet.
 QWindow* handleOf(QWidget& window)
@@ -55,13 +48,15 @@ bool holds(const QWidget& window, Qt::WindowState state)
     return (window.windowState() & state) != 0;
 }
 
-// The screen the window system has the window on: the one under the middle of its frame
-// where the client knows positions, the one the compositor shows it on otherwise.
+// The screen the window system has the window on, as Qt learns it from the window system's
+// reports: where the client knows positions, the one under the middle of the window as last
+// reported. Not the one under the widget's own geometry: when a window manager moves a
+// window without resizing it and sends no synthetic configure (xfwm4 without its
+// compositor), Qt learns the window's new place and screen but the widget keeps its old
+// place.
 QScreen* shownOn(const QWidget& window)
 {
-    if (!clientPlacesWindows())
-        return window.windowHandle() ? window.windowHandle()->screen() : nullptr;
-    return QGuiApplication::screenAt(window.frameGeometry().center());
+    return window.windowHandle() ? window.windowHandle()->screen() : nullptr;
 }
 
 // Whether any of the window that the class could read is on the screen.
@@ -102,22 +97,24 @@ QRect placeOn(const QWidget& window, const QScreen& screen)
 
 } // namespace
 
+bool clientPlacesWindows()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 ScreenPlacement::ScreenPlacement(BoardWindow& board, QWidget& console, int requestedBoardScreen)
     : board_(board), console_(console), requested_(requestedBoardScreen)
 {
     settle_.setSingleShot(true);
-    settle_.setInterval(kSettleMs);
+    settle_.setInterval(kScreensSettleMs);
     connect(&settle_, &QTimer::timeout, this, &ScreenPlacement::place);
     guard_.setSingleShot(true);
-    guard_.setInterval(kGuardMs);
+    guard_.setInterval(kQuietMs);
     connect(&guard_, &QTimer::timeout, this, &ScreenPlacement::guard);
     for (Move* move : {&boardMove_, &consoleMove_}) {
         move->window = move == &boardMove_ ? static_cast<QWidget*>(&board_) : &console_;
-        move->wait.setInterval(kWaitStepMs);
-        connect(&move->wait, &QTimer::timeout, this, [this, move] {
-            ++move->waited;
-            step(*move);
-        });
+        move->wait.setSingleShot(true);
+        connect(&move->wait, &QTimer::timeout, this, [this, move] { timedOut(*move); });
     }
 }
 
@@ -163,13 +160,16 @@ void ScreenPlacement::repaintOnChanges(QWidget& window)
 }
 
 // Everything the window system reports of a window's place: Qt reports a window's position,
-// size, screen and state only as the window system has them.
+// size, screen and state only as the window system has them; and that it is shown (exposed)
+// and made the active window.
 void ScreenPlacement::followMoves(Move& move)
 {
     QWindow* handle = handleOf(*move.window);
     if (!handle)
         return;
+    handle->installEventFilter(this);
     const auto moved = [this, &move] { changed(move); };
+    connect(handle, &QWindow::activeChanged, this, moved);
     connect(handle, &QWindow::xChanged, this, moved);
     connect(handle, &QWindow::yChanged, this, moved);
     connect(handle, &QWindow::widthChanged, this, moved);
@@ -179,19 +179,29 @@ void ScreenPlacement::followMoves(Move& move)
     connect(handle, &QWindow::visibleChanged, this, moved);
 }
 
+bool ScreenPlacement::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose)
+        for (Move* move : {&boardMove_, &consoleMove_})
+            if (move->window->windowHandle() == watched)
+                changed(*move);
+    return false;
+}
+
 // What the window system reports of a window, taken by where the window is on its way: a
-// move is over once the window is reported on its screen, a state asked for is looked at,
-// and a placed window's moves are looked at once their burst is over.
+// move is over once the window is reported on its screen, a window on its screen gets its
+// state once it is shown there, a state asked for is looked at, and what stands where it
+// must not is looked at again once the window manager's burst of reports is over.
 void ScreenPlacement::changed(Move& move)
 {
     switch (move.phase) {
     case Phase::Moving:
         if (move.screen &&
-            move.screen->geometry().contains(move.window->windowHandle()->position())) {
+            move.screen->geometry().contains(move.window->windowHandle()->position()))
             move.phase = Phase::Settling;
-            check(move);
-        }
+        check(move);
         break;
+    case Phase::Settling: check(move); break;
     case Phase::Looking: look(move); break;
     case Phase::Placed:
     case Phase::GivenUp: guard_.start(); break;
@@ -218,6 +228,9 @@ void ScreenPlacement::place()
         move->phase = Phase::Free;
         tell(*move, QString());
     }
+    // A board left for the placement to show opens as designed where there is one screen.
+    if (!board_.isVisible() && !boardOnProjector_)
+        board_.show();
     if (boardOnProjector_) {
         // The projector has gone: the board comes back as the window it opened as. Under
         // Wayland it opens anew for that: a window that only leaves full screen is put back
@@ -247,7 +260,6 @@ void ScreenPlacement::putOn(Move& move, QScreen* screen, Qt::WindowState state)
         window.showNormal();
     move.screen = screen;
     move.state = state;
-    move.waited = 0;
     // The board's pictures are made for the projector while the board is still on its way.
     if (move.window == &board_ && state == Qt::WindowFullScreen)
         board_.expectFullScreenOn(screen);
@@ -262,16 +274,21 @@ void ScreenPlacement::putOn(Move& move, QScreen* screen, Qt::WindowState state)
     if (elsewhere || (clientPlacesWindows() && !window.isVisible()))
         window.setGeometry(placeOn(window, *screen));
     move.phase = elsewhere && window.isVisible() ? Phase::Moving : Phase::Settling;
-    move.wait.start();
+    move.wait.start(kMoveMs);
     check(move);
 }
 
-void ScreenPlacement::step(Move& move)
+// A window manager that has not answered in the time it is given: a window on its way gets
+// its state all the same, and a state that has not come is put right.
+void ScreenPlacement::timedOut(Move& move)
 {
-    if (move.phase == Phase::Looking)
+    if (move.phase == Phase::Moving || move.phase == Phase::Settling) {
+        arrive(move);
+    } else if (move.phase == Phase::Looking) {
         look(move);
-    else
-        check(move);
+        if (move.phase == Phase::Looking)
+            putRight(move);
+    }
 }
 
 // A state is asked for once the window is on its screen and shown there. A window to be
@@ -280,15 +297,12 @@ void ScreenPlacement::step(Move& move)
 // maximise still on its way then ends at that size.
 void ScreenPlacement::check(Move& move)
 {
-    if (!move.wait.isActive() || (move.phase != Phase::Moving && move.phase != Phase::Settling))
+    if (move.phase != Phase::Moving && move.phase != Phase::Settling)
         return;
     const QWindow* handle = move.window->windowHandle();
-    const bool settled = move.state != Qt::WindowMaximized || (handle && handle->isActive()) ||
-                         move.waited >= kActiveSteps;
+    const bool active = move.state != Qt::WindowMaximized || (handle && handle->isActive());
     const bool shown = move.window->isVisible();
-    const bool ready =
-        !shown || (move.phase == Phase::Settling && handle && handle->isExposed() && settled);
-    if (ready || move.waited >= kWaitSteps)
+    if (!shown || (move.phase == Phase::Settling && handle && handle->isExposed() && active))
         arrive(move);
 }
 
@@ -301,13 +315,13 @@ void ScreenPlacement::arrive(Move& move)
         window.showMaximized();
     window.update();
     move.phase = Phase::Looking;
-    move.waited = 0;
-    if (!move.wait.isActive())
-        move.wait.start();
+    move.wait.start(kLookMs);
+    look(move);
 }
 
 // Looks at the window as the window system has it after a placement: in place it stays
-// watched; anywhere else, once the window manager has had its time, it is put right.
+// watched; anywhere else it is waited for, and put right once the window manager has had
+// its last word where it must not stand, or has not answered in the time it is given.
 void ScreenPlacement::look(Move& move)
 {
     if (move.screen && inPlace(*move.window, *move.screen, move.state)) {
@@ -315,9 +329,8 @@ void ScreenPlacement::look(Move& move)
         move.phase = Phase::Placed;
         tell(move, QString());
         guard();
-    } else if (move.waited >= (mustNotStand(move) ? kMisplacedSteps : kLookSteps)) {
-        move.wait.stop();
-        putRight(move);
+    } else if (mustNotStand(move)) {
+        guard_.start();
     }
 }
 
@@ -330,7 +343,9 @@ void ScreenPlacement::guard()
     if (settle_.isActive())
         return;
     for (Move* move : {&boardMove_, &consoleMove_}) {
-        if ((move->phase != Phase::Placed && move->phase != Phase::GivenUp) || !move->screen)
+        if ((move->phase != Phase::Placed && move->phase != Phase::GivenUp &&
+             move->phase != Phase::Looking) ||
+            !move->screen)
             continue;
         if (mustNotStand(*move)) {
             putRight(*move);
@@ -358,6 +373,7 @@ void ScreenPlacement::putRight(Move& move)
 {
     if (!move.screen || settle_.isActive())
         return;
+    move.wait.stop();
     if (move.phase == Phase::GivenUp || move.corrections >= kCorrections) {
         giveUp(move);
         return;

@@ -8,6 +8,10 @@ class BoardWindow;
 class QScreen;
 class QWidget;
 
+// Whether a client places its own windows. Under Wayland it does not: the compositor ignores
+// positions, and a window goes to an output only as full screen on that output.
+bool clientPlacesWindows();
+
 // Puts the board and the console on their screens, and again whenever a screen comes or goes
 // or changes: with two screens or more the board goes full screen on the projector and the
 // console is maximised on the other screen (chooseScreens); with one screen both are ordinary
@@ -41,6 +45,9 @@ class ScreenPlacement : public QObject {
     // Places both windows for the screens there are now.
     void place();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   signals:
     // What the host must do because a window could not be put where it belongs; an empty
     // text once both are in place again.
@@ -61,8 +68,8 @@ class ScreenPlacement : public QObject {
         QPointer<QScreen> screen;
         Qt::WindowState state = Qt::WindowNoState;
         Phase phase = Phase::Free;
+        // The bound on the window manager's answer in the phase the window is in.
         QTimer wait;
-        int waited = 0;
         int corrections = 0; // since the screens were last placed
         QString trouble;
     };
@@ -72,7 +79,7 @@ class ScreenPlacement : public QObject {
     void followMoves(Move& move);
     void changed(Move& move);
     void putOn(Move& move, QScreen* screen, Qt::WindowState state);
-    void step(Move& move);
+    void timedOut(Move& move);
     void check(Move& move);
     void arrive(Move& move);
     void look(Move& move);

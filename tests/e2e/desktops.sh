@@ -205,8 +205,8 @@ kwin_start() {
         >"$E2E_KWIN_LOG" 2>&1 &
     e2e_pids=("$!" "${e2e_pids[@]}")
     e2e_logs+=("$E2E_KWIN_LOG")
-    desk_wait 30 test -S "$XDG_RUNTIME_DIR/$socket" || fail "kwin_wayland did not start: $(tail -n 20 "$E2E_KWIN_LOG")"
-    desk_wait 30 desk_has_name org.kde.KWin.ScreenShot2 || fail "KWin has no ScreenShot2 on the bus"
+    desk_wait 90 test -S "$XDG_RUNTIME_DIR/$socket" || fail "kwin_wayland did not start: $(tail -n 20 "$E2E_KWIN_LOG")"
+    desk_wait 90 desk_has_name org.kde.KWin.ScreenShot2 || fail "KWin has no ScreenShot2 on the bus"
     export WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland
     echo "ok: $("$kwin" --version 2>/dev/null) runs with two virtual outputs on $WAYLAND_DISPLAY"
 }
@@ -224,7 +224,7 @@ kwin_projector() {
         want="Virtual-1 enabled $x,0 ${width}x$height"
     QT_QPA_PLATFORM=wayland kscreen-doctor "${change[@]}" >"$e2e_tmp/kscreen.log" 2>&1 ||
         fail "kscreen-doctor ${change[*]}: $(cat "$e2e_tmp/kscreen.log")"
-    desk_wait 5 eval 'kwin_outputs | grep -q "$want"' || fail "KWin's outputs are $(kwin_outputs), not $want"
+    desk_wait 90 eval 'kwin_outputs | grep -q "$want"' || fail "KWin's outputs are $(kwin_outputs), not $want"
 }
 # KWin places outputs in logical pixels: the projector goes right of the laptop's logical
 # width.
@@ -278,11 +278,11 @@ gnome_system_bus() {
 CONF
     dbus-daemon --config-file="$e2e_tmp/system-bus.conf" --nofork >"$e2e_tmp/system-bus.log" 2>&1 &
     e2e_pids=("$!" "${e2e_pids[@]}")
-    desk_wait 10 test -S "$e2e_tmp/system-bus" || fail "the system bus did not start: $(cat "$e2e_tmp/system-bus.log")"
+    desk_wait 90 test -S "$e2e_tmp/system-bus" || fail "the system bus did not start: $(cat "$e2e_tmp/system-bus.log")"
     export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$e2e_tmp/system-bus"
     /usr/bin/python3 -m dbusmock --system --template logind >"$e2e_tmp/logind.log" 2>&1 &
     e2e_pids=("$!" "${e2e_pids[@]}")
-    desk_wait 10 eval 'dbus-send --system --print-reply --dest=org.freedesktop.login1 /org/freedesktop/login1 org.freedesktop.DBus.Peer.Ping >/dev/null' ||
+    desk_wait 90 eval 'dbus-send --system --print-reply --dest=org.freedesktop.login1 /org/freedesktop/login1 org.freedesktop.DBus.Peer.Ping >/dev/null' ||
         fail "no login1 on the test's system bus: $(cat "$e2e_tmp/logind.log")"
 }
 
@@ -340,11 +340,11 @@ gnome_start() {
         --virtual-monitor "$E2E_LAPTOP" --virtual-monitor 1920x1080 >"$e2e_tmp/gnome-shell.log" 2>&1 &
     e2e_pids=("$!" "${e2e_pids[@]}")
     e2e_logs+=("$e2e_tmp/gnome-shell.log")
-    desk_wait 60 eval 'gnome_eval "global.context.unsafe_mode" | grep -q true' ||
+    desk_wait 90 eval 'gnome_eval "global.context.unsafe_mode" | grep -q true' ||
         fail "$version did not start in unsafe mode: $(tail -n 20 "$e2e_tmp/gnome-shell.log")"
     # The shell starts in the overview (and opens it again at the end of its start-up): the
     # desktop as a host has it once they have closed it.
-    desk_wait 20 eval 'gnome_eval "Main.overview.hide(); Main.overview.visible" | grep -q "false"' ||
+    desk_wait 90 eval 'gnome_eval "Main.overview.hide(); Main.overview.visible" | grep -q "false"' ||
         fail "the overview stays open"
     gnome_projector on
     export WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland
@@ -358,7 +358,7 @@ gnome_projector() {
     local want="$laptop"
     [ "$1" = on ] && want="$laptop;$projector"
     desk_bus gnome projector "$1" || fail "DisplayConfig did not switch the projector $1"
-    desk_wait 5 eval '[ "$(gnome_monitors)" = "$want" ]' ||
+    desk_wait 90 eval '[ "$(gnome_monitors)" = "$want" ]' ||
         fail "GNOME Shell's monitors are \"$(gnome_monitors)\", not \"$want\""
 }
 # Without mutter's experimental scale-monitor-framebuffer, a monitor's scale is a whole

@@ -162,9 +162,10 @@ e2e_start_openbox() {
     echo "ok: openbox manages $DISPLAY"
 }
 
-# Waits up to 15 s for a window manager ($1, its log $2) to manage $DISPLAY.
+# Waits for a window manager ($1, its log $2) to manage $DISPLAY; fails after 900 looks (90 s
+# on an idle machine), far beyond a busy machine's start.
 e2e_wait_wm() {
-    for _ in $(seq 150); do
+    for _ in $(seq 900); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
         sleep 0.1
     done

@@ -88,7 +88,7 @@ expect_sharp() {
     [ -z "$width" ] || { [ "$w" -ge $((width - 2)) ] && [ "$w" -le $((width + 2)) ]; } ||
         fail "$what: the picture is $w device pixels wide, not $width"
     full=$(((w * picture_height + picture_width / 2) / picture_width))
-    [ "$h" -le $((full + 2)) ] || fail "$what: the picture is ${w}x$h, higher than its ${w}x$full"
+    [ "$h" -le $((full + 2)) ] || { cp "$shot" "${E2E_KEEP_SHOTS:-$e2e_tmp}/" 2>/dev/null; false; } || fail "$what: the picture is ${w}x$h, higher than its ${w}x$full"
     inset=$(((frame * w + picture_width - 1) / picture_width + 3))
     inner="$((w - 2 * inset))x$((h - 2 * inset))+$inset+$inset"
     convert "$shot" -crop "${w}x$h+$x+$y" +repage -crop "$inner" +repage "$e2e_tmp/$what-shown.png"

@@ -40,6 +40,15 @@ hang_seconds=90
 desk_start "$desktop"
 echo "ok: $desktop runs with the laptop at $laptop and the projector at $projector"
 
+# On X11 every window the X server maps on the desktop is recorded from before the program
+# starts: where the board's window first appeared tells whether it was ever on the laptop.
+if [ "$desk_kind" = x11 ]; then
+    xev -root -event substructure -event property >"$e2e_tmp/root-events.txt" 2>&1 &
+    e2e_pids=("$!" "${e2e_pids[@]}")
+    # It watches once it reports a change of the desktop's own.
+    desk_wait "$hang_seconds" eval 'xprop -root -format _E2E_WATCH 8s -set _E2E_WATCH on &&
+        grep -q _E2E_WATCH "$e2e_tmp/root-events.txt"' || fail "xev does not watch the desktop"
+fi
 e2e_start_host_screen "$program"
 
 # True when the rectangle "x y width height" $1 lies inside the one $2.
@@ -105,11 +114,13 @@ black_share() {
 # Takes a picture of the desktop and checks the rectangle $1 is painted whole: under 1 %
 # black (the digits' outlines and the like are far from it).
 expect_painted() {
-    local shot="$e2e_tmp/$2.png" share
-    for _ in $(seq 30); do
+    local shot="$e2e_tmp/$2.png" share start
+    start="$(e2e_now)"
+    while :; do
         desk_shot "$shot" || fail "$2: no picture of the desktop"
         share="$(black_share "$1" "$shot")"
         awk -v s="$share" 'BEGIN { exit !(s < 1) }' && break
+        awk -v s="$start" -v n="$(e2e_now)" -v l="$hang_seconds" 'BEGIN { exit !(n - s > l) }' && break
         sleep 0.1
     done
     awk -v s="$share" 'BEGIN { exit !(s < 1) }' || {
@@ -146,6 +157,21 @@ done
 place="$(desk_place "$console_title")"
 console_on_laptop "$place" || fail "at start: the console is at \"$place\", not maximised on the laptop"
 echo "ok: at start, in $took s, the board is full screen on the projector, the console maximised on the laptop ($place)"
+if [ "$desk_kind" = x11 ]; then
+    board_id="$(xdotool search --onlyvisible --name "^$board_title\$" | head -n1)"
+    # The top-level that holds it now: its ancestor that is the desktop's child.
+    parent_of() { xwininfo -tree -id "$1" | awk '/Parent window id:/ { print $4 }'; }
+    top="$(printf '0x%x' "$board_id")"
+    while parent="$(parent_of "$top")" && [ -n "$parent" ] && [ "$(parent_of "$parent")" != 0x0 ]; do
+        top="$parent"
+    done
+    first="$(/usr/bin/python3 "$here/first_map.py" "$e2e_tmp/root-events.txt" "$board_id" "$top")"
+    # A frame drawn round a window the size of the projector may spill its edge past it
+    # (Marco's, 13 px, until the window goes full screen): more of the laptop is not allowed.
+    read -r fx fy fw fh <<<"$first"
+    [ -n "$fh" ] && [ $((1280 - fx)) -le 16 ] && [ "$fy" -ge -40 ] && [ $((fy + fh)) -le 1120 ] && [ $((fx + fw)) -le 3216 ] || fail "at start: the board's window first appeared at \"$first\", not on the projector"
+    echo "ok: at start, the board's window first appeared on the projector ($first)"
+fi
 expect_board_only "at-start"
 game open 1 "Вопрос 1" "Ответ 1"
 
