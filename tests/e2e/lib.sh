@@ -173,10 +173,12 @@ e2e_wait_wm() {
 }
 
 # Starts PROGRAM with --host-screen on three numbered questions, in a folder of the test's
-# own, its output in $e2e_tmp/board.log; sets board_pid.
+# own ($e2e_tmp/game), its output in $e2e_tmp/board.log; sets board_pid. Given PICTURE, a
+# file's name in that folder, every question names it.
 e2e_start_host_screen() {
+    local named="${2:+ [$2]}"
     mkdir -p "$e2e_tmp/game"
-    for n in 1 2 3; do printf 'Вопрос %d\nОтвет %d\n' "$n" "$n"; done >"$e2e_tmp/game/tur"
+    for n in 1 2 3; do printf 'Вопрос %d%s\nОтвет %d\n' "$n" "$named" "$n"; done >"$e2e_tmp/game/tur"
     (cd "$e2e_tmp/game" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$1" --host-screen \
         >"$e2e_tmp/board.log" 2>&1) &
     board_pid=$!

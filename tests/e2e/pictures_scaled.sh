@@ -42,12 +42,7 @@ picture="$game/fine.png"
 convert -seed 7 -size 1200x600 xc:gray +noise Random -colorspace gray -threshold 50% \
     -scale 200% -bordercolor '#ff00ff' -border 120 "$picture" || fail "ImageMagick made no picture"
 frame=120 picture_width=2640 picture_height=1440
-for n in 1 2 3; do printf 'Вопрос %d [fine.png]\nОтвет %d\n' "$n" "$n"; done >"$game/tur"
-(cd "$game" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$program" --host-screen \
-    >"$e2e_tmp/board.log" 2>&1) &
-board_pid=$!
-e2e_pids=("$board_pid" "${e2e_pids[@]}")
-e2e_logs+=("$e2e_tmp/board.log")
+e2e_start_host_screen "$program" fine.png
 
 # Waits until the window named $1 is at the place "x y width height state" $2 matches.
 wait_place() {
