@@ -89,6 +89,7 @@ class TestPhones : public QObject {
     void phonesOptionNamesTheAddress();
     void consoleSwitchTurnsPhonesOnAndOff();
     void hostPhoneTapsAreClicks();
+    void hostPhonePausesAndAddsTime();
     void teamPhoneIsAdmittedAndBuzzes();
     void phonesShowTheNamesAndTheCountdown();
     void roomOfThirtyPhonesIsServed();
@@ -329,6 +330,57 @@ void TestPhones::hostPhoneTapsAreClicks()
     QCOMPARE(state["question"].toString(), QStringLiteral("Q3"));
     QCOMPARE(state["answer"].toString(), QStringLiteral("A3"));
     QCOMPARE(journalOf(table.game.session()).count("do Command3"), 1);
+}
+
+// The countdown's pause and ten seconds more from the host's phone are the console's: enabled
+// only while a countdown is on, captioned as the console's button, journaled, and taken back
+// by the phone's undo; the board stands as one whose host used the console.
+void TestPhones::hostPhonePausesAndAddsTime()
+{
+    PhonesAtTable table;
+    QCOMPARE(table.fault, QString());
+    PhoneClient host;
+    QVERIFY(host.open(table.socketAddress(), table.origin()));
+    QCOMPARE(host.pair(table.phones.server().hostPairingAddress().section("#p=", 1).toLatin1()),
+             QStringLiteral("paired"));
+    const auto button = [&host](const char* word) {
+        const std::vector<QJsonObject> states = host.received("state");
+        for (const QJsonValue value :
+             states.empty() ? QJsonArray() : states.back()["buttons"].toArray())
+            if (value["word"].toString() == QLatin1String(word))
+                return value.toObject();
+        return QJsonObject();
+    };
+    QCOMPARE(answer(host, "Pause"), "not done"); // no countdown yet
+    QCOMPARE(answer(host, "PlusTen"), "not done");
+    QTRY_COMPARE(button("Pause")["caption"].toString(), QStringLiteral("ПАУЗА"));
+    QCOMPARE(button("Pause")["usable"].toBool(), false);
+
+    QTemporaryDir journals;
+    GameDriver reference(14, journals.path());
+    QCOMPARE(answer(host, "Command3"), "done");
+    QVERIFY(reference.form().controls().click(control::number3));
+    table.game.tick();
+    reference.tick();
+    QTRY_COMPARE(button("Pause")["usable"].toBool(), true);
+    QCOMPARE(button("PlusTen")["usable"].toBool(), true);
+    QCOMPARE(answer(host, "Pause"), "done");
+    QVERIFY(reference.session().pauseCountdown());
+    QVERIFY(table.game.form().countdownPaused());
+    QTRY_COMPARE(button("Pause")["caption"].toString(), QStringLiteral("ДАЛЬШЕ"));
+    QCOMPARE(answer(host, "PlusTen"), "done");
+    QVERIFY(reference.session().addCountdownTime());
+    QCOMPARE(BoardSnapshot::of(table.game.form()).differences(BoardSnapshot::of(reference.form())),
+             QString());
+    const QByteArray journal = journalOf(table.game.session());
+    QCOMPARE(journal.count("do Pause"), 1);
+    QCOMPARE(journal.count("do PlusTen"), 1);
+
+    QCOMPARE(answer(host, "undo"), "done");
+    QVERIFY(reference.session().undo());
+    QCOMPARE(BoardSnapshot::of(table.game.form()).differences(BoardSnapshot::of(reference.form())),
+             QString());
+    QVERIFY(table.game.form().countdownPaused()); // the pause stands; the ten seconds went
 }
 
 // A captain joins with the code, the host admits the phone to a team, and its presses are

@@ -44,10 +44,13 @@ QStringList usableWords(Form1& board, GameSession& session)
     const host_commands::Command* commands = host_commands::all(&count);
     for (int n = 0; n < count; ++n) {
         const host_commands::Command& command = commands[n];
-        const bool usable = command.action == host_commands::Action::Click
-                                ? board.controls().usable(command.control)
-                            : command.action == host_commands::Action::Undo ? session.canUndo()
-                                                                            : session.canRedo();
+        bool usable = board.countdownOn(); // the countdown's pause and ten seconds more
+        if (command.action == host_commands::Action::Click)
+            usable = board.controls().usable(command.control);
+        else if (command.action == host_commands::Action::Undo)
+            usable = session.canUndo();
+        else if (command.action == host_commands::Action::Redo)
+            usable = session.canRedo();
         if (usable)
             words << QString::fromLatin1(command.word);
     }
@@ -116,7 +119,7 @@ QString TestPhonesBrowser::hostPhone(PhonesAtTable& table)
     const QString session = browser_.openPhone(table.phones.server().hostPairingAddress());
     if (!waitPage(session, QStringLiteral("!document.getElementById('host').hidden && "
                                           "document.querySelectorAll('#hostButtons button')"
-                                          ".length == 15")))
+                                          ".length == 17")))
         return {};
     // The code has left the address bar, and the secret is kept for the next connection.
     if (browser_.evaluate(session, QStringLiteral("location.hash")).toString() != QString() ||

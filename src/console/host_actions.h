@@ -4,9 +4,13 @@
 
 #include <functional>
 
-// The captions of the console's undo and redo buttons.
+// The captions of the console's undo and redo buttons, and of its moves on a countdown (the
+// pause's reads ДАЛЬШЕ while the countdown stands).
 inline constexpr char kUndoCaption[] = "ОТМЕНИТЬ";
 inline constexpr char kRedoCaption[] = "ВЕРНУТЬ";
+inline constexpr char kPauseCaption[] = "ПАУЗА";
+inline constexpr char kGoOnCaption[] = "ДАЛЬШЕ";
+inline constexpr char kMoreTimeCaption[] = "+10 с";
 
 // What the console's undo, redo and countdown buttons do, handed in by whoever keeps the game's
 // history. A button whose action is not given stays disabled; one whose "can" test is not given is

@@ -36,10 +36,6 @@ void display(QPlainTextEdit* box, const QString& text)
         box->setPlainText(text);
 }
 
-const QString kPauseCaption = QStringLiteral("ПАУЗА");
-const QString kGoOnCaption = QStringLiteral("ДАЛЬШЕ");
-const QString kMoreTimeCaption = QStringLiteral("+10 с");
-
 } // namespace
 
 HostConsole::HostConsole(Form1& board, HostActions actions, QWidget* parent)
@@ -206,8 +202,10 @@ QWidget* HostConsole::buildButtons()
         addMirroredButton(control, board_.controls().caption(control));
         game->addWidget(mirrored_.back().first);
     }
-    pause_ = addButton(kPauseCaption, kPauseCaption, "pause");
-    moreTime_ = addButton(kMoreTimeCaption, kMoreTimeCaption, "more time");
+    const QString pauseCaption = QString::fromUtf8(kPauseCaption);
+    const QString moreTimeCaption = QString::fromUtf8(kMoreTimeCaption);
+    pause_ = addButton(pauseCaption, pauseCaption, "pause");
+    moreTime_ = addButton(moreTimeCaption, moreTimeCaption, "more time");
     connect(pause_, &QPushButton::clicked, this, [this] { run(actions_.pauseCountdown); });
     connect(moreTime_, &QPushButton::clicked, this, [this] { run(actions_.addCountdownTime); });
     for (QPushButton* button : {pause_, moreTime_})
@@ -308,7 +306,8 @@ void HostConsole::refreshButtons()
     const bool countdown = board_.countdownOn();
     pause_->setEnabled(countdown && actions_.pauseCountdown);
     moreTime_->setEnabled(countdown && actions_.addCountdownTime);
-    const QString pause = board_.countdownPaused() ? kGoOnCaption : kPauseCaption;
+    const QString pause =
+        QString::fromUtf8(board_.countdownPaused() ? kGoOnCaption : kPauseCaption);
     pause_->setText(pause);
     pause_->setAccessibleName(pause);
     refreshNames();

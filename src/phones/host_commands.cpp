@@ -22,6 +22,8 @@ constexpr Command kCommands[] = {
     click(control::judgeWrong),
     click(control::nextRound),
     click(control::totals),
+    {Action::Pause, control::countdownPause, control::countdownPause.spelling()},
+    {Action::MoreTime, control::countdownMore, control::countdownMore.spelling()},
     {Action::Undo, control::totals, kUndoWord},
     {Action::Redo, control::totals, kRedoWord},
 };

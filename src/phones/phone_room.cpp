@@ -46,23 +46,49 @@ void PhoneRoom::refresh()
     emit changed();
 }
 
+bool PhoneRoom::usable(const host_commands::Command& command) const
+{
+    using host_commands::Action;
+    switch (command.action) {
+    case Action::Click: return board_.controls().usable(command.control);
+    case Action::Undo: return can(actions_.undo, actions_.canUndo);
+    case Action::Redo: return can(actions_.redo, actions_.canRedo);
+    case Action::Pause: return board_.countdownOn() && actions_.pauseCountdown;
+    case Action::MoreTime: return board_.countdownOn() && actions_.addCountdownTime;
+    }
+    return false;
+}
+
+QString PhoneRoom::caption(const host_commands::Command& command) const
+{
+    using host_commands::Action;
+    switch (command.action) {
+    case Action::Click: return board_.controls().caption(command.control);
+    case Action::Undo: return QString::fromUtf8(kUndoCaption);
+    case Action::Redo: return QString::fromUtf8(kRedoCaption);
+    case Action::Pause:
+        return QString::fromUtf8(board_.countdownPaused() ? kGoOnCaption : kPauseCaption);
+    case Action::MoreTime: return QString::fromUtf8(kMoreTimeCaption);
+    }
+    return {};
+}
+
 bool PhoneRoom::command(const QByteArray& word)
 {
+    using host_commands::Action;
     const host_commands::Command* command = host_commands::find(word);
     if (!command)
         return false;
+    if (command->action == Action::Click)
+        return board_.controls().click(command->control);
+    if (!usable(*command))
+        return false;
     switch (command->action) {
-    case host_commands::Action::Click: return board_.controls().click(command->control);
-    case host_commands::Action::Undo:
-        if (!can(actions_.undo, actions_.canUndo))
-            return false;
-        actions_.undo();
-        break;
-    case host_commands::Action::Redo:
-        if (!can(actions_.redo, actions_.canRedo))
-            return false;
-        actions_.redo();
-        break;
+    case Action::Click: break;
+    case Action::Undo: actions_.undo(); break;
+    case Action::Redo: actions_.redo(); break;
+    case Action::Pause: actions_.pauseCountdown(); break;
+    case Action::MoreTime: actions_.addCountdownTime(); break;
     }
     refresh();
     return true;
@@ -116,17 +142,8 @@ QJsonObject PhoneRoom::hostState() const
     const host_commands::Command* commands = host_commands::all(&count);
     for (int n = 0; n < count; ++n) {
         const host_commands::Command& command = commands[n];
-        QJsonObject button{{"word", command.word}};
-        if (command.action == host_commands::Action::Click) {
-            button["caption"] = board_.controls().caption(command.control);
-            button["usable"] = board_.controls().usable(command.control);
-        } else {
-            const bool undo = command.action == host_commands::Action::Undo;
-            button["caption"] = QString::fromUtf8(undo ? kUndoCaption : kRedoCaption);
-            button["usable"] =
-                undo ? can(actions_.undo, actions_.canUndo) : can(actions_.redo, actions_.canRedo);
-        }
-        buttons.append(button);
+        buttons.append(QJsonObject{
+            {"word", command.word}, {"caption", caption(command)}, {"usable", usable(command)}});
     }
     return {{"t", "state"},
             {"role", "host"},

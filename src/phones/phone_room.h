@@ -12,10 +12,14 @@
 #include <functional>
 
 class Form1;
+namespace host_commands {
+struct Command;
+}
 
 // The game as the phones see and play it. The host's phone taps are clicks on the board's
 // controls, through BoardControls::click, so only while a control is shown and enabled, and
-// undo and redo are the console's; nothing tells them from the host's mouse. The teams'
+// undo, redo and the countdown's pause and ten seconds more are the console's, enabled as
+// its buttons are; nothing tells them from the host's mouse. The teams'
 // buzzers are ranked here, shown over the board's picture and to the host, and written to
 // the journal; they change nothing in the game.
 class PhoneRoom : public QObject {
@@ -48,6 +52,9 @@ class PhoneRoom : public QObject {
     void changed();
 
   private:
+    // Whether the command may be given now, and its caption: as the console's button.
+    bool usable(const host_commands::Command& command) const;
+    QString caption(const host_commands::Command& command) const;
     void follow();
     void keepBuzz(const QString& text);
     QString buzzText(int team, int place) const;
