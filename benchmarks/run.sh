@@ -392,38 +392,54 @@ elif [ "$(nm -C "$program" | grep -c 'PulseSound::play')" = 0 ]; then
     row "tick sound onset after its figure (ms)" "n/a (sound layer not built)" "-" "-" "<= 10 ms" "-"
 else
     cp "$top/examples/tik.wav" "$top/examples/gong.wav" "$small/"
-    onsets=()
-    for _ in $(seq 3); do
-        start_app "$program" || { echo "the board did not open" >&2; exit 1; }
-        menu="$(( $(xwininfo -id "$app_win" | awk '/Height:/ { print $2 }') - 616 ))"
-        sleep 0.5
-        coproc ONSET { "$bench/bench_sound_onset" "$app_win" 328 $((56 + menu)) 145 153 7.5 \
-            "$sink.monitor" 2>/dev/null; }
-        onset_pid="$ONSET_PID" # bash forgets it once the coprocess has ended
-        read -r ready <&"${ONSET[0]}"
-        [ "$ready" = ready ] || { echo "the recorder did not start" >&2; exit 1; }
-        # Number "1": client 72,392 from the client area's top-left at 181,85.
-        xdotool mousemove 253 477 click 1
-        while read -r n offset; do
-            onsets+=("$n $offset")
-        done <&"${ONSET[0]}"
-        wait "$onset_pid" 2>/dev/null || true
-        stop_app
-    done
+    # tick_onsets SECONDS ROUNDS: the countdown of that length, heard ROUNDS times; its ticks
+    # (figures SECONDS - 1 to 0, then the gong) as "n offset" lines in $work/onsets.txt.
+    tick_onsets() {
+        local seconds="$1" rounds="$2" n offset ready
+        [ "$seconds" -eq 5 ] || printf 'отсчёт = %d\n' "$seconds" >"$small/tur.настройки"
+        onsets=()
+        for _ in $(seq "$rounds"); do
+            start_app "$program" || { echo "the board did not open" >&2; exit 1; }
+            menu="$(( $(xwininfo -id "$app_win" | awk '/Height:/ { print $2 }') - 616 ))"
+            sleep 0.5
+            coproc ONSET { "$bench/bench_sound_onset" "$app_win" 328 $((56 + menu)) 145 153 \
+                "$((seconds + 2)).5" "$sink.monitor" 2>/dev/null; }
+            onset_pid="$ONSET_PID" # bash forgets it once the coprocess has ended
+            read -r ready <&"${ONSET[0]}"
+            [ "$ready" = ready ] || { echo "the recorder did not start" >&2; exit 1; }
+            # Number "1": client 72,392 from the client area's top-left at 181,85.
+            xdotool mousemove 253 477 click 1
+            while read -r n offset; do
+                onsets+=("$n $offset")
+            done <&"${ONSET[0]}"
+            wait "$onset_pid" 2>/dev/null || true
+            stop_app
+        done
+        rm -f "$small/tur.настройки"
+        printf '%s\n' "${onsets[@]}" >"$work/onsets.txt"
+    }
+    # onset_row SECONDS: the row of the ticks and the gong of a countdown of that length.
+    onset_row() {
+        local ticks="$1" heard missing t_med t_max t_min g_med verdict
+        heard="$(awk -v t="$ticks" '$1 <= t && $2 != "none"' "$work/onsets.txt" | wc -l)"
+        missing="$(awk '$2 == "none"' "$work/onsets.txt" | wc -l)"
+        t_med="$(awk -v t="$ticks" '$1 <= t && $2 != "none" { print $2 }' "$work/onsets.txt" | median)"
+        # Signed: a sound may start before its figure is drawn (negative), which is no lateness.
+        t_max="$(awk -v t="$ticks" '$1 <= t && $2 != "none" { print $2 }' "$work/onsets.txt" | sort -g | tail -n1)"
+        t_min="$(awk -v t="$ticks" '$1 <= t && $2 != "none" { print $2 }' "$work/onsets.txt" | sort -g | head -n1)"
+        g_med="$(awk -v g="$((ticks + 1))" '$1 == g && $2 != "none" { print $2 }' "$work/onsets.txt" | median)"
+        verdict="$(within "${t_max:-999}" 10)"
+        [ "$missing" -eq 0 ] || verdict="MISSED ($missing silent)"
+        row "tick sound onset after its figure, ${ticks}-s countdown, $heard ticks (ms)" \
+            "max $(fmt "${t_max:-0}"), min $(fmt "${t_min:-0}")" \
+            "median $(fmt "$t_med"); gong $(fmt "$g_med")" "-" "<= 10 ms" "$verdict"
+    }
+    tick_onsets 5 3
+    onset_row 5
+    # The host's own length, from the game's settings: the 15-s countdown heard once.
+    tick_onsets 15 1
+    onset_row 15
     rm -f "$small/tik.wav" "$small/gong.wav"
-    printf '%s\n' "${onsets[@]}" >"$work/onsets.txt"
-    heard="$(awk '$1 <= 5 && $2 != "none"' "$work/onsets.txt" | wc -l)"
-    missing="$(awk '$2 == "none"' "$work/onsets.txt" | wc -l)"
-    t_med="$(awk '$1 <= 5 && $2 != "none" { print $2 }' "$work/onsets.txt" | median)"
-    # Signed: a sound may start before its figure is drawn (negative), which is no lateness.
-    t_max="$(awk '$1 <= 5 && $2 != "none" { print $2 }' "$work/onsets.txt" | sort -g | tail -n1)"
-    t_min="$(awk '$1 <= 5 && $2 != "none" { print $2 }' "$work/onsets.txt" | sort -g | head -n1)"
-    g_med="$(awk '$1 == 6 && $2 != "none" { print $2 }' "$work/onsets.txt" | median)"
-    verdict="$(within "${t_max:-999}" 10)"
-    [ "$missing" -eq 0 ] || verdict="MISSED ($missing silent)"
-    row "tick sound onset after its figure, $heard ticks (ms)" \
-        "max $(fmt "${t_max:-0}"), min $(fmt "${t_min:-0}")" \
-        "median $(fmt "$t_med"); gong $(fmt "$g_med")" "-" "<= 10 ms" "$verdict"
 fi
 
 echo "idle ..." >&2

@@ -260,6 +260,12 @@ void QuestionEncodingsTest::filesAsEditorsSaveThem_data()
         "в ячейках в кавычках есть переносы строк", LoadError::Spreadsheet);
     refused("Excel, CSV with sep=", russian_texts::encode({"sep=,", "Вопрос 1,Ответ 1"}, "UTF-8"),
             "первая строка «sep=» называет разделитель", LoadError::Spreadsheet);
+    // Rows a table passes over: a blank one and a row of blanks between its rows.
+    refused("Excel, CSV (;) with an empty row and a row of blanks",
+            russian_texts::encode(
+                {"Столица России?;Москва", "", "Сколько колёс?;Два", " \t ", "Сколько ног?;Четыре"},
+                "CP1251"),
+            "знаком «;»", LoadError::Spreadsheet);
     refused("Calc, CSV (,) of four questions, no headings",
             russian_texts::encode({"В1,О1", "В2,О2", "В3,О3", "В4,О4"}, "UTF-8"), "знаком «,»",
             LoadError::Spreadsheet);

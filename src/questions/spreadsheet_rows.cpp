@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -97,6 +100,34 @@ bool sureToRefuse(const Split& split, char separator)
            (separator != ',' || split.rows >= kPlainCommaRows);
 }
 
+constexpr char kSeparators[] = {'\t', ';', ','};
+
+// Whether each line break is one byte of its own, as in UTF-8 and the one-byte encodings (not
+// in UTF-16, where a line's first byte may be the break's second).
+bool byteLines(const FileText& file)
+{
+    return file.source != FileText::Source::Utf16Le && file.source != FileText::Source::Utf16Be;
+}
+
+// Whether the lines of a text without quotes rule the separator out at once, without reading
+// their cells: there a record is a line, and a line that holds text but not the separator is a
+// row of one cell, which no table has.
+bool ruledOut(const FileText& file, const std::vector<LineIndex::Line>& lines, char separator)
+{
+    for (const LineIndex::Line& line : lines) {
+        const QByteArrayView bytes = file.bytes->view(line.begin, line.size);
+        if (std::memchr(bytes.data(), separator, std::size_t(bytes.size())))
+            continue;
+        // QByteArray::trimmed's blanks: a blank line is passed over as a table's empty row.
+        const auto text = std::find_if(bytes.begin(), bytes.end(), [](char c) {
+            return c == 0 || !std::strchr(" \t\n\v\f\r", c);
+        });
+        if (text != bytes.end())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 qsizetype namedSeparatorSize(QByteArrayView text)
@@ -119,7 +150,7 @@ Spreadsheet spreadsheetOf(QByteArrayView text, TableSureness sureness)
         found.named = true;
         return found;
     }
-    for (const char separator : {'\t', ';', ','}) {
+    for (const char separator : kSeparators) {
         const Split split = splitAt(text, separator);
         const bool rows = split.cells >= 2 && split.rows + (split.headings ? 1 : 0) >= 2;
         if (!rows || (sureness == TableSureness::ToRefuse && !sureToRefuse(split, separator)))
@@ -135,12 +166,23 @@ Spreadsheet spreadsheetOf(QByteArrayView text, TableSureness sureness)
 
 Spreadsheet spreadsheetOf(const FileText& file)
 {
-    // One line is no table, and a very long line is looked at no more.
+    // One line is no table.
     if (file.lines.size() < 2)
         return {};
     const qsizetype begin = file.lines.front().begin;
     // A file cut short may end inside a quoted cell: its last line is left out.
-    const LineIndex::Line& last = file.lines[file.lines.size() - (file.cutShort ? 2 : 1)];
-    return spreadsheetOf(file.bytes->view(begin, last.begin + last.size - begin),
-                         TableSureness::ToRefuse);
+    const std::size_t lines = file.lines.size() - (file.cutShort ? 1 : 0);
+    const LineIndex::Line& last = file.lines[lines - 1];
+    const QByteArrayView text = file.bytes->view(begin, last.begin + last.size - begin);
+    // The shortest lines are asked first, so that a file of one long question and a short
+    // answer is told from a table without reading the long line.
+    if (byteLines(file) && !std::memchr(text.data(), '"', std::size_t(text.size()))) {
+        std::vector<LineIndex::Line> shortestFirst(file.lines.begin(), file.lines.begin() + lines);
+        std::stable_sort(shortestFirst.begin(), shortestFirst.end(),
+                         [](const auto& a, const auto& b) { return a.size < b.size; });
+        if (std::all_of(std::begin(kSeparators), std::end(kSeparators),
+                        [&](char separator) { return ruledOut(file, shortestFirst, separator); }))
+            return {};
+    }
+    return spreadsheetOf(text, TableSureness::ToRefuse);
 }
