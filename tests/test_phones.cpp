@@ -73,6 +73,21 @@ QString answer(PhoneClient& phone, const QByteArray& body)
 
 QByteArray hex(int bytes, char digit = 'a') { return QByteArray(2 * bytes, digit); }
 
+// The host's phone paired, and a captain's admitted to team 1.
+void pairHostAndCaptain(PhonesAtTable& table, PhoneClient& host, PhoneClient& captain)
+{
+    PhoneServer& server = table.phones.server();
+    QVERIFY(host.open(table.socketAddress(), table.origin()));
+    QCOMPARE(host.pair(server.hostPairingAddress().section("#p=", 1).toLatin1()),
+             QStringLiteral("paired"));
+    QVERIFY(captain.open(table.socketAddress(), table.origin()));
+    QCOMPARE(captain.pair(server.joinCode(), QStringLiteral("Капитан")), QStringLiteral("waiting"));
+    QTRY_COMPARE(server.roster().phones().size(), std::size_t(2)); // the host's too
+    QCOMPARE(server.roster().phones().back().name, QStringLiteral("Капитан"));
+    QVERIFY(server.admit(server.roster().phones().back().id, 1));
+    QCOMPARE(captain.next("paired").isEmpty(), false);
+}
+
 // The last picture message of that side a phone received, empty when it had none.
 QJsonObject lastOf(PhoneClient& phone, const QString& side)
 {
@@ -452,18 +467,11 @@ void TestPhones::teamPhoneIsAdmittedAndBuzzes()
 void TestPhones::phonesShowTheNamesAndTheCountdown()
 {
     PhonesAtTable table;
-    PhoneServer& server = table.phones.server();
     PhoneClient host;
-    QVERIFY(host.open(table.socketAddress(), table.origin()));
-    QCOMPARE(host.pair(server.hostPairingAddress().section("#p=", 1).toLatin1()),
-             QStringLiteral("paired"));
     PhoneClient captain;
-    QVERIFY(captain.open(table.socketAddress(), table.origin()));
-    QCOMPARE(captain.pair(server.joinCode(), QStringLiteral("Капитан")), QStringLiteral("waiting"));
-    QTRY_COMPARE(server.roster().phones().size(), std::size_t(2)); // the host's too
-    QCOMPARE(server.roster().phones().back().name, QStringLiteral("Капитан"));
-    QVERIFY(server.admit(server.roster().phones().back().id, 1));
-    QCOMPARE(captain.next("paired").isEmpty(), false);
+    pairHostAndCaptain(table, host, captain);
+    if (QTest::currentTestFailed())
+        return;
     const auto last = [](PhoneClient& phone, const char* key) {
         const std::vector<QJsonObject> states = phone.received("state");
         return states.empty() ? QString() : states.back()[key].toString();
@@ -495,7 +503,6 @@ void TestPhones::phonesShowTheNamesAndTheCountdown()
 void TestPhones::hostPhoneAloneSeesThePictures()
 {
     PhonesAtTable table;
-    PhoneServer& server = table.phones.server();
     QTemporaryDir dir;
     QImage questionImage(960, 540, QImage::Format_RGB32);
     questionImage.fill(QColor(200, 30, 30));
@@ -508,15 +515,10 @@ void TestPhones::hostPhoneAloneSeesThePictures()
     Модуль1::pictures.set(PictureSide::Answer, 3, QStringLiteral("answer.jpg"));
     Модуль1::pictures.set(PictureSide::Question, 4, QStringLiteral("missing.png"));
     PhoneClient host;
-    QVERIFY(host.open(table.socketAddress(), table.origin()));
-    QCOMPARE(host.pair(server.hostPairingAddress().section("#p=", 1).toLatin1()),
-             QStringLiteral("paired"));
     PhoneClient captain;
-    QVERIFY(captain.open(table.socketAddress(), table.origin()));
-    QCOMPARE(captain.pair(server.joinCode(), QStringLiteral("Капитан")), QStringLiteral("waiting"));
-    QTRY_COMPARE(server.roster().phones().size(), std::size_t(2));
-    QVERIFY(server.admit(server.roster().phones().back().id, 1));
-    QCOMPARE(captain.next("paired").isEmpty(), false);
+    pairHostAndCaptain(table, host, captain);
+    if (QTest::currentTestFailed())
+        return;
 
     QCOMPARE(answer(host, "Command3"), "done");
     QTRY_COMPARE(lastPicture(host, "question").size(), QSize(480, 270));
