@@ -80,29 +80,43 @@ void HostPictures::want()
     shelf_.want(wanted, pictures.folder(), kMostSize);
 }
 
+// Why the side's picture is not shown, in the console's words; empty when it is.
+QString HostPictures::failureOf(PictureSide side) const
+{
+    const QuestionPictures& pictures = board_.pictures();
+    if (QString failure = pictures.failure(side); !failure.isEmpty())
+        return failure;
+    const std::optional<PictureFailure> failed = shelf_.failure({pictures.openQuestion(), side});
+    return failed ? describePictureFailure(*failed, pictures.name(side)) : QString();
+}
+
+// The side's copy as a data: address, encoded once for each copy.
+QString HostPictures::dataOf(Side& side)
+{
+    const QImage* image = shelf_.image({board_.pictures().openQuestion(), side.side});
+    if (!image)
+        return {};
+    if (image->cacheKey() != side.encodedKey) {
+        side.encoded = encoded(*image);
+        side.encodedKey = image->cacheKey();
+    }
+    return side.encoded;
+}
+
 void HostPictures::refreshSide(Side& side)
 {
     QString data;
     QString note;
     if (shows(side.side)) {
-        const QuestionPictures& pictures = board_.pictures();
-        const PictureKey key{pictures.openQuestion(), side.side};
-        QString failure = pictures.failure(side.side);
-        if (const std::optional<PictureFailure> failed = shelf_.failure(key);
-            failure.isEmpty() && failed)
-            failure = describePictureFailure(*failed, pictures.name(side.side));
-        const QImage* image = shelf_.image(key);
-        if (!failure.isEmpty()) {
+        if (const QString failure = failureOf(side.side); !failure.isEmpty()) {
             note = titleOf(side.side) + QStringLiteral(" не показывается: ") + failure;
-        } else if (image && image->cacheKey() == side.encodedKey) {
-            data = side.data;
-        } else if (image) {
-            data = encoded(*image);
-            side.encodedKey = image->cacheKey();
+        } else {
+            data = dataOf(side);
+            // What the console notes of a picture shown all the same.
+            const QString near = board_.pictures().note(side.side);
+            note = near.left(1).toUpper() + near.mid(1);
         }
     }
-    if (data.isEmpty())
-        side.encodedKey = 0;
     if (data == side.data && note == side.note)
         return;
     side.data = data;

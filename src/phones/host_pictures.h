@@ -42,16 +42,19 @@ class HostPictures : public QObject {
         PictureSide side;
         QString data;
         QString note;
+        QString encoded; // the last copy encoded, whether shown now or not
         qint64 encodedKey = 0;
     };
     void refresh();
     void want();
     bool shows(PictureSide side) const;
+    QString failureOf(PictureSide side) const;
+    QString dataOf(Side& side);
     void refreshSide(Side& side);
 
     Form1& board_;
     PictureShelf shelf_;
-    Side question_{PictureSide::Question, {}, {}};
-    Side answer_{PictureSide::Answer, {}, {}};
+    Side question_{PictureSide::Question, {}, {}, {}};
+    Side answer_{PictureSide::Answer, {}, {}, {}};
     bool on_ = false;
 };
