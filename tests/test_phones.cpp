@@ -73,6 +73,44 @@ QString answer(PhoneClient& phone, const QByteArray& body)
 
 QByteArray hex(int bytes, char digit = 'a') { return QByteArray(2 * bytes, digit); }
 
+// The host's phone paired, and a captain's admitted to team 1.
+void pairHostAndCaptain(PhonesAtTable& table, PhoneClient& host, PhoneClient& captain)
+{
+    PhoneServer& server = table.phones.server();
+    QVERIFY(host.open(table.socketAddress(), table.origin()));
+    QCOMPARE(host.pair(server.hostPairingAddress().section("#p=", 1).toLatin1()),
+             QStringLiteral("paired"));
+    QVERIFY(captain.open(table.socketAddress(), table.origin()));
+    QCOMPARE(captain.pair(server.joinCode(), QStringLiteral("Капитан")), QStringLiteral("waiting"));
+    QTRY_COMPARE(server.roster().phones().size(), std::size_t(2)); // the host's too
+    QCOMPARE(server.roster().phones().back().name, QStringLiteral("Капитан"));
+    QVERIFY(server.admit(server.roster().phones().back().id, 1));
+    QCOMPARE(captain.next("paired").isEmpty(), false);
+}
+
+// The last picture message of that side a phone received, empty when it had none.
+QJsonObject lastOf(PhoneClient& phone, const QString& side)
+{
+    const std::vector<QJsonObject> pictures = phone.received("picture");
+    for (auto picture = pictures.rbegin(); picture != pictures.rend(); ++picture)
+        if ((*picture)["side"].toString() == side)
+            return *picture;
+    return {};
+}
+
+// Its picture, null when it has none.
+QImage lastPicture(PhoneClient& phone, const QString& side)
+{
+    const QString data = lastOf(phone, side)["data"].toString();
+    return QImage::fromData(QByteArray::fromBase64(data.section(u',', 1).toLatin1()));
+}
+
+bool near(QColor seen, QColor meant)
+{
+    return std::abs(seen.red() - meant.red()) < 24 && std::abs(seen.green() - meant.green()) < 24 &&
+           std::abs(seen.blue() - meant.blue()) < 24;
+}
+
 } // namespace
 
 class TestPhones : public QObject {
@@ -92,6 +130,7 @@ class TestPhones : public QObject {
     void hostPhonePausesAndAddsTime();
     void teamPhoneIsAdmittedAndBuzzes();
     void phonesShowTheNamesAndTheCountdown();
+    void hostPhoneAloneSeesThePictures();
     void roomOfThirtyPhonesIsServed();
     void strangersChangeNothing_data();
     void strangersChangeNothing();
@@ -428,18 +467,11 @@ void TestPhones::teamPhoneIsAdmittedAndBuzzes()
 void TestPhones::phonesShowTheNamesAndTheCountdown()
 {
     PhonesAtTable table;
-    PhoneServer& server = table.phones.server();
     PhoneClient host;
-    QVERIFY(host.open(table.socketAddress(), table.origin()));
-    QCOMPARE(host.pair(server.hostPairingAddress().section("#p=", 1).toLatin1()),
-             QStringLiteral("paired"));
     PhoneClient captain;
-    QVERIFY(captain.open(table.socketAddress(), table.origin()));
-    QCOMPARE(captain.pair(server.joinCode(), QStringLiteral("Капитан")), QStringLiteral("waiting"));
-    QTRY_COMPARE(server.roster().phones().size(), std::size_t(2)); // the host's too
-    QCOMPARE(server.roster().phones().back().name, QStringLiteral("Капитан"));
-    QVERIFY(server.admit(server.roster().phones().back().id, 1));
-    QCOMPARE(captain.next("paired").isEmpty(), false);
+    pairHostAndCaptain(table, host, captain);
+    if (QTest::currentTestFailed())
+        return;
     const auto last = [](PhoneClient& phone, const char* key) {
         const std::vector<QJsonObject> states = phone.received("state");
         return states.empty() ? QString() : states.back()[key].toString();
@@ -463,6 +495,57 @@ void TestPhones::phonesShowTheNamesAndTheCountdown()
     QTRY_VERIFY(captain.received("state").size() > before); // the team heard of it too
     for (const QJsonObject& seen : captain.received("state"))
         QVERIFY2(!QJsonDocument(seen).toJson().contains("A5"), "the answer reached a team");
+}
+
+// The host's phone sees the question's picture from its number and the answer's from ОТВЕТ,
+// each a small copy sent once, not again at the countdown's ticks; for a picture that cannot
+// be shown, why not. A team's phone never receives a picture.
+void TestPhones::hostPhoneAloneSeesThePictures()
+{
+    PhonesAtTable table;
+    QTemporaryDir dir;
+    QImage questionImage(960, 540, QImage::Format_RGB32);
+    questionImage.fill(QColor(200, 30, 30));
+    QImage answerImage(1200, 400, QImage::Format_RGB32);
+    answerImage.fill(QColor(20, 160, 60));
+    QVERIFY(questionImage.save(dir.filePath("question.png")));
+    QVERIFY(answerImage.save(dir.filePath("answer.jpg")));
+    Модуль1::pictures.folder = dir.path();
+    Модуль1::pictures.set(PictureSide::Question, 3, QStringLiteral("question.png"));
+    Модуль1::pictures.set(PictureSide::Answer, 3, QStringLiteral("answer.jpg"));
+    Модуль1::pictures.set(PictureSide::Question, 4, QStringLiteral("missing.png"));
+    PhoneClient host;
+    PhoneClient captain;
+    pairHostAndCaptain(table, host, captain);
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(answer(host, "Command3"), "done");
+    QTRY_COMPARE(lastPicture(host, "question").size(), QSize(480, 270));
+    QVERIFY(near(lastPicture(host, "question").pixelColor(240, 135), QColor(200, 30, 30)));
+    QVERIFY(lastPicture(host, "answer").isNull()); // not before ОТВЕТ
+    const std::size_t sent = host.received("picture").size();
+    table.game.tick();
+    table.game.tick();
+    QTRY_COMPARE(host.received("state").back()["countdown"].toString(), QStringLiteral("2"));
+    QCOMPARE(answer(host, "buzz"), "not done"); // whatever the ticks sent is here before it
+    QCOMPARE(host.received("picture").size(), sent);
+
+    table.game.countDown();
+    QCOMPARE(answer(host, "Vyvod"), "done");
+    QTRY_COMPARE(lastPicture(host, "answer").size(), QSize(480, 160));
+    QVERIFY(near(lastPicture(host, "answer").pixelColor(240, 80), QColor(20, 160, 60)));
+    QCOMPARE(lastPicture(host, "question").size(), QSize(480, 270));
+    QCOMPARE(answer(host, control::judgeTeam1.spelling()), "done");
+    QCOMPARE(answer(host, "Command4"), "done");
+    QTRY_VERIFY(
+        lastOf(host, "question")["note"].toString().contains(QStringLiteral("не показывается")));
+    QVERIFY(lastPicture(host, "question").isNull());
+    QVERIFY(lastPicture(host, "answer").isNull());
+
+    QCOMPARE(answer(captain, "buzz"), "done"); // all sent to the team is here before its ack
+    QVERIFY(!captain.received("state").empty());
+    QCOMPARE(captain.received("picture").size(), std::size_t(0));
 }
 
 // A class's phones at once, each from an address of its own: the host's, two buzzers a team,

@@ -68,6 +68,7 @@ class TestPhonesBrowser : public QObject {
   private slots:
     void initTestCase();
     void hostPhonePlaysWholeGame();
+    void hostPhoneShowsThePictures();
     void twoTeamsBuzzAtOnce();
     void phoneAsleepOrOffTheWifiComesBack();
     void wokenPhoneLeavesAConnectionGoneSilent_data();
@@ -229,6 +230,36 @@ void TestPhonesBrowser::hostPhonePlaysWholeGame()
     }
     qInfo("%d steps", steps);
     QCOMPARE(table.game.text(control::greeting), QStringLiteral("ПОЗДРАВЛЯЕМ!"));
+}
+
+// The question's picture shows on the host's phone from its number, the answer's from ОТВЕТ,
+// each in an image of its own.
+void TestPhonesBrowser::hostPhoneShowsThePictures()
+{
+    PhonesAtTable table;
+    QTemporaryDir dir;
+    QImage picture(960, 540, QImage::Format_RGB32);
+    picture.fill(QColor(200, 30, 30));
+    QVERIFY(picture.save(dir.filePath("question.png")));
+    picture.fill(QColor(20, 160, 60));
+    QVERIFY(picture.save(dir.filePath("answer.png")));
+    Модуль1::pictures.folder = dir.path();
+    Модуль1::pictures.set(PictureSide::Question, 2, QStringLiteral("question.png"));
+    Модуль1::pictures.set(PictureSide::Answer, 2, QStringLiteral("answer.png"));
+    const QString host = hostPhone(table);
+    QVERIFY(!host.isEmpty());
+    const QString shown = QStringLiteral("!document.getElementById('%1').hidden && "
+                                         "document.getElementById('%1').naturalWidth == 480");
+    QVERIFY(browser_.tap(host, QStringLiteral("[data-word=\"Command2\"]")));
+    QVERIFY(waitPage(host, shown.arg("hostQuestionPicture")));
+    QVERIFY(waitPage(host, QStringLiteral("document.getElementById('hostAnswerPicture').hidden")));
+    table.game.countDown();
+    table.phones.refresh();
+    QVERIFY(waitPage(host, QStringLiteral("!document.querySelector('[data-word=\"Vyvod\"]')"
+                                          ".disabled")));
+    QVERIFY(browser_.tap(host, QStringLiteral("[data-word=\"Vyvod\"]")));
+    QVERIFY(waitPage(host, shown.arg("hostAnswerPicture")));
+    keepPicture(QStringLiteral("phone-host-pictures.png"), browser_.screenshot(host));
 }
 
 // Two captains press at the same moment: the board, the host and both phones show one order,

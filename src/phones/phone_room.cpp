@@ -24,7 +24,7 @@ bool can(const std::function<void()>& action, const std::function<bool()>& test)
 
 PhoneRoom::PhoneRoom(Form1& board, HostActions actions, NoteBuzz note, QObject* parent)
     : QObject(parent), board_(board), actions_(std::move(actions)), note_(std::move(note)),
-      notice_(board.controls().window()->canvas())
+      notice_(board.controls().window()->canvas()), pictures_(board)
 {
     board_.controls().onHandled([room = QPointer<PhoneRoom>(this)](control::Name) {
         if (room)

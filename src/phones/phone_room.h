@@ -4,6 +4,7 @@
 #include "console/host_actions.h"
 #include "names/control_names.h"
 #include "phones/buzz_order.h"
+#include "phones/host_pictures.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -47,6 +48,8 @@ class PhoneRoom : public QObject {
     QJsonObject teamState(int team) const;
     // The latest buzzes, the newest last, as the host reads them.
     const QStringList& buzzes() const { return buzzes_; }
+    // The open question's pictures for the host's phone alone.
+    HostPictures& pictures() { return pictures_; }
 
   signals:
     void changed();
@@ -65,4 +68,5 @@ class PhoneRoom : public QObject {
     BoardNotice notice_;
     BuzzOrder order_;
     QStringList buzzes_;
+    HostPictures pictures_;
 };

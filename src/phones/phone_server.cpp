@@ -50,6 +50,7 @@ PhoneServer::PhoneServer(PhoneRoom& room, Pairing::Clock clock, QObject* parent)
     : QObject(parent), room_(room), pairing_(std::move(clock))
 {
     connect(&room_, &PhoneRoom::changed, this, &PhoneServer::broadcast);
+    connect(&room_.pictures(), &HostPictures::changed, this, &PhoneServer::broadcastPicture);
 }
 
 // Nobody hears of the phones' going: whoever listened may be going too.
@@ -100,6 +101,7 @@ QString PhoneServer::start(const QHostAddress& address, quint16 port)
     });
     connect(http.get(), &QHttpServer::newWebSocketConnection, this, &PhoneServer::accept);
     http_ = std::move(http);
+    room_.pictures().setOn(true);
     emit phonesChanged();
     return {};
 }
@@ -111,6 +113,7 @@ void PhoneServer::stop()
     dropClosed();
     http_.reset();
     port_ = 0;
+    room_.pictures().setOn(false);
 }
 
 QString PhoneServer::pageAddress() const
@@ -217,19 +220,49 @@ bool PhoneServer::connected(const QByteArray& id) const
     });
 }
 
+const Phone* PhoneServer::provenPhone(const Link& link) const
+{
+    return link.proven && !link.closed ? roster_.find(link.phone) : nullptr;
+}
+
 void PhoneServer::sendState(Link& link)
 {
-    const Phone* phone = roster_.find(link.phone);
-    if (!phone || !link.proven || link.closed)
+    const Phone* phone = provenPhone(link);
+    if (!phone)
         return;
-    const QJsonObject state =
-        phone->role == Phone::Role::Host ? room_.hostState() : room_.teamState(phone->team);
+    sendMessage(link, phone->role == Phone::Role::Host ? room_.hostState()
+                                                       : room_.teamState(phone->team));
+}
+
+// The pictures go to the host's phone alone: a team's never sees the question's nor the
+// answer's.
+void PhoneServer::sendPicture(Link& link, PictureSide side)
+{
+    const Phone* phone = provenPhone(link);
+    if (phone && phone->role == Phone::Role::Host)
+        sendMessage(link, room_.pictures().message(side));
+}
+
+void PhoneServer::sendPictures(Link& link)
+{
+    sendPicture(link, PictureSide::Question);
+    sendPicture(link, PictureSide::Answer);
+}
+
+void PhoneServer::sendMessage(Link& link, const QJsonObject& message)
+{
     link.socket->sendTextMessage(
-        QString::fromUtf8(QJsonDocument(state).toJson(QJsonDocument::Compact)));
+        QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
 }
 
 void PhoneServer::broadcast()
 {
     for (auto& link : links_)
         sendState(*link);
+}
+
+void PhoneServer::broadcastPicture(PictureSide side)
+{
+    for (auto& link : links_)
+        sendPicture(*link, side);
 }

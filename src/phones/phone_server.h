@@ -3,6 +3,7 @@
 #include "phones/pairing.h"
 #include "phones/phone_message.h"
 #include "phones/phone_roster.h"
+#include "questions/picture_names.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -70,8 +71,13 @@ class PhoneServer : public QObject {
     void command(Link& link, const phone_message::Message& message);
     void carryOut(Link& link, const Phone& phone, const phone_message::Message& message);
     void welcome(Link& link, const Phone& phone);
+    const Phone* provenPhone(const Link& link) const;
     void sendState(Link& link);
+    void sendPicture(Link& link, PictureSide side);
+    void sendPictures(Link& link);
+    void sendMessage(Link& link, const QJsonObject& message);
     void broadcast();
+    void broadcastPicture(PictureSide side);
     void closeLink(Link& link);
     void dropClosed();
     Link* linkOf(const QByteArray& id);

@@ -89,6 +89,7 @@ void PhoneServer::welcome(Link& link, const Phone& phone)
           {"key", QString::fromLatin1(phone_keys::mixed(phone.secret, phone.wrap).toHex())},
           {"role", roleWord(phone)}});
     sendState(link);
+    sendPictures(link);
     emit phonesChanged();
 }
 
@@ -131,6 +132,7 @@ void PhoneServer::hello(Link& link, const phone_message::Message& message)
     link.seq = 0;
     send(*link.socket, {{"t", "welcome"}, {"role", roleWord(*phone)}});
     sendState(link);
+    sendPictures(link);
     emit phonesChanged();
 }
 

@@ -146,6 +146,7 @@
     unknown() { forget("Ноутбук не знает этот телефон. Войдите снова."); },
     removed() { forget("Ведущий убрал этот телефон из игры."); },
     state(message) { (message.role === "host" ? showHost : showTeam)(message); },
+    picture: showPicture,
     ack(message) {
       if (role !== "team") return;
       unsent = false;
@@ -179,6 +180,26 @@
       element.disabled = !button.usable;
       element.className = n < 7 ? "number" : n >= 11 ? "wide" : n >= 8 ? "judge" : "";
     });
+  }
+
+  // A question's or an answer's picture on the host's phone, kept until the next one; only
+  // a data: address of an image goes into the <img>, and a note only as text.
+  function showPicture(message) {
+    const side = {question: "hostQuestion", answer: "hostAnswer"}[message.side];
+    if (!side) return;
+    const image = $(side + "Picture");
+    const data = typeof message.data === "string" && /^data:image\/(jpeg|png);base64,/.test(message.data)
+      ? message.data : "";
+    if (data) {
+      image.src = data;
+      if (typeof message.alt === "string" && message.alt) image.alt = message.alt;
+    } else {
+      image.removeAttribute("src");
+    }
+    image.hidden = !data;
+    const note = typeof message.note === "string" ? message.note : "";
+    say(side + "PictureNote", note);
+    $(side + "PictureNote").hidden = !note;
   }
 
   function showTeam(state) {
