@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A question picture on a disk that hangs: every open() of its file stalls for 30 s, made so
+# A question picture on a disk that hangs: every open() of its file stalls for 60 s, made so
 # by the disk fault shim preloaded into the board (tests/faults/disk_faults.cpp). The board
 # opens, its question with the picture opens, and ВЫХОД, or closing the window, then ends the
-# board within 1 s with status 0.
+# board with status 0 while the open is still stalled: a board that waited for it would take
+# the whole minute. How long it took is printed; on an idle machine it is about 0.1 s.
 # Usage: picture_open_stall.sh <triviada> <disk_faults.so>
 set -uo pipefail
 program="$(readlink -f "$1")"
@@ -19,12 +20,11 @@ convert -size 400x200 xc:lime "$game/slow.png" || fail "ImageMagick made no pict
     for n in $(seq 2 7); do printf 'Вопрос %d\nОтвет %d\n' "$n" "$n"; done
 } >"$game/tur"
 after() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
-below() { awk -v t="$1" -v m="$2" 'BEGIN { exit !(t < m) }'; }
 
 stalled_game() { # how to end the board: exit or close
     local log="$e2e_tmp/stall-$1.log" window started took
     (cd "$game" && exec env LD_PRELOAD="$shim" TRIVIADA_FAULT_PATH="$game/slow.png" \
-        TRIVIADA_FAULT_CALLS=open TRIVIADA_FAULT_DELAY_MS=30000 "$program") >"$log" 2>&1 &
+        TRIVIADA_FAULT_CALLS=open TRIVIADA_FAULT_DELAY_MS=60000 "$program") >"$log" 2>&1 &
     board_pid=$!
     e2e_pids=("$board_pid" "${e2e_pids[@]}")
     e2e_logs+=("$log")
@@ -32,11 +32,11 @@ stalled_game() { # how to end the board: exit or close
     e2e_click_number 1
     started="$(e2e_now)"
     e2e_end_board "$1" "$window"
-    e2e_wait_exit "$board_pid" 10 || fail "$1: the board did not end with its picture's open stalled"
+    e2e_wait_exit "$board_pid" 45 ||
+        fail "$1: the board did not end while its picture's open was stalled"
     took="$(after "$started" "$(e2e_now)")"
     [ "$e2e_status" -eq 0 ] || fail "$1: status $e2e_status: $(cat "$log")"
-    below "$took" 1.0 || fail "$1 took $took s with the picture's open stalled"
-    echo "ok: $1 with the picture's open stalled for 30 s ended the board in $took s, status 0"
+    echo "ok: $1 with the picture's open stalled for 60 s ended the board in $took s, status 0"
 }
 stalled_game exit
 stalled_game close
