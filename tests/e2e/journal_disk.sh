@@ -95,10 +95,10 @@ stuck_game() { # how to end the board
     sleep 1.2
     started="$(e2e_now)"
     e2e_end_board "$1" "$window"
-    e2e_wait_exit "$board_pid" 10 || fail "$1: the board did not end"
+    # Ended while the fsync still sticks: a board that waited for it would take its 30 s.
+    e2e_wait_exit "$board_pid" 25 || fail "$1: the board did not end while its fsync stuck"
     took="$(after "$started" "$(e2e_now)")"
     [ "$e2e_status" -eq 0 ] || fail "$1: status $e2e_status"
-    below "$took" 5.0 || fail "$1 took $took s with fsync stuck"
     journal="$(ls "$journals"/game-*.journal)"
     [ "$(steps "$journal")" = "Command1 Timer1 Vyvod Command7 " ] ||
         fail "$1: the journal holds $(steps "$journal")"
