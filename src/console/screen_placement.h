@@ -88,6 +88,8 @@ class ScreenPlacement : public QObject {
     void putRight(Move& move);
     void reshow(Move& move);
     void giveUp(Move& move);
+    void leaveFullScreen(QWidget& window, bool keptFullScreen);
+    bool keptFullScreen(const Move& move) const;
     void tell(Move& move, const QString& text);
 
     BoardWindow& board_;
