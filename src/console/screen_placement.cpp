@@ -33,6 +33,9 @@ constexpr int kReachPx = 32;
 const char* const kBoardTrouble =
     "Табло не встаёт во весь экран на проектор: оно оставлено обычным окном. Перетащите его "
     "на проектор и нажмите F11.";
+const char* const kBoardHidden =
+    "Табло не встаёт во весь экран на проектор: оно свёрнуто, чтобы не закрывать пульт. "
+    "Разверните его, перетащите на проектор и нажмите F11.";
 const char* const kConsoleTrouble =
     "Пульт не уходит с проектора: он свёрнут, чтобы зал не видел ответов. Разверните его на "
     "экране ноутбука.";
@@ -425,8 +428,8 @@ void ScreenPlacement::giveUp(Move& move)
     if (&move == &boardMove_) {
         if (!inPlace(window, *move.screen, move.state)) {
             board_.expectFullScreenOn(nullptr);
-            leaveFullScreen(window, again);
             tell(move, QString::fromUtf8(kBoardTrouble));
+            leaveFullScreen(window, again);
         }
     } else if (boardMove_.screen && reaches(window, *boardMove_.screen)) {
         window.showMinimized();
@@ -445,6 +448,7 @@ void ScreenPlacement::leaveFullScreen(QWidget& window, bool keptFullScreen)
         return;
     if (keptFullScreen) {
         window.showMinimized();
+        tell(boardMove_, QString::fromUtf8(kBoardHidden));
         return;
     }
     window.showNormal();
