@@ -1,6 +1,7 @@
 #include "console/screen_placement.h"
 
 #include "board/board_window.h"
+#include "console/outputs_probe.h"
 #include "console/screen_choice.h"
 #include "console/wm_full_screen.h"
 
@@ -145,6 +146,7 @@ void ScreenPlacement::start()
         repaintOnChanges(console_);
         followMoves(boardMove_);
         followMoves(consoleMove_);
+        askForOutputsAnew();
     }
     place();
 }

@@ -18,6 +18,9 @@ bool clientPlacesWindows();
 // windows, and a board that had gone to a projector comes back as a window of its designed
 // size at its designed place on the screen that is left. The game itself is never touched.
 //
+// Under X11 the server is first asked to look at its outputs anew, so that a window manager
+// that missed a projector switched on as it started learns of it.
+//
 // One path for every window system, in the order each of them honours: the window is told
 // its screen first (on Wayland that is the output full screen goes to, and positions are not
 // the client's to set); where positions are the client's (X11), it is moved onto the screen
