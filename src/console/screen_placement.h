@@ -36,7 +36,9 @@ bool clientPlacesWindows();
 // From then on two things are never left standing, whoever did them: the console on the
 // projector (the class would read the answers) and the board full screen on the console's
 // screen (over the console). Where putting right does not take, the board is left an
-// ordinary window, the console is minimised, and the host is told (trouble).
+// ordinary window smaller than the console's screen (minimised if the window manager keeps it
+// full screen all the same, as it says in the window's own state), the console is minimised,
+// and the host is told (trouble).
 class ScreenPlacement : public QObject {
     Q_OBJECT
   public:
