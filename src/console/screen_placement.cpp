@@ -1,7 +1,9 @@
 #include "console/screen_placement.h"
 
 #include "board/board_window.h"
+#include "console/outputs_probe.h"
 #include "console/screen_choice.h"
+#include "console/wm_full_screen.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -32,6 +34,9 @@ constexpr int kReachPx = 32;
 const char* const kBoardTrouble =
     "Табло не встаёт во весь экран на проектор: оно оставлено обычным окном. Перетащите его "
     "на проектор и нажмите F11.";
+const char* const kBoardHidden =
+    "Табло не встаёт во весь экран на проектор: оно свёрнуто, чтобы не закрывать пульт. "
+    "Разверните его, перетащите на проектор и нажмите F11.";
 const char* const kConsoleTrouble =
     "Пульт не уходит с проектора: он свёрнут, чтобы зал не видел ответов. Разверните его на "
     "экране ноутбука.";
@@ -57,6 +62,12 @@ bool holds(const QWidget& window, Qt::WindowState state)
 QScreen* shownOn(const QWidget& window)
 {
     return window.windowHandle() ? window.windowHandle()->screen() : nullptr;
+}
+
+// Whether the window is full screen as it was last asked to be, or as the window manager has it.
+bool fullScreen(const QWidget& window)
+{
+    return holds(window, Qt::WindowFullScreen) || wmHasFullScreen(window);
 }
 
 // Whether any of the window that the class could read is on the screen.
@@ -135,6 +146,7 @@ void ScreenPlacement::start()
         repaintOnChanges(console_);
         followMoves(boardMove_);
         followMoves(consoleMove_);
+        askForOutputsAnew();
     }
     place();
 }
@@ -347,7 +359,7 @@ void ScreenPlacement::guard()
              move->phase != Phase::Looking) ||
             !move->screen)
             continue;
-        if (mustNotStand(*move)) {
+        if (mustNotStand(*move) || keptFullScreen(*move)) {
             putRight(*move);
         } else if (move->phase == Phase::GivenUp && move->screen &&
                    inPlace(*move->window, *move->screen, move->state)) {
@@ -355,6 +367,14 @@ void ScreenPlacement::guard()
             tell(*move, QString());
         }
     }
+}
+
+// A board given up on that the window system still has full screen.
+bool ScreenPlacement::keptFullScreen(const Move& move) const
+{
+    return &move == &boardMove_ && move.phase == Phase::GivenUp && move.screen &&
+           !inPlace(*move.window, *move.screen, move.state) && fullScreen(*move.window) &&
+           !move.window->isMinimized();
 }
 
 // The console on the board's screen, or the board full screen on the console's.
@@ -404,19 +424,43 @@ void ScreenPlacement::reshow(Move& move)
 void ScreenPlacement::giveUp(Move& move)
 {
     move.wait.stop();
+    const bool again = move.phase == Phase::GivenUp;
     move.phase = Phase::GivenUp;
     QWidget& window = *move.window;
     if (&move == &boardMove_) {
         if (!inPlace(window, *move.screen, move.state)) {
             board_.expectFullScreenOn(nullptr);
-            if (holds(window, Qt::WindowFullScreen) && shownOn(window) != move.screen)
-                window.showNormal();
             tell(move, QString::fromUtf8(kBoardTrouble));
+            leaveFullScreen(window, again);
         }
     } else if (boardMove_.screen && reaches(window, *boardMove_.screen)) {
         window.showMinimized();
         tell(move, QString::fromUtf8(kConsoleTrouble));
     }
+}
+
+// A board that is not where it belongs is never left full screen: it asks to leave full
+// screen, and once the window manager has answered and keeps it full screen all the same
+// (xfwm4 does, when it knows of no projector), it is minimised. Whichever screen Qt takes the
+// window for is no proof: a window manager that moves a window without telling leaves Qt a
+// stale place.
+void ScreenPlacement::leaveFullScreen(QWidget& window, bool keptFullScreen)
+{
+    if (!fullScreen(window))
+        return;
+    if (keptFullScreen) {
+        window.showMinimized();
+        tell(boardMove_, QString::fromUtf8(kBoardHidden));
+        return;
+    }
+    window.showNormal();
+    // Smaller than the console's screen: a window of a screen's size is full screen to some
+    // window managers.
+    if (clientPlacesWindows() && consoleMove_.screen)
+        window.setGeometry(placeOn(window, *consoleMove_.screen));
+    // The window manager's answer is looked at once its reports are over, or at once if it
+    // sends none.
+    guard_.start();
 }
 
 void ScreenPlacement::tell(Move& move, const QString& text)

@@ -18,6 +18,9 @@ bool clientPlacesWindows();
 // windows, and a board that had gone to a projector comes back as a window of its designed
 // size at its designed place on the screen that is left. The game itself is never touched.
 //
+// Under X11 the server is first asked to look at its outputs anew, so that a window manager
+// that missed a projector switched on as it started learns of it.
+//
 // One path for every window system, in the order each of them honours: the window is told
 // its screen first (on Wayland that is the output full screen goes to, and positions are not
 // the client's to set); where positions are the client's (X11), it is moved onto the screen
@@ -33,7 +36,9 @@ bool clientPlacesWindows();
 // From then on two things are never left standing, whoever did them: the console on the
 // projector (the class would read the answers) and the board full screen on the console's
 // screen (over the console). Where putting right does not take, the board is left an
-// ordinary window, the console is minimised, and the host is told (trouble).
+// ordinary window smaller than the console's screen (minimised if the window manager keeps it
+// full screen all the same, as it says in the window's own state), the console is minimised,
+// and the host is told (trouble).
 class ScreenPlacement : public QObject {
     Q_OBJECT
   public:
@@ -88,6 +93,8 @@ class ScreenPlacement : public QObject {
     void putRight(Move& move);
     void reshow(Move& move);
     void giveUp(Move& move);
+    void leaveFullScreen(QWidget& window, bool keptFullScreen);
+    bool keptFullScreen(const Move& move) const;
     void tell(Move& move, const QString& text);
 
     BoardWindow& board_;

@@ -28,7 +28,7 @@ desk_start() {
     projector="1280 0 1920 1080"
     frame_width=0 frame_height=0
     case "$1" in
-    openbox | xfwm4 | xfwm4-nocompositor | mutter-x11 | marco | icewm | jwm)
+    openbox | xfwm4 | xfwm4-nocompositor | xfwm4-laptop-only | mutter-x11 | marco | icewm | jwm)
         desk_kind=x11 && x11_start "$1" ;;
     kwin-wayland) desk_kind=kwin && kwin_start ;;
     gnome-wayland) desk_kind=gnome && gnome_start ;;
@@ -67,7 +67,7 @@ x11_wm_commands() {
     case "$1" in
     openbox) echo "openbox --sm-disable" ;;
     xfwm4) echo "xfwm4 --sm-client-disable" ;;
-    xfwm4-nocompositor) echo "xfwm4 --sm-client-disable --compositor=off" ;;
+    xfwm4-nocompositor | xfwm4-laptop-only) echo "xfwm4 --sm-client-disable --compositor=off" ;;
     icewm) echo "icewm" ;;
     jwm) echo "jwm" ;;
     mutter-x11) echo "mutter --x11 --sm-disable" ;;
@@ -81,7 +81,13 @@ x11_start() {
     command -v "${command%% *}" >/dev/null || fail "$wm is not installed: ${command%% *} is missing"
     e2e_start_xorg_dummy
     e2e_output_on DUMMY1 1920x1080 DUMMY0
-    [ "$(e2e_monitor_count)" = 2 ] || fail "two screens expected: $(xrandr --listmonitors)"
+    # xfwm4 started right after the projector is switched on, before anything has asked the
+    # X server for its monitors, takes the desktop for the laptop's alone (as on a laptop
+    # whose projector is plugged in as the session starts): it keeps every window on the
+    # laptop and makes full screen the laptop's. Asking for the monitors (here, and once the
+    # mode is chosen again below) spares the other rows that.
+    [ "$1" = xfwm4-laptop-only ] || [ "$(e2e_monitor_count)" = 2 ] ||
+        fail "two screens expected: $(xrandr --listmonitors)"
     e2e_start_atspi_bus
     # Settings of the window managers' own (GSettings for mutter and marco, xfconf's defaults
     # for xfwm4) in memory, none of the user's.
@@ -98,7 +104,7 @@ x11_start() {
     # the projector's mode is chosen again, as the user does in the display settings.
     sleep 1
     e2e_output_on DUMMY1 1920x1080 DUMMY0
-    xrandr --listmonitors | grep -q ' 1920/[0-9]*x1080/[0-9]*+1280+0 ' ||
+    [ "$1" = xfwm4-laptop-only ] || xrandr --listmonitors | grep -q ' 1920/[0-9]*x1080/[0-9]*+1280+0 ' ||
         fail "the projector is not 1920x1080 right of the laptop: $(xrandr --listmonitors)"
     # The pointer on the projector, as after the host has set the slides up there: a window
     # manager that places a new window by the pointer (xfwm4, IceWM) puts it there.

@@ -17,7 +17,8 @@
 #   and ВЫХОД ends the program with status 0.
 # Each step waits for the state it checks; how long a switch took is printed, not checked.
 # The desktops, one a row (desktops.sh): openbox, xfwm4, xfwm4 with its compositor off
-# (xfwm4-nocompositor), mutter-x11, marco, icewm, jwm on Xorg with the dummy driver;
+# (xfwm4-nocompositor, and xfwm4-laptop-only: started as the projector is switched on, it
+# knows the laptop alone until the X server is asked to look at its outputs), mutter-x11, marco, icewm, jwm on Xorg with the dummy driver;
 # gnome-wayland (gnome-shell --headless), kwin-wayland (kwin_wayland --virtual).
 # Usage: projector_evening.sh <desktop> <triviada>
 set -uo pipefail
