@@ -81,7 +81,7 @@ fuzz fuzz_journal journal_corpus journal.dict 2048
 fuzz fuzz_phone_message phone_corpus phone.dict 2048
 
 # The seeds of the pictures' target: up to 40 pictures of each kind of at most 256 KB from
-# the packages' folders, and the hostile pictures.
+# the packages' folders, the hostile pictures, and the committed fuzz/picture_corpus.
 picture_seeds() {
     local into="$1" ext
     mkdir -p "$into"
@@ -113,6 +113,8 @@ picture_seeds() {
         >"$into/entities.svg"
     /usr/bin/python3 "$top/tests/e2e/hostile_pictures.py" make "$work/hostile" >/dev/null
     cp "$work/hostile"/*.* "$into/"
+    # Inputs an earlier run found faults of our own with, kept so that they stay mended.
+    cp "$top/fuzz/picture_corpus"/* "$into/"
 }
 
 # Whether the log of an input run alone shows a fault of the project's own code: a broken

@@ -34,17 +34,21 @@ Decoded readAnimation(QImageReader& reader, QSize stored, QSize target, const Li
                   std::min(limits.pixels, picture_wire::kMostFramePixels) / pixelsOf(made)});
     Animation animation;
     animation.plays = playsOf(reader.loopCount());
+    QImage first; // as read: a file whose other frames do not read is a still picture
     while (qint64(animation.frames.size()) < std::max<qint64>(1, most)) {
         const QImage frame = reader.read();
         if (frame.isNull())
             break;
+        if (first.isNull())
+            first = frame;
         animation.delays.push_back(picture_wire::shownDelay(reader.nextImageDelay()));
         animation.frames.push_back(finish(frame, made));
     }
     if (animation.frames.empty())
         return PictureFailure{PictureFault::Undecodable, reader.errorString()};
+    // One frame is shown as a still picture is: as large as fits its place.
     if (animation.frames.size() == 1)
-        return animation.frames.front();
+        return finish(first, target);
     return animation;
 }
 
