@@ -73,13 +73,19 @@ QString answer(PhoneClient& phone, const QByteArray& body)
 
 QByteArray hex(int bytes, char digit = 'a') { return QByteArray(2 * bytes, digit); }
 
+// The host's phone connected and paired by the code of the console's QR code.
+bool pairHost(PhonesAtTable& table, PhoneClient& host)
+{
+    return host.open(table.socketAddress(), table.origin()) &&
+           host.pair(table.phones.server().hostPairingAddress().section("#p=", 1).toLatin1()) ==
+               QStringLiteral("paired");
+}
+
 // The host's phone paired, and a captain's admitted to team 1.
 void pairHostAndCaptain(PhonesAtTable& table, PhoneClient& host, PhoneClient& captain)
 {
     PhoneServer& server = table.phones.server();
-    QVERIFY(host.open(table.socketAddress(), table.origin()));
-    QCOMPARE(host.pair(server.hostPairingAddress().section("#p=", 1).toLatin1()),
-             QStringLiteral("paired"));
+    QVERIFY(pairHost(table, host));
     QVERIFY(captain.open(table.socketAddress(), table.origin()));
     QCOMPARE(captain.pair(server.joinCode(), QStringLiteral("Капитан")), QStringLiteral("waiting"));
     QTRY_COMPARE(server.roster().phones().size(), std::size_t(2)); // the host's too
@@ -354,9 +360,7 @@ void TestPhones::hostPhoneTapsAreClicks()
     PhonesAtTable table;
     QCOMPARE(table.fault, QString());
     PhoneClient host;
-    QVERIFY(host.open(table.socketAddress(), table.origin()));
-    QCOMPARE(host.pair(table.phones.server().hostPairingAddress().section("#p=", 1).toLatin1()),
-             QStringLiteral("paired"));
+    QVERIFY(pairHost(table, host));
     GameDriver reference(14);
     QCOMPARE(answer(host, "Vyvod"), "not done"); // not shown yet
     QCOMPARE(answer(host, "Command3"), "done");
@@ -379,9 +383,7 @@ void TestPhones::hostPhonePausesAndAddsTime()
     PhonesAtTable table;
     QCOMPARE(table.fault, QString());
     PhoneClient host;
-    QVERIFY(host.open(table.socketAddress(), table.origin()));
-    QCOMPARE(host.pair(table.phones.server().hostPairingAddress().section("#p=", 1).toLatin1()),
-             QStringLiteral("paired"));
+    QVERIFY(pairHost(table, host));
     const auto button = [&host](const char* word) {
         const std::vector<QJsonObject> states = host.received("state");
         for (const QJsonValue value :
@@ -615,9 +617,7 @@ void TestPhones::strangersChangeNothing()
     QFETCH(QString, stranger);
     PhonesAtTable table;
     PhoneClient host;
-    QVERIFY(host.open(table.socketAddress(), table.origin()));
-    QCOMPARE(host.pair(table.phones.server().hostPairingAddress().section("#p=", 1).toLatin1()),
-             QStringLiteral("paired"));
+    QVERIFY(pairHost(table, host));
     const QByteArray seen = host.signedFrame("Command2"); // on the Wi-Fi, before it arrives
     QCOMPARE(answer(host, "Command2"), "done");
     const BoardSnapshot before = BoardSnapshot::of(table.game.form());
@@ -686,9 +686,7 @@ void TestPhones::thousandPairingTriesLockOutNobodyElse()
 
     PhonesAtTable table;
     PhoneClient host;
-    QVERIFY(host.open(table.socketAddress(), table.origin()));
-    QCOMPARE(host.pair(table.phones.server().hostPairingAddress().section("#p=", 1).toLatin1()),
-             QStringLiteral("paired"));
+    QVERIFY(pairHost(table, host));
     PhoneClient stranger;
     QVERIFY(stranger.open(table.socketAddress(), table.origin()));
     int answers = 0;
@@ -705,9 +703,7 @@ void TestPhones::removedPhoneIsHeardNoMore()
 {
     PhonesAtTable table;
     PhoneClient host;
-    QVERIFY(host.open(table.socketAddress(), table.origin()));
-    QCOMPARE(host.pair(table.phones.server().hostPairingAddress().section("#p=", 1).toLatin1()),
-             QStringLiteral("paired"));
+    QVERIFY(pairHost(table, host));
     table.phones.server().remove(host.id());
     QCOMPARE(host.next("removed").isEmpty(), false);
     PhoneClient again;

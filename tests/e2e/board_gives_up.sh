@@ -10,13 +10,7 @@
 set -uo pipefail
 program="$(readlink -f "$1")"
 here="$(dirname "$(readlink -f "$0")")"
-source "$here/lib.sh"
-source "$here/atspi_bus.sh"
-source "$here/xorg_dummy.sh"
-source "$here/desktops.sh"
-
-console_title="ТРИВИАДА — пульт ведущего"
-board_title="ТРИВИАДА"
+source "$here/desktop_evening.sh"
 hang_seconds=90
 
 desk_start xfwm4-nocompositor

@@ -18,13 +18,7 @@ desktop="$1"
 scale="$2"
 program="$(readlink -f "$3")"
 here="$(dirname "$(readlink -f "$0")")"
-source "$here/lib.sh"
-source "$here/atspi_bus.sh"
-source "$here/xorg_dummy.sh"
-source "$here/desktops.sh"
-
-console_title="ТРИВИАДА — пульт ведущего"
-board_title="ТРИВИАДА"
+source "$here/desktop_evening.sh"
 hang_seconds=90
 
 # Screens large enough that the laptop at scale 2 still has room for the console.

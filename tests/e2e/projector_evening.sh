@@ -25,13 +25,7 @@ set -uo pipefail
 desktop="$1"
 program="$(readlink -f "$2")"
 here="$(dirname "$(readlink -f "$0")")"
-source "$here/lib.sh"
-source "$here/atspi_bus.sh"
-source "$here/xorg_dummy.sh"
-source "$here/desktops.sh"
-
-console_title="ТРИВИАДА — пульт ведущего"
-board_title="ТРИВИАДА"
+source "$here/desktop_evening.sh"
 # The board's designed client area; the menu bar adds its height above it.
 designed_width=934 designed_height=616
 # How long a step may wait for its state before the test gives up: a program that has hung,
